@@ -1,0 +1,50 @@
+// SetupScript: what the interpreter keeps of the setup script (the text itself
+// is not kept): welcome and footer texts, the file and shortcut tables, options.
+#pragma once
+
+#include <cstdint>
+
+#include "support/text.h"
+
+constexpr int kTableSlots = 51;
+
+struct FileEntry {
+    char CopyFlag = ' ';    // '!', '#', '^' or ' '
+    char DestLetter = '\0'; // second character of the value, lower-cased
+    Text DestFolder;        // the value, expanded
+    Text SourceBase;        // the key without its extension
+    Text SourceExt;         // the key's extension with its dot
+};
+
+struct GroupIconEntry {
+    char IconFlag = ' ';  // '!' or ' '
+    Text LinkName;
+    Text LinkFolder;
+    Text LinkTarget;
+    Text LinkArguments;
+};
+
+struct SetupScriptRecord {
+    Text WelcomeText;
+    Text FooterText;
+    FileEntry FileTable[kTableSlots];
+    int32_t FileCount = 0;
+    GroupIconEntry GroupIconTable[kTableSlots];
+    int32_t GroupIconCount = 0;
+    // Entries beyond the 51 slots that the last pass had to drop.
+    int32_t FilesDropped = 0;
+    int32_t GroupIconsDropped = 0;
+    bool SkipDestination = false;
+    bool NoShortcuts = false;
+    bool NoUninstallInfo = false;
+    char LaunchMode = '0';
+    Text ExtraLogValue;
+};
+
+extern SetupScriptRecord SetupScript;
+
+enum class ScriptPass { StartupPass, InstallPass };
+
+// Reads the chosen script file (Setup.isu, else Install.isu) and fills
+// SetupScript and SetupVariables.
+void InterpretScript(ScriptPass pass);

@@ -1,0 +1,37 @@
+// SetupVariables: one string per variable letter ("~a" .. "~z", "~1"), the path
+// values the uninstall log records, and the expansion of references in values.
+#pragma once
+
+#include "support/text.h"
+
+struct SetupVariablesRecord {
+    Text a;  // destination folder (also read as ~e)
+    Text b;  // base folder name
+    Text c;  // common folder
+    Text g;  // Programs folder of the Start menu
+    Text i;  // program folder (group name below ~g)
+    Text n;  // application name
+    Text o;  // folder of the uninstaller and the uninstall log
+    Text p;  // program-files base folder (also read as ~1)
+    Text t;  // System folder
+    Text u;  // uninstall entry name
+    Text v;  // VST plug-ins folder
+    Text w;  // Windows folder
+};
+
+// What the uninstall log records for the path letters a, i, o, t, w.
+struct PathLogValuesRecord {
+    Text a, i, o, t, w;
+};
+
+extern SetupVariablesRecord SetupVariables;
+extern PathLogValuesRecord PathLogValues;
+
+// The variable a reference letter reads, or nullptr for a letter without one
+// (letters are folded to lower case; 'e' reads a, '1' reads p).
+const Text* VariableForLetter(char letter);
+
+// Replaces every "~" + letter by its variable; see the setup script format.
+Text ExpandVariables(const Text& text);
+void UninstallLookup();
+void DataFolderLookup();

@@ -1,0 +1,26 @@
+// File search, existence tests, current directory, directory creation.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "support/text.h"
+
+struct TSearchRec {
+    int32_t SearchTime = 0;
+    int32_t SearchSize = 0;
+    uint32_t SearchAttr = 0;
+    Text SearchName;
+    uint32_t ExcludeAttr = 0;
+    PlatSearch SearchHandle = nullptr;  // nullptr: no platform search open
+    PlatFindData FindData = {};
+};
+
+uint32_t SearchFirst(const Text& pattern, uint32_t attrMask, TSearchRec& rec);
+uint32_t SearchNext(TSearchRec& rec);
+void SearchClose(TSearchRec& rec);
+
+bool IsExistingFile(const Text& name);
+bool IsExistingDirectory(const Text& name);
+void CreateDirectoryPath(const Text& path);
+Text CurrentDirectory();

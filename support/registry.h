@@ -1,0 +1,12 @@
+// The only way to the registry and the shell's special folders.
+#pragma once
+
+#include "platform/platform.h"
+#include "support/text.h"
+
+enum : int { kCsidlDesktop = 0, kCsidlPrograms = 2, kCsidlStartup = 7, kCsidlStartMenu = 11 };
+
+Text RegReadString(RegRoot root, const Text& key, const Text& value);
+// Returns false when the value could not be stored (the engine reports it).
+bool RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data);
+Text SpecialFolderPath(int csidl);

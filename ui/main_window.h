@@ -1,0 +1,14 @@
+// The installer's one top-level window: class, controls, message loop, frame.
+#pragma once
+
+#include "support/text.h"
+#include "ui/setup_state.h"
+
+void RunMessageLoop();
+void CreateMainWindow();
+void CentreOnDesktop();
+void PaintPageFrame();
+// True when the control in the slot (1..13) is a ticked check box; false for an empty slot.
+bool IsChecked(int slot);
+// At most 300 characters of the control's text.
+Text GetControlText(WindowHandle control);

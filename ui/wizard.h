@@ -1,0 +1,13 @@
+// The five wizard pages, their buttons and commands.
+#pragma once
+
+#include <cstdint>
+
+#include "support/text.h"
+#include "ui/setup_state.h"
+
+void SetWizardButtons(const Text& left, const Text& middle, const Text& right);
+void ShowCurrentPage();  // the PaintHook
+intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);  // the CommandHook
+void HideAllPageControls();
+void FillExistingFolders();
