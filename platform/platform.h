@@ -90,5 +90,20 @@ void PlatStartHidden(void* ownerWindow, const char* file, const char* parameters
 size_t PlatModulePath(char* buffer, size_t size);
 uint32_t PlatTickCount();
 void PlatSleep(uint32_t milliseconds);
+// Ends the process at once; shutdown handlers are the caller's business.
+[[noreturn]] void PlatExitProcess(int code);
+
 // Takes at most one waiting message from the thread's queue and dispatches it.
 void PlatDispatchOneMessage();
+// True when a top-level window of the class exists (FindWindowA, no window name).
+bool PlatWindowClassExists(const char* className);
+// MessageBoxA owned by the topmost window (GetTopWindow with no parent).
+int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t flags);
+
+// ---- Private profiles (INI files) -------------------------------------------
+
+// GetPrivateProfileStringA; returns the number of characters copied.
+size_t PlatProfileRead(const char* section, const char* key, const char* def, char* buffer, size_t size,
+                       const char* file);
+// WritePrivateProfileStringA: a null key erases the section, a null value the key.
+bool PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);

@@ -18,6 +18,8 @@ struct TSearchRec {
 
 uint32_t SearchFirst(const Text& pattern, uint32_t attrMask, TSearchRec& rec);
 uint32_t SearchNext(TSearchRec& rec);
+// Skips excluded entries, then fills the record from FindData; 0 or the platform error.
+uint32_t AcceptSearchEntry(TSearchRec& rec);
 void SearchClose(TSearchRec& rec);
 
 bool IsExistingFile(const Text& name);

@@ -1,0 +1,45 @@
+// Test hooks of the POSIX stand-in for the platform boundary.
+//
+// The native build exists to unit-test the window-free logic under sanitizers,
+// not to run the installer on Linux. So the stand-in is deliberately small:
+// files are real (POSIX calls, "\" mapped to "/", names beginning with "." are
+// reported hidden as Wine does), while the registry, special folders, INI
+// files, shell links, program starts and message boxes live in memory, where a
+// test can set them up and inspect what the code did. Everything that only
+// Windows can answer truthfully (registry types, real .lnk files, profile
+// files) is tested in the Windows build under Wine instead.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/platform.h"
+
+// Registry: starts empty; values are stored with PlatRegSetString.
+void PlatFakeRegistryClear();
+
+// Special folders: none until set; an empty path removes the folder.
+void PlatFakeSpecialFolder(int csidl, const char* path);
+
+// Shell links and program starts, recorded in call order.
+struct PlatFakeLink {
+    const char* linkFile;
+    const char* target;
+    const char* workingDir;
+    const char* arguments;  // nullptr: none
+};
+void PlatFakeShellClear();                 // forgets links and starts, stops failing
+void PlatFakeFailShellLinks(bool fail);    // PlatSaveShellLink then returns an error
+size_t PlatFakeLinkCount();
+PlatFakeLink PlatFakeLinkAt(size_t index);
+size_t PlatFakeStartCount();
+const char* PlatFakeStartAt(size_t index);  // "file|parameters|directory"
+
+// INI files: in memory, keyed by file name; writes can be made to fail.
+void PlatFakeProfileClear();
+void PlatFakeFailProfileWrites(bool fail);
+
+// Windows: classes that "exist", and message boxes shown.
+void PlatFakeWindowClass(const char* className);  // nullptr: none exists
+size_t PlatFakeMessageBoxCount();
+const char* PlatFakeLastMessageBox();  // "caption|text"
+void PlatFakeMessageBoxClear();

@@ -1,0 +1,63 @@
+#include "support/ini.h"
+
+#include "platform/platform.h"
+#include "support/strings.h"
+
+Text IniFileName;
+Text IniSection;
+int32_t IniMode = 0;
+bool IniWriteEnabled = true;
+bool IniErrorShown = false;
+
+void IniOpenSection(const Text& fileName, const Text& section, int32_t mode) {
+    if (!fileName.empty()) IniFileName = fileName;
+    IniSection = section;
+    if (mode == kIniEraseThenWrite) {
+        IniEraseSection();
+        mode = kIniWrite;
+    }
+    IniMode = mode;
+}
+
+void IniEraseSection() { PlatProfileWrite(IniSection.c_str(), nullptr, nullptr, IniFileName.c_str()); }
+
+Text IniReadString(const Text& section, const Text& key, const Text& def) {
+    static char buffer[16001];  // static: too large for a comfortable stack frame
+    size_t n = PlatProfileRead(section.c_str(), key.c_str(), def.c_str(), buffer, sizeof(buffer),
+                               IniFileName.c_str());
+    return Text(buffer, n);
+}
+
+int32_t IniReadInteger(const Text& section, const Text& key, int32_t def) {
+    return TextToIntDef(IniReadString(section, key, Text()), def);
+}
+
+bool IniReadBool(const Text& section, const Text& key, bool def) {
+    return IniReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void IniWriteString(const Text& section, const Text& key, const Text& value) {
+    const char* data = value.empty() ? nullptr : value.c_str();
+    if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str())) return;
+    if (IniErrorShown) return;
+    // Shown once: a run that cannot write its INI file would otherwise box on every key.
+    const uint32_t kOkCancelHand = 0x11;
+    PlatMessageBoxTopmost(("In File: " + IniFileName).c_str(), "IniFile WriteError", kOkCancelHand);
+    IniErrorShown = true;
+}
+
+void IniWriteBool(const Text& section, const Text& key, bool value) {
+    IniWriteString(section, key, value ? "1" : "0");
+}
+
+bool IniSyncBool(const Text& key, bool value) {
+    if (IniMode == kIniRead) return IniReadBool(IniSection, key, value);
+    if (IniMode == kIniWrite && IniWriteEnabled) IniWriteBool(IniSection, key, value);
+    return value;
+}
+
+Text IniSyncString(const Text& key, const Text& value) {
+    if (IniMode == kIniRead) return IniReadString(IniSection, key, value);
+    if (IniMode == kIniWrite && IniWriteEnabled) IniWriteString(IniSection, key, value);
+    return value;
+}

@@ -1,0 +1,89 @@
+#include "support/strings.h"
+
+
+Text IntToText(int32_t value) {
+    char digits[12];
+    size_t n = sizeof(digits);
+    // Work on the unsigned magnitude so that the most negative value has one too.
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[--n] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) digits[--n] = '-';
+    return Text(digits + n, sizeof(digits) - n);
+}
+
+char* CopyCStrLimited(char* dest, const char* source, size_t maxLength) {
+    size_t i = 0;
+    for (; i < maxLength && source[i]; ++i) dest[i] = source[i];
+    dest[i] = '\0';
+    return dest;
+}
+
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+static unsigned char UpperByte(char c) {
+    unsigned char b = static_cast<unsigned char>(c);
+    return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - ('a' - 'A')) : b;
+}
+
+Text UpperText(const Text& s) {
+    Text r;
+    for (size_t i = 0; i < s.size(); ++i) r += static_cast<char>(UpperByte(s[i]));
+    return r;
+}
+
+static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+Text TrimBlanks(const Text& s) {
+    size_t first = 0, last = s.size();
+    while (first < last && IsBlank(s[first])) ++first;
+    while (last > first && IsBlank(s[last - 1])) --last;
+    return s.Sub(first, last - first);
+}
+
+int32_t CompareTextNoCase(const Text& a, const Text& b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        int d = UpperByte(a[i]) - UpperByte(b[i]);
+        if (d) return d;
+    }
+    return static_cast<int32_t>(a.size()) - static_cast<int32_t>(b.size());
+}
+
+static int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+int32_t TextToIntDef(const Text& text, int32_t def) {
+    size_t i = 0, n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && text[i] == '$') {
+        ++i;
+        if (i == n || n - i > 8) return def;
+        uint32_t v = 0;
+        for (; i < n; ++i) {
+            int d = HexDigit(text[i]);
+            if (d < 0) return def;
+            v = v << 4 | static_cast<uint32_t>(d);
+        }
+        return static_cast<int32_t>(v);
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    if (i == n) return def;
+    // The magnitude may reach 2147483648 only for a negative value.
+    const uint32_t limit = negative ? 0x80000000u : 0x7FFFFFFFu;
+    uint32_t v = 0;
+    for (; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return def;
+        uint32_t d = static_cast<uint32_t>(text[i] - '0');
+        if (v > (limit - d) / 10) return def;
+        v = v * 10 + d;
+    }
+    return negative ? static_cast<int32_t>(0u - v) : static_cast<int32_t>(v);
+}
