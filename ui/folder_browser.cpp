@@ -1,0 +1,142 @@
+// The shell's folder dialog with a "&Create" button: the button makes the named
+// folder (nested levels too) and the dialog reopens with it selected.
+#include "ui/folder_browser.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "platform/platform.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "ui/dialogs.h"
+#include "ui/folder_browser_rules.h"
+
+namespace {
+
+constexpr int kCreateButtonId = 6000;
+const char kCreateCaption[] = "Create New Folder";
+
+// One browse dialog is open at a time; its callback and procedure share this.
+struct BrowseStateRecord {
+    Text CurrentFolder;
+    Text InitialSelection;
+    bool FolderCreated = false;
+    HWND CreateButton = nullptr;
+    HFONT ButtonFont = nullptr;
+};
+BrowseStateRecord BrowseState;
+
+Text ItemPath(LPCITEMIDLIST item) {
+    char path[MAX_PATH + 1] = "";
+    if (!item || !SHGetPathFromIDListA(item, path)) return Text();
+    return Text(path);
+}
+
+void SelectPathInTree(HWND dialog, const Text& path) {
+    IShellFolder* desktop = nullptr;
+    if (FAILED(SHGetDesktopFolder(&desktop))) return;
+    WCHAR wide[MAX_PATH + 1];
+    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH + 1) > 0) {
+        LPITEMIDLIST item = nullptr;
+        if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &item, nullptr)) && item) {
+            SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+            CoTaskMemFree(item);
+        }
+    }
+    desktop->Release();
+}
+
+void ShowCannotCreate(HWND dialog) {
+    char text[512];
+    PlatErrorText(82, text, sizeof text);  // "The directory or file cannot be created."
+    MessageBoxA(dialog, text, kCreateCaption, MB_ICONEXCLAMATION);
+}
+
+// Closing as cancelled lets BrowseForFolder reopen the dialog on the new folder.
+void DismissAsCancelled(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }
+
+void CreateFolderCommand(HWND dialog) {
+    Text name;
+    if (!QueryText(dialog, kCreateCaption, BrowseState.CurrentFolder, name) || name.empty()) return;
+    Text path = NewFolderPath(BrowseState.CurrentFolder, name);
+    if (IsExistingDirectory(path)) {
+        MessageBoxA(dialog, (Text("Folder ") + path + " already exists").c_str(), kCreateCaption,
+                    MB_ICONEXCLAMATION);
+        SelectPathInTree(dialog, path);
+        return;
+    }
+    if (IsValidFolderPath(path)) CreateDirectoryPath(path);
+    if (IsExistingDirectory(path)) {
+        BrowseState.CurrentFolder = path;
+        BrowseState.FolderCreated = true;
+    } else {
+        ShowCannotCreate(dialog);
+    }
+    DismissAsCancelled(dialog);
+}
+
+LRESULT CALLBACK BrowseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && wParam == kCreateButtonId) {
+        CreateFolderCommand(dialog);
+        return 0;
+    }
+    return DefDlgProcA(dialog, message, wParam, lParam);
+}
+
+void AddCreateButton(HWND dialog) {
+    BrowseState.FolderCreated = false;
+    RECT client;
+    GetClientRect(dialog, &client);
+    HWND button = CreateWindowExA(0, "Button", "&Create", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 12,
+                                  client.bottom - 36, 80, 23, dialog, reinterpret_cast<HMENU>(kCreateButtonId),
+                                  GetModuleHandleA(nullptr), nullptr);
+    PostMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(BrowseState.ButtonFont), TRUE);
+    EnableWindow(button, IsExistingDirectory(BrowseState.CurrentFolder) ? TRUE : FALSE);
+    SetWindowLongA(dialog, GWL_WNDPROC, reinterpret_cast<LONG>(BrowseDialogProc));
+    BrowseState.CreateButton = button;
+}
+
+int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM parameter, LPARAM) {
+    if (message == BFFM_INITIALIZED) {
+        LPARAM selection = reinterpret_cast<LPARAM>(BrowseState.InitialSelection.c_str());
+        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, selection);
+        SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, selection);
+        AddCreateButton(dialog);
+    } else if (message == BFFM_SELCHANGED) {
+        Text path = ItemPath(reinterpret_cast<LPCITEMIDLIST>(parameter));
+        SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        BrowseState.CurrentFolder = path;
+        EnableWindow(BrowseState.CreateButton, path.empty() ? FALSE : TRUE);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Text BrowseForFolder(WindowHandle owner, const Text& initial, const Text& title, FontHandle font) {
+    Text displayTitle = title.empty() ? Text("Select a folder from the list below:") : title;
+    BrowseState.CurrentFolder = initial;
+    LPITEMIDLIST item = nullptr;
+    do {
+        if (item) CoTaskMemFree(item);
+        BrowseState.CurrentFolder = WithoutTrailingBackslash(BrowseState.CurrentFolder);
+        BrowseState.InitialSelection = InitialSelectionFor(BrowseState.CurrentFolder);
+        BrowseState.ButtonFont = static_cast<HFONT>(font);
+        BrowseState.FolderCreated = false;
+        BrowseState.CreateButton = nullptr;
+        BROWSEINFOA info = {};
+        info.hwndOwner = static_cast<HWND>(owner);
+        info.lpszTitle = displayTitle.c_str();
+        info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
+        info.lpfn = BrowseCallback;
+        item = SHBrowseForFolderA(&info);
+    } while (BrowseState.FolderCreated);
+    if (!item) return Text();
+    Text result = BrowseState.CurrentFolder;
+    if (result.empty()) {
+        Text path = ItemPath(item);
+        result = path.empty() ? initial : WithTrailingBackslash(path);
+    }
+    CoTaskMemFree(item);
+    return result;
+}

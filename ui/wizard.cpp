@@ -1,0 +1,163 @@
+// Dispatcher, buttons and commands of the wizard: the hooks the main window calls.
+#include "ui/wizard.h"
+
+#include <windows.h>
+
+#include "install/install_run.h"
+#include "script/setup_script.h"
+#include "script/setup_variables.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+#include "ui/folder_browser.h"
+#include "ui/main_window.h"
+#include "ui/wizard_pages.h"
+#include "ui/wizard_rules.h"
+
+namespace {
+
+HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
+HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
+
+void ApplyButtonCode(WizardButton& button, const Text& code) {
+    ButtonCode parsed = ParseButtonCode(code);
+    HWND handle = Window(button.handle);
+    if (!parsed.shown) {
+        if (handle) {
+            EnableWindow(handle, FALSE);
+            ShowWindow(handle, SW_HIDE);
+        }
+        return;
+    }
+    if (parsed.hasId) {
+        button.controlId = parsed.controlId;
+        if (handle) SetWindowLongA(handle, GWL_ID, parsed.controlId);
+    }
+    if (!parsed.label.empty()) {
+        button.label = parsed.label;
+        if (handle) SetWindowTextA(handle, parsed.label.c_str());
+    }
+    if (!handle) return;
+    EnableWindow(handle, TRUE);
+    ShowWindow(handle, SW_SHOW);
+    if (parsed.makeDefault) {
+        SendMessageA(handle, BM_SETSTYLE, BS_DEFPUSHBUTTON, 0);
+        SetFocus(handle);
+    }
+}
+
+void CloseMainWindow() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
+
+void AskToCancel() {
+    if (SetupState.WizardPage == 5) {
+        CloseMainWindow();
+        return;
+    }
+    int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
+                             MB_YESNO | MB_ICONQUESTION);
+    if (answer == IDYES) CloseMainWindow();
+}
+
+void GoToPage(int32_t page) {
+    if (RefusesCopying(page, SetupVariables.a)) {
+        MessageBoxA(Window(SetupState.MainWindowHandle), "Please choose a destination folder.",
+                    SetupState.WindowCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    SetupState.WizardPage = page;
+    RunPendingInstall();
+}
+
+PageSkips Skips() { return PageSkips{SetupScript.SkipDestination, SetupScript.NoShortcuts}; }
+
+void Browse() {
+    Text chosen = BrowseForFolder(SetupState.MainWindowHandle, GetControlText(SetupState.ControlSlots[kSlotDestination]),
+                                  Text(), SetupState.ControlFont);
+    if (chosen.empty()) return;
+    SetupVariables.a = chosen;
+    SetWindowTextA(Slot(kSlotDestination), SetupVariables.a.c_str());
+}
+
+void EnableProgramFolderChoice() {
+    BOOL on = IsChecked(kSlotGroupBox) ? TRUE : FALSE;
+    EnableWindow(Slot(kSlotProgramFolder), on);
+    EnableWindow(Slot(kSlotFolderList), on);
+}
+
+void TakeListSelection() {
+    HWND list = Slot(kSlotFolderList);
+    LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    if (index == LB_ERR) return;
+    char name[MAX_PATH + 1];
+    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+    if (length == LB_ERR || length > MAX_PATH) return;
+    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name));
+    SetWindowTextA(Slot(kSlotProgramFolder), name);
+}
+
+using PageRoutine = void (*)();
+constexpr PageRoutine kPages[] = {nullptr, WelcomePage, DestinationPage, ProgramFolderPage, ReadyPage, CopyingPage};
+
+}  // namespace
+
+void SetWizardButtons(const Text& left, const Text& middle, const Text& right) {
+    ApplyButtonCode(SetupState.WizardButtons[0], left);
+    ApplyButtonCode(SetupState.WizardButtons[1], middle);
+    ApplyButtonCode(SetupState.WizardButtons[2], right);
+}
+
+void ShowCurrentPage() {
+    int32_t page = SetupState.WizardPage;
+    if (page < 1 || page > 5) return;
+    FillFieldsOnce();
+    kPages[page]();
+}
+
+intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    switch (LOWORD(wParam)) {
+    case 2002:
+        GoToPage(NextPage(SetupState.WizardPage, SetupState.LastPage, Skips()));
+        return 0;
+    case 2001:
+        GoToPage(BackPage(SetupState.WizardPage, Skips()));
+        return 0;
+    case 2003:
+    case IDCANCEL:
+        AskToCancel();
+        return 0;
+    case 2004:
+        CloseMainWindow();
+        return 0;
+    case 2010:
+        Browse();
+        return 0;
+    case 2011:
+        EnableProgramFolderChoice();
+        return 0;
+    case 3011:
+        if (HIWORD(wParam) == LBN_SELCHANGE) TakeListSelection();
+        return 0;
+    default:
+        return DefDlgProcA(Window(window), message, wParam, lParam);
+    }
+}
+
+void HideAllPageControls() {
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        if (SetupState.ControlSlots[slot]) ShowWindow(Slot(slot), SW_HIDE);
+    }
+    EnableWindow(Slot(kSlotBrowse), FALSE);
+}
+
+void FillExistingFolders() {
+    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
+    if (SetupVariables.g.empty()) return;
+    TSearchRec rec;
+    uint32_t found = SearchFirst(WithTrailingBackslash(SetupVariables.g) + "*.*", kAttrDirectory, rec);
+    while (found == 0) {
+        if ((rec.SearchAttr & kAttrDirectory) && rec.SearchName.front() != '.')
+            SendMessageA(Slot(kSlotFolderList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.SearchName.c_str()));
+        found = SearchNext(rec);
+    }
+    SearchClose(rec);
+}

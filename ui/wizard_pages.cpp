@@ -1,0 +1,165 @@
+// The five page routines. They run at every paint; the work of entering a page
+// runs once per visit, guarded by ControlsPage.
+#include "ui/wizard_pages.h"
+
+#include <windows.h>
+
+#include "install/install_run.h"
+#include "script/setup_script.h"
+#include "script/setup_variables.h"
+#include "ui/main_window.h"
+#include "ui/wizard.h"
+#include "ui/wizard_rules.h"
+
+namespace {
+
+Text ShownLog;  // the run's log as the completed page last put it into the text box
+
+HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
+
+Text FieldText(int slot) { return GetControlText(SetupState.ControlSlots[slot]); }
+
+void SetFieldText(int slot, const Text& text) { SetWindowTextA(Slot(slot), text.c_str()); }
+
+void SelectAllOf(int slot) { SendMessageA(Slot(slot), EM_SETSEL, 0, 255); }
+
+void Check(int slot) { SendMessageA(Slot(slot), BM_SETCHECK, BST_CHECKED, 0); }
+
+// True the first time a page routine runs in a visit; marks the visit begun.
+bool Entering(int32_t page) {
+    if (SetupState.ControlsPage == page) return false;
+    SetupState.ControlsPage = page;
+    return true;
+}
+
+void ShowNavigationButtons() { SetWizardButtons("< &Back", "~1", "1"); }
+
+SummaryChoices CurrentChoices() {
+    return SummaryChoices{SetupVariables.a,         SetupVariables.i,         SetupScript.NoShortcuts,
+                          IsChecked(kSlotGroupBox), IsChecked(kSlotStartupIcon), IsChecked(kSlotDesktopIcon),
+                          IsChecked(kSlotStartMenuIcon), IsChecked(kSlotProgramsMenuIcon)};
+}
+
+}  // namespace
+
+void FillFieldsOnce() {
+    if (!SetupState.FirstWelcome) return;
+    SetFieldText(kSlotDestination, SetupVariables.a);
+    SetFieldText(kSlotProgramFolder, SetupVariables.i);
+    Check(kSlotGroupBox);
+    FillExistingFolders();
+    SetupState.FirstWelcome = false;
+}
+
+void WelcomePage() {
+    SetWizardButtons("", "~&Next >", "&Cancel");
+    SetupState.PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
+    PaintPageFrame();
+    if (Entering(1)) {
+        HideAllPageControls();
+        SetupVariables.a = FieldText(kSlotDestination);
+    }
+    // Set at every paint: a repaint scrolls the welcome text back to its start.
+    ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
+    SetWindowTextA(Slot(kSlotTextBox), SetupScript.WelcomeText.c_str());
+}
+
+void DestinationPage() {
+    ShowNavigationButtons();
+    SetupState.PageTitle = "Choose Destination Folder.";
+    const Text& name = SetupVariables.n;
+    SetupState.PageBody = Text("\r\rSetup will install ") + name +
+                          " into the following folder, which it will create if necessary.\r\r"
+                          "If you want to install " + name +
+                          " in a different folder and/or drive, type the name of the folder below, or use \"Browse\" "
+                          "to select an existing folder.\r\r\rInstall To:";
+    PaintPageFrame();
+    if (!Entering(2)) return;
+    SetupVariables.i = FieldText(kSlotProgramFolder);
+    HideAllPageControls();
+    ShowWindow(Slot(kSlotDestination), SW_SHOWNORMAL);
+    ShowWindow(Slot(kSlotBrowse), SW_SHOWNORMAL);
+    EnableWindow(Slot(kSlotBrowse), TRUE);
+    SetFieldText(kSlotDestination, SetupVariables.a);
+    SelectAllOf(kSlotDestination);
+}
+
+void ProgramFolderPage() {
+    ShowNavigationButtons();
+    SetupState.PageTitle = "Select Program Folder";
+    SetupState.PageBody =
+        "\r\rSetup will add program icons to the Program Folder listed below. You may type a new folder name, or "
+        "select one from the existing Folders list. Click \"Next\" to continue.\r\rProgram Folders:\r\rExisting "
+        "Folders:";
+    if (Entering(3)) {
+        // Coming from the destination page, what the user typed there would
+        // otherwise be overwritten from ~a when they go back to it.
+        SetupVariables.a = FieldText(kSlotDestination);
+        HideAllPageControls();
+        BOOL group = IsChecked(kSlotGroupBox) ? TRUE : FALSE;
+        EnableWindow(Slot(kSlotProgramFolder), group);
+        EnableWindow(Slot(kSlotFolderList), group);
+        for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
+            if (SetupState.ControlStates[slot] != 'H') ShowWindow(Slot(slot), SW_SHOWNORMAL);
+        }
+        for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
+            if (SetupState.ControlStates[slot] == '1') Check(slot);
+        }
+        SetFieldText(kSlotProgramFolder, SetupVariables.i);
+        SelectAllOf(kSlotProgramFolder);
+    }
+    PaintPageFrame();
+}
+
+void ReadyPage() {
+    ShowNavigationButtons();
+    SetupState.PageTitle = "Start Copying Files";
+    SetupState.PageBody =
+        "\r\rSetup has enough information to start copying the program files.\rIf you want to review or change any "
+        "settings, click \"Back\".If you are satisfied with the settings, click \"Next\" to begin copying "
+        "files.\r\rCurrent Settings:";
+    if (Entering(4)) {
+        if (!SetupState.AutoMode) {
+            SetupVariables.i = FieldText(kSlotProgramFolder);
+            SetupVariables.a = FieldText(kSlotDestination);
+        } else {
+            Check(kSlotGroupBox);
+            for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
+                if (SetupState.ControlStates[slot] == '1') Check(slot);
+            }
+        }
+        HideAllPageControls();
+        ShowWindow(Slot(kSlotSummary), SW_SHOWNORMAL);
+        SetFieldText(kSlotSummary, BuildSummary(CurrentChoices()));
+    }
+    PaintPageFrame();
+}
+
+void CopyingPage() {
+    HideAllPageControls();
+    SetupState.PageTitle = "Copying Files";
+    if (Entering(5)) {
+        SetupState.PageBody = "\r\rCopying...\r";
+        SetupState.InstallPending = 5;
+    }
+    if (SetupState.InstallPending == 5) {
+        SetWizardButtons("", "", "");
+    } else {
+        bool failed = InstallFailed();
+        SetupState.PageTitle = CompletedTitle(failed);
+        SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+        if (failed) {
+            // The painted body runs off the page after a few lines; the scrolling
+            // text box keeps every ERROR line in reach.
+            ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
+            // Set only when the log changed, so that a repaint keeps the user's scroll position.
+            Text box = BodyAsBoxText(SetupState.PageBody);
+            if (ShownLog != box) {
+                ShownLog = box;
+                SetFieldText(kSlotTextBox, box);
+            }
+        }
+        SetWizardButtons("", "", "2004~&OK");
+    }
+    PaintPageFrame();
+}
