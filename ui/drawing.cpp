@@ -1,0 +1,176 @@
+#include "ui/drawing.h"
+
+#include "support/strings.h"
+#include "ui/drawing_geometry.h"
+
+DrawingStateRecord DrawingState;
+
+void InitDrawFont(LOGFONTA& font) {
+    font = LOGFONTA{};
+    font.lfHeight = -11;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfClipPrecision = CLIP_LH_ANGLES | CLIP_TT_ALWAYS;
+    font.lfQuality = DEFAULT_QUALITY;
+    CopyCStrLimited(font.lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
+}
+
+void InitDrawing() {
+    DrawingState.ModuleInstance = GetModuleHandleA(nullptr);
+    InitDrawFont(DrawingState.DrawFont);
+    DrawingState.LineColor = RGB(255, 255, 255);
+    DrawingState.PenWidth = 1;
+    DrawingState.PenStyle = PS_SOLID;
+}
+
+void BeginDraw(HWND window, const ClientRect& area, const RECT& update) {
+    // Painting runs above the copying work so that the page never lags behind.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+    // A context of its own for the whole client area, so that drawing is not
+    // limited to what the paint call's context covers.
+    DrawingState.Context = GetDC(window);
+    SelectClipRgn(DrawingState.Context, nullptr);
+    SetClipRect(IntersectClip(ClientRect{update.left, update.top, update.right, update.bottom}, area));
+}
+
+void EndDraw(HWND window) {
+    SelectClipRgn(DrawingState.Context, nullptr);
+    ReleaseDrawingObjects();
+    ReleaseDC(window, DrawingState.Context);
+    DrawingState.Context = nullptr;
+    // Back to normal even when start-up had set more: only paints run critical.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+}
+
+void SetDrawColor(COLORREF color) {
+    DrawingState.LineColor = color;
+    DrawingState.TextColor = color;
+}
+
+void SetFillColor(COLORREF color) {
+    DrawingState.FillColor = color;
+    SelectDrawBrush(BS_SOLID, color);
+}
+
+void SetTextAlignment(uint32_t flags) { SetTextAlign(DrawingState.Context, flags); }
+
+void SetClipRect(const ClientRect& rect) {
+    if (DrawingState.OwnRegion) DeleteObject(DrawingState.OwnRegion);
+    RECT box = {rect.left, rect.top, rect.right, rect.bottom};
+    DrawingState.OwnRegion = CreateRectRgnIndirect(&box);
+    SelectClipRgn(DrawingState.Context, DrawingState.OwnRegion);
+}
+
+void SelectDrawPen(uint32_t style, int32_t width, COLORREF color) {
+    DrawingStateRecord& s = DrawingState;
+    bool cached = s.OwnPen && s.OwnPenColor == color && s.OwnPenStyle == style && s.OwnPenWidth == width;
+    if (!cached) {
+        if (s.ReplacedPen && s.ReplacedPen != s.OwnPen) {
+            SelectObject(s.Context, s.ReplacedPen);
+            s.ReplacedPen = nullptr;
+        }
+        if (s.OwnPen) DeleteObject(s.OwnPen);
+        s.OwnPen = CreatePen(static_cast<int>(style), width, color);
+        s.OwnPenColor = color;
+        s.OwnPenStyle = style;
+        s.OwnPenWidth = width;
+    }
+    HGDIOBJ previous = SelectObject(s.Context, s.OwnPen);
+    // Selecting the pen that is already in keeps the context's own pen on record.
+    if (previous != s.OwnPen) s.ReplacedPen = static_cast<HPEN>(previous);
+}
+
+void RestoreDrawPen() {
+    if (!DrawingState.ReplacedPen) return;
+    SelectObject(DrawingState.Context, DrawingState.ReplacedPen);
+    DrawingState.ReplacedPen = nullptr;
+}
+
+void SelectDrawBrush(uint32_t style, COLORREF color) {
+    DrawingStateRecord& s = DrawingState;
+    bool cached = s.OwnBrush && s.OwnBrushColor == color && s.OwnBrushStyle == style;
+    if (!cached) {
+        if (s.ReplacedBrush && s.ReplacedBrush != s.OwnBrush) {
+            SelectObject(s.Context, s.ReplacedBrush);
+            s.ReplacedBrush = nullptr;
+        }
+        if (s.OwnBrush) DeleteObject(s.OwnBrush);
+        LOGBRUSH description = {style, color, 0};
+        s.OwnBrush = CreateBrushIndirect(&description);
+        s.OwnBrushColor = color;
+        s.OwnBrushStyle = style;
+    }
+    HGDIOBJ previous = SelectObject(s.Context, s.OwnBrush);
+    if (previous != s.OwnBrush) s.ReplacedBrush = static_cast<HBRUSH>(previous);
+}
+
+void SelectDrawFont(const LOGFONTA& font) {
+    DrawingStateRecord& s = DrawingState;
+    if (s.ReplacedFont && s.ReplacedFont != s.OwnFont) {
+        SelectObject(s.Context, s.ReplacedFont);
+        s.ReplacedFont = nullptr;
+    }
+    if (s.OwnFont) DeleteObject(s.OwnFont);
+    s.OwnFont = CreateFontIndirectA(&font);
+    s.ReplacedFont = static_cast<HFONT>(SelectObject(s.Context, s.OwnFont));
+}
+
+void RestoreDrawFont() {
+    if (!DrawingState.ReplacedFont) return;
+    SelectObject(DrawingState.Context, DrawingState.ReplacedFont);
+    DrawingState.ReplacedFont = nullptr;
+}
+
+void ReleaseDrawingObjects() {
+    DrawingStateRecord& s = DrawingState;
+    if (s.ReplacedBrush) SelectObject(s.Context, s.ReplacedBrush);
+    if (s.OwnBrush) DeleteObject(s.OwnBrush);
+    s.ReplacedBrush = nullptr;
+    s.OwnBrush = nullptr;
+    if (s.ReplacedPen) SelectObject(s.Context, s.ReplacedPen);
+    if (s.OwnPen) DeleteObject(s.OwnPen);
+    s.ReplacedPen = nullptr;
+    s.OwnPen = nullptr;
+    if (s.ReplacedFont) SelectObject(s.Context, s.ReplacedFont);
+    if (s.OwnFont) DeleteObject(s.OwnFont);
+    s.ReplacedFont = nullptr;
+    s.OwnFont = nullptr;
+    if (s.OwnRegion) DeleteObject(s.OwnRegion);
+    s.OwnRegion = nullptr;
+}
+
+void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    HDC dc = DrawingState.Context;
+    SelectDrawPen(DrawingState.PenStyle, DrawingState.PenWidth, DrawingState.LineColor);
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, ExtendLineEnd(x1, x2), ExtendLineEnd(y1, y2));
+    SetBkMode(dc, previousMode);
+    RestoreDrawPen();
+}
+
+void DrawTextAt(int32_t x, int32_t y, const Text& text) {
+    HDC dc = DrawingState.Context;
+    SetTextColor(dc, DrawingState.TextColor);
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    SelectDrawFont(DrawingState.DrawFont);
+    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    RestoreDrawFont();
+    SetBkMode(dc, previousMode);
+}
+
+int32_t DrawTextBox(const Text& text, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    HDC dc = DrawingState.Context;
+    SetTextColor(dc, DrawingState.TextColor);
+    int previousMode = SetBkMode(dc, TRANSPARENT);
+    SelectDrawFont(DrawingState.DrawFont);
+    // DrawTextExA takes a writable pointer but only writes with DT_MODIFYSTRING.
+    char* chars = const_cast<char*>(text.c_str());
+    int length = static_cast<int>(text.size());
+    RECT box = {left, top, right, bottom};
+    int32_t height = DrawTextExA(dc, chars, length, &box, DT_CALCRECT | DT_WORDBREAK, nullptr);
+    DrawTextExA(dc, chars, length, &box, DT_WORDBREAK, nullptr);
+    RestoreDrawFont();
+    SetBkMode(dc, previousMode);
+    return height;
+}

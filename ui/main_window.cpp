@@ -1,0 +1,261 @@
+#include "ui/main_window.h"
+
+#include <windows.h>
+
+#include "script/setup_script.h"
+#include "ui/dialogs.h"
+#include "ui/drawing.h"
+#include "ui/main_window_layout.h"
+#include "ui/window_placement.h"
+
+namespace {
+
+struct PageControlKind {
+    int slot;
+    const char* className;
+    const char* text;
+    DWORD style;
+    DWORD extendedStyle;
+    int id;
+};
+
+constexpr DWORD kTextBoxStyle = WS_CHILD | WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES_MULTILINE;
+constexpr DWORD kCheckBoxStyle = WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX;
+
+// In creation order, which the dialog manager takes as the tab order.
+constexpr PageControlKind kPageControls[] = {
+    {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
+    {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3000},
+    {kSlotBrowse, "BUTTON", "B&rowse...", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 2010},
+    {kSlotFolderList, "LISTBOX", "", WS_CHILD | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
+     WS_EX_CLIENTEDGE, 3011},
+    // No ES_AUTOHSCROLL: a program folder name cannot grow past the field.
+    {kSlotProgramFolder, "EDIT", "", WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 3010},
+    {kSlotGroupBox, "BUTTON", "Create a Program &Group", kCheckBoxStyle, 0, 2011},
+    {kSlotStartupIcon, "BUTTON", "Icon in Start&up", kCheckBoxStyle, 0, 2012},
+    {kSlotDesktopIcon, "BUTTON", "Icon on &Desktop", kCheckBoxStyle, 0, 2013},
+    {kSlotStartMenuIcon, "BUTTON", "Icon in &Start Menu", kCheckBoxStyle, 0, 2014},
+    {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, 2015},
+    {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
+};
+static_assert(sizeof kPageControls / sizeof kPageControls[0] == sizeof kPageControlOrder / sizeof(int),
+              "the control table and the layout's order list describe the same controls");
+
+// The size the non-client metrics had before Windows Vista; accepted everywhere.
+constexpr UINT kClassicMetricsSize = 340;
+
+WindowOrigin MainWindowOrigin = {0, 0};
+WNDPROC DestinationFieldDefault = nullptr;
+bool ButtonsHaveFont = false;
+bool SeenWindowPosition = false;
+WINDOWPOS LastWindowPosition = {};
+
+HWND MainWindow() { return static_cast<HWND>(SetupState.MainWindowHandle); }
+
+HWND CreateControl(DWORD extendedStyle, const char* className, const char* text, DWORD style,
+                   const ControlPlace& place, int id) {
+    return CreateWindowExA(extendedStyle, className, text, style, place.x, place.y, place.width, place.height,
+                           MainWindow(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           DrawingState.ModuleInstance, nullptr);
+}
+
+void CreateWizardButtons() {
+    for (int i = 0; i < kButtonCount; ++i) {
+        WizardButton& button = SetupState.WizardButtons[i];
+        button.controlId = 2001 + i;
+        button.handle = CreateControl(0, "BUTTON", button.label.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
+                                      WizardButtonPlace(button.left), button.controlId);
+    }
+}
+
+void CreatePageControls() {
+    for (const PageControlKind& kind : kPageControls) {
+        ControlPlace place = PageControlPlace(kind.slot, SetupState.WindowWidth, SetupState.WindowHeight);
+        SetupState.ControlSlots[kind.slot] =
+            CreateControl(kind.extendedStyle, kind.className, kind.text, kind.style, place, kind.id);
+    }
+}
+
+void SendFont(WindowHandle control) {
+    if (control) SendMessageA(static_cast<HWND>(control), WM_SETFONT, reinterpret_cast<WPARAM>(SetupState.ControlFont), TRUE);
+}
+
+void CreateControlFont() {
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = kClassicMetricsSize;
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kClassicMetricsSize, &metrics, 0))
+        SetupState.ControlFont = CreateFontIndirectA(&metrics.lfMessageFont);
+    else
+        SetupState.ControlFont = CreateFontIndirectA(&DrawingState.DrawFont);
+}
+
+void PaintMainWindow(HWND window) {
+    if (!ButtonsHaveFont) {
+        for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
+        ButtonsHaveFont = true;
+    }
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) SendFont(SetupState.ControlSlots[slot]);
+    if (!GetUpdateRect(window, nullptr, FALSE)) return;
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    BeginDraw(window, SetupState.ClientBox, paint.rcPaint);
+    if (SetupState.PaintHook) SetupState.PaintHook();
+    EndDraw(window);
+    EndPaint(window, &paint);
+}
+
+void MeasureClientBox(HWND window, const WINDOWPOS& position) {
+    HDC dc = GetDC(window);
+    RECT box = {};
+    GetClipBox(dc, &box);
+    ReleaseDC(window, dc);
+    SetupState.ClientBox = ClientRect{box.left, box.top, box.right, box.bottom};
+    bool grew = position.cx > LastWindowPosition.cx || position.cy > LastWindowPosition.cy;
+    if (SeenWindowPosition && grew) InvalidateRect(window, nullptr, FALSE);
+    SeenWindowPosition = true;
+    LastWindowPosition = position;
+}
+
+void CloseMainWindow(HWND window) {
+    DeleteObject(SetupState.ControlFont);
+    SetupState.ControlFont = nullptr;
+    DestroyWindow(window);
+}
+
+LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!SetupState.CommandHook) return DefWindowProcA(window, message, wParam, lParam);
+    return SetupState.CommandHook(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: CreateControlFont(); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_PAINT: PaintMainWindow(window); return 0;
+    case WM_CLOSE: CloseMainWindow(window); return 0;
+    // Refused: a log-off in the middle of copying would leave half an install.
+    case WM_QUERYENDSESSION: return 0;
+    case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
+    case WM_COMMAND: return RunCommandHook(window, message, wParam, lParam);
+    }
+    return DefDlgProcA(window, message, wParam, lParam);
+}
+
+// The field takes every key so that Tab and Enter, which a single-line edit
+// would leave to the dialog manager, can be turned into the wizard's moves
+// without the field ever seeing them as characters.
+LRESULT CALLBACK DestinationFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            PostMessageA(MainWindow(), WM_NEXTDLGCTL, 0, 0);
+            return 0;
+        }
+        if (wParam == VK_RETURN) {
+            PostMessageA(static_cast<HWND>(SetupState.WizardButtons[1].handle), BM_CLICK, 0, 0);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == '\t') return 0;
+        break;
+    }
+    return CallWindowProcA(DestinationFieldDefault, field, message, wParam, lParam);
+}
+
+void RegisterMainClass() {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_NOCLOSE | CS_PARENTDC;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA;
+    windowClass.hInstance = DrawingState.ModuleInstance;
+    windowClass.hIcon = static_cast<HICON>(SetupState.MainIcon);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = SetupState.WindowClassName.c_str();
+    if (!RegisterClassA(&windowClass)) FailAndHalt("RegisterClass-" + SetupState.WindowClassName);
+}
+
+}  // namespace
+
+void CentreOnDesktop() {
+    RECT desktop = {};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    MainWindowOrigin = CentredWindowOrigin(ClientRect{desktop.left, desktop.top, desktop.right, desktop.bottom},
+                                           SetupState.WindowWidth, SetupState.WindowHeight);
+}
+
+void CreateMainWindow() {
+    SetupState.MainIcon = LoadIconA(DrawingState.ModuleInstance, "MAIN");
+    RegisterMainClass();
+    CentreOnDesktop();
+    SetupState.MainWindowHandle = CreateWindowExA(
+        0, SetupState.WindowClassName.c_str(), SetupState.WindowCaption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+        MainWindowOrigin.x, MainWindowOrigin.y, SetupState.WindowWidth, SetupState.WindowHeight, nullptr, nullptr,
+        DrawingState.ModuleInstance, nullptr);
+    CreateWizardButtons();
+    CreatePageControls();
+    HWND field = static_cast<HWND>(SetupState.ControlSlots[kSlotDestination]);
+    if (field)
+        DestinationFieldDefault = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestinationFieldProc)));
+    ShowWindow(MainWindow(), SW_SHOW);
+}
+
+void RunMessageLoop() {
+    HWND running = FindWindowA(SetupState.WindowClassName.c_str(), nullptr);
+    if (running) {
+        if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+        SetForegroundWindow(running);
+        return;
+    }
+    CreateMainWindow();
+    SetupState.ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
+    SetupState.WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
+    SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(MainWindow(), &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+bool IsChecked(int slot) {
+    if (slot < 1 || slot > kControlSlotCount) return false;
+    HWND control = static_cast<HWND>(SetupState.ControlSlots[slot]);
+    return control && SendMessageA(control, BM_GETCHECK, 0, 0) != 0;
+}
+
+Text GetControlText(WindowHandle control) {
+    char buffer[301];
+    buffer[0] = '\0';
+    if (control) SendMessageA(static_cast<HWND>(control), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return Text(buffer);
+}
+
+void PaintPageFrame() {
+    const int32_t w = SetupState.WindowWidth;
+    const COLORREF grey = RGB(128, 128, 128), white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    SetDrawColor(grey);
+    DrawLine(14, 22, w - 64, 22);
+    SetDrawColor(white);
+    DrawLine(14, 23, w - 64, 23);
+    SetDrawColor(grey);
+    DrawLine(14, 235, w - 20, 235);
+    SetDrawColor(white);
+    DrawLine(14, 236, w - 20, 236);
+
+    SetDrawColor(black);
+    SetTextAlignment(TA_CENTER | TA_TOP);
+    DrawingState.DrawFont.lfWeight = FW_BOLD;
+    DrawTextAt(234, 4, SetupState.PageTitle);
+    SetTextAlignment(TA_LEFT | TA_TOP);
+    DrawingState.DrawFont.lfWeight = FW_NORMAL;
+    DrawTextBox(SetupState.PageBody, 50, 26, w - 50, 200);
+    SetDrawColor(black);
+    SetTextAlignment(TA_LEFT | TA_TOP);
+    DrawingState.DrawFont.lfWeight = FW_BOLD;
+    DrawTextAt(24, 248, SetupScript.FooterText);
+    DrawIcon(DrawingState.Context, w - 50, 6, static_cast<HICON>(SetupState.MainIcon));
+}

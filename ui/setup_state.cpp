@@ -1,0 +1,3 @@
+#include "ui/setup_state.h"
+
+SetupStateRecord SetupState;
