@@ -1,0 +1,24 @@
+#include "install/failure_tally.h"
+
+#include "support/strings.h"
+
+bool CountFailure(FailureTally& tally) {
+    ++tally.total;
+    return ++tally.inStep <= kFailuresShownPerStep;
+}
+
+Text CloseFailureStep(FailureTally& tally) {
+    int32_t hidden = tally.inStep - kFailuresShownPerStep;
+    tally.inStep = 0;
+    if (hidden <= 0) return Text();
+    return IntToText(hidden) + (hidden == 1 ? " more failure not listed" : " more failures not listed");
+}
+
+Text FailureLine(const Text& what, const Text& reason) {
+    if (reason.empty()) return what;
+    return what + ": " + reason;
+}
+
+Text FinalLine(const FailureTally& tally) {
+    return tally.total == 0 ? Text("Setup successfully completed...") : Text("Setup completed with errors.");
+}

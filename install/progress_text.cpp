@@ -1,0 +1,17 @@
+#include "install/progress_text.h"
+
+#include "install/progress.h"
+
+Text StatusLineText(int32_t kind, const Text& text) {
+    return Text("\r") + (kind == kLineKindError ? "ERROR: " : "") + text;
+}
+
+char NextSpinnerChar(char current) {
+    switch (current) {
+    case '|': return '/';
+    case '/': return '-';
+    case '-': return '\\';
+    case '\\': return '|';
+    default: return current;
+    }
+}

@@ -1,0 +1,30 @@
+#include "install/shortcut_rules.h"
+
+#include "support/paths.h"
+#include "support/registry.h"
+#include "ui/setup_state.h"
+
+const SpecialIcon kSpecialIcons[4] = {
+    {kSlotStartupIcon, kCsidlStartup},
+    {kSlotDesktopIcon, kCsidlDesktop},
+    {kSlotStartMenuIcon, kCsidlStartMenu},
+    {kSlotProgramsMenuIcon, kCsidlPrograms},
+};
+
+Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon) {
+    return WithTrailingBackslash(programsFolder) + WithTrailingBackslash(icon.LinkFolder) + icon.LinkName + ".lnk";
+}
+
+Text SpecialLinkFile(const Text& folder, const GroupIconEntry& first) {
+    return WithTrailingBackslash(folder) + first.LinkName + ".lnk";
+}
+
+Text QuotedArguments(const Text& arguments) {
+    if (arguments.empty()) return Text();
+    return "\"" + arguments + "\"";
+}
+
+bool LinkNameFits(const Text& linkFile) {
+    // ANSI text here is single-byte, one wide character per byte, plus the terminator.
+    return linkFile.size() + 1 <= 256;
+}

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "install/failure_tally.h"
+#include "install/launch_rules.h"
+#include "install/progress_text.h"
+#include "install/shortcut_rules.h"
+
+namespace {
+
+TEST(FailureTally, ListsTheFirstFivePerStepThenSumsUp) {
+    FailureTally tally;
+    EXPECT_EQ(FinalLine(tally).view(), "Setup successfully completed...");
+    EXPECT_TRUE(CloseFailureStep(tally).empty());
+    for (int k = 1; k <= 5; ++k) EXPECT_TRUE(CountFailure(tally)) << k;
+    EXPECT_FALSE(CountFailure(tally));
+    EXPECT_TRUE(CloseFailureStep(tally).view() == "1 more failure not listed");
+    for (int k = 1; k <= 8; ++k) CountFailure(tally);
+    EXPECT_EQ(CloseFailureStep(tally).view(), "3 more failures not listed");
+    EXPECT_TRUE(CountFailure(tally));  // a new step lists again
+    EXPECT_EQ(tally.total, 15);
+    EXPECT_EQ(FinalLine(tally).view(), "Setup completed with errors.");
+}
+
+TEST(FailureTally, LineNamesWhatAndWhy) {
+    EXPECT_EQ(FailureLine("Cannot copy a to b", "Access denied.").view(), "Cannot copy a to b: Access denied.");
+    EXPECT_EQ(FailureLine("2 lines dropped", "").view(), "2 lines dropped");
+}
+
+TEST(LaunchRules, FirstEntryNamesTheProgramUnlessItIsAWildcard) {
+    FileEntry e;
+    e.SourceBase = "MyApp";
+    e.SourceExt = ".exe";
+    e.DestFolder = "C:\\App";
+    EXPECT_EQ(LaunchFileName(e).view(), "MyApp.exe");
+    EXPECT_EQ(LaunchProgramPath(e).view(), "C:\\App\\MyApp.exe");
+    e.SourceBase = "Bin\\MyApp";
+    EXPECT_EQ(LaunchProgramPath(e).view(), "C:\\App\\Bin\\MyApp.exe");
+    for (const char* wild : {"*", "My?pp", "Bin\\*"}) {
+        e.SourceBase = wild;
+        EXPECT_TRUE(LaunchFileName(e).empty()) << wild;
+        EXPECT_TRUE(LaunchProgramPath(e).empty()) << wild;
+    }
+    EXPECT_EQ(LaunchParameters("C:\\Download\\Setup.exe").view(), "-i \"-sC:\\Download\\Setup.exe\"");
+    EXPECT_TRUE(WantsLaunch('b'));
+    EXPECT_TRUE(WantsLaunch('i'));
+    EXPECT_FALSE(WantsLaunch('u'));
+    EXPECT_FALSE(WantsLaunch('0'));
+}
+
+TEST(ShortcutRules, LinkFilesArgumentsAndTheNameLimit) {
+    GroupIconEntry icon;
+    icon.LinkName = "Readme";
+    icon.LinkFolder = "My App";
+    EXPECT_EQ(GroupLinkFile("C:\\Programs", icon).view(), "C:\\Programs\\My App\\Readme.lnk");
+    icon.LinkFolder = "";
+    EXPECT_EQ(GroupLinkFile("C:\\Programs\\", icon).view(), "C:\\Programs\\Readme.lnk");
+    EXPECT_EQ(SpecialLinkFile("C:\\Desktop", icon).view(), "C:\\Desktop\\Readme.lnk");
+    icon.LinkName = "";
+    EXPECT_EQ(SpecialLinkFile("C:\\Desktop", icon).view(), "C:\\Desktop\\.lnk");
+    EXPECT_EQ(QuotedArguments("C:\\App\\Data.ini").view(), "\"C:\\App\\Data.ini\"");
+    EXPECT_TRUE(QuotedArguments("").empty());
+    EXPECT_TRUE(LinkNameFits(Text(255, 'x')));
+    EXPECT_FALSE(LinkNameFits(Text(256, 'x')));
+}
+
+TEST(ProgressText, StatusLinesAndSpinner) {
+    EXPECT_EQ(StatusLineText(4, "Disk full").view(), "\rERROR: Disk full");
+    EXPECT_EQ(StatusLineText(5, "Disk full").view(), "\rDisk full");
+    EXPECT_EQ(StatusLineText(5, "").view(), "\r");
+    std::string seen;
+    char c = '|';
+    for (int k = 0; k < 5; ++k) seen += c = NextSpinnerChar(c);
+    EXPECT_EQ(seen, "/-\\|/");
+    EXPECT_EQ(NextSpinnerChar(' '), ' ');
+}
+
+}  // namespace
