@@ -1,0 +1,75 @@
+#include "install/install_run.h"
+
+#include "install/copy_files.h"
+#include "install/launch_rules.h"
+#include "install/progress.h"
+#include "install/run_failures.h"
+#include "install/shortcuts.h"
+#include "install/uninstall_entry.h"
+#include "install/uninstall_log.h"
+#include "install/window_calls.h"
+#include "platform/platform.h"
+#include "script/setup_script.h"
+#include "support/files.h"
+#include "ui/setup_state.h"
+
+constexpr int32_t kRunRequested = 5;
+
+static void StepDone(const char* line) {
+    EndFailureStep();
+    ReportProgress(kProgressStatus, kLineKindStep, line);
+}
+
+static Text InstallerPath() {
+    char buffer[260];
+    size_t n = PlatModulePath(buffer, sizeof buffer);
+    return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+}
+
+static void LaunchInstalledProgram() {
+    if (SetupScript.FileCount < 1) return;
+    const FileEntry& first = SetupScript.FileTable[0];
+    Text program = LaunchProgramPath(first);
+    if (program.empty() || !IsExistingFile(program)) return;
+    CloseWindowNow(SetupState.MainWindowHandle);
+    PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
+                    LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str());
+}
+
+void InstallRun() {
+    ShowCursorNow(SetupState.WaitCursor);
+    ResetRunFailures();
+    InterpretScript(ScriptPass::InstallPass);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStepStart);
+    CopyProgramFiles();
+    StepDone("Copy Program Files");
+    if (!SetupScript.NoShortcuts) {
+        MakeProgramGroup();
+        StepDone("Make Program Group");
+    }
+    if (!SetupScript.NoUninstallInfo) {
+        WriteUninstallEntry();
+        StepDone("Set Registry Entries");
+        WriteUninstallLog();
+        EndFailureStep();
+    }
+    if (WantsLaunch(SetupScript.LaunchMode)) LaunchInstalledProgram();
+    PlatSleep(100);
+    ReportProgress(kProgressStatus, kLineKindStep, " ");
+    ReportProgress(kProgressPlain, 0, RunFinalLine());
+    PlatSleep(500);
+    ReportProgress(kProgressEnd);
+    RepaintWindow(SetupState.MainWindowHandle);
+    ShowCursorNow(SetupState.ArrowCursor);
+}
+
+void RunPendingInstall() {
+    RepaintWindow(SetupState.MainWindowHandle);
+    if (SetupState.InstallPending != kRunRequested) return;
+    bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);
+    InstallRun();
+    SetupState.InstallPending = 0;
+    RepaintWindow(SetupState.MainWindowHandle);
+    RestoreQuitRequest(hadWindow && !IsLiveWindow(SetupState.MainWindowHandle));
+}

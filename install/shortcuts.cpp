@@ -1,0 +1,53 @@
+#include "install/shortcuts.h"
+
+#include "install/run_failures.h"
+#include "install/shortcut_rules.h"
+#include "platform/platform.h"
+#include "script/setup_script.h"
+#include "script/setup_variables.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+#include "support/strings.h"
+#include "ui/main_window.h"
+#include "ui/setup_state.h"
+
+// The platform's code for a name longer than the system accepts.
+constexpr uint32_t kErrFilenameTooLong = 206;
+
+bool CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
+    CreateDirectoryPath(FilePathPart(linkFile));
+    if (!LinkNameFits(linkFile)) {
+        ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);
+        return false;
+    }
+    Text quoted = QuotedArguments(arguments);
+    int32_t result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
+                                       quoted.empty() ? nullptr : quoted.c_str());
+    if (result == 0) return true;
+    ReportRunFailure("Cannot create shortcut " + linkFile, static_cast<uint32_t>(result));
+    return false;
+}
+
+void MakeProgramGroup() {
+    const GroupIconEntry* icons = SetupScript.GroupIconTable;
+    if (IsChecked(kSlotGroupBox)) {
+        if (SetupScript.GroupIconsDropped > 0)
+            ReportRunFailure(IntToText(SetupScript.GroupIconsDropped) +
+                                 " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
+        for (int32_t k = 0; k < SetupScript.GroupIconCount; ++k)
+            if (!icons[k].LinkName.empty())
+                CreateShortcut(GroupLinkFile(SetupVariables.g, icons[k]), icons[k].LinkTarget, icons[k].LinkArguments);
+    }
+    // An empty table still makes the icon from a blank first entry, as it always has.
+    const GroupIconEntry& first = icons[0];
+    for (const SpecialIcon& special : kSpecialIcons) {
+        if (!IsChecked(special.slot)) continue;
+        Text folder = SpecialFolderPath(special.csidl);
+        // Without its folder the name would be relative and land in the package folder.
+        if (folder.empty())
+            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, 0);
+        else
+            CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments);
+    }
+}

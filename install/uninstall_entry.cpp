@@ -1,0 +1,22 @@
+#include "install/uninstall_entry.h"
+
+#include "install/run_failures.h"
+#include "install/uninstall_text.h"
+#include "platform/platform.h"
+#include "script/setup_variables.h"
+#include "support/registry.h"
+
+static void WriteValue(const Text& key, const char* value, const Text& data) {
+    if (!RegWriteString(RegRoot::LocalMachine, key, value, data))
+        ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value, PlatLastError());
+}
+
+void WriteUninstallEntry() {
+    const SetupVariablesRecord& v = SetupVariables;
+    Text name = UninstallEntryName(v.n, v.u);
+    Text key = kUninstallKeyPrefix + name;
+    WriteValue(key, "DisplayName", name);
+    WriteValue(key, "UninstallString", UninstallCommand(v.o, v.n, v.u));
+    WriteValue(key, "LastInstallPath", LastInstallPath(v.a));
+    WriteValue(key, "LastIconPath", PathLogValues.i);
+}

@@ -1,0 +1,30 @@
+#include "install/window_calls.h"
+
+#include <windows.h>
+
+static bool QuitTaken = false;
+static int QuitCode = 0;
+
+void ShowCursorNow(CursorHandle cursor) { SetCursor(static_cast<HCURSOR>(cursor)); }
+
+void CloseWindowNow(WindowHandle window) { SendMessageA(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
+
+bool IsLiveWindow(WindowHandle window) { return window && IsWindow(static_cast<HWND>(window)); }
+
+void DispatchOneMessage() {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (msg.message == WM_QUIT) {
+        QuitTaken = true;
+        QuitCode = static_cast<int>(msg.wParam);
+        return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+void RestoreQuitRequest(bool mainWindowGone) {
+    if (!QuitTaken && !mainWindowGone) return;
+    PostQuitMessage(QuitTaken ? QuitCode : 0);
+    QuitTaken = false;
+}

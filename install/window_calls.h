@@ -1,0 +1,16 @@
+// The few window-manager calls of the install run, kept apart so that the run
+// itself reads without Win32 types.
+#pragma once
+
+#include "ui/setup_state.h"
+
+void ShowCursorNow(CursorHandle cursor);
+// Sends WM_CLOSE; the window handles it before the call returns.
+void CloseWindowNow(WindowHandle window);
+bool IsLiveWindow(WindowHandle window);
+// Takes at most one message from the queue and dispatches it; a quit request
+// is held back for RestoreQuitRequest instead of being lost.
+void DispatchOneMessage();
+// Posts the quit request again when a tick took it, or when the main window
+// went away during the run, so that the program ends instead of waiting.
+void RestoreQuitRequest(bool mainWindowGone);
