@@ -35,3 +35,12 @@ const Text* VariableForLetter(char letter);
 Text ExpandVariables(const Text& text);
 void UninstallLookup();
 void DataFolderLookup();
+
+// The registry key of an earlier installation registered under name:
+// "SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\" + name.
+Text UninstallKey(const Text& name);
+
+enum class ScriptPass;
+// One [Paths] line: the start-up pass sets the variable and its log value, the
+// install pass records the folders the user chose in the wizard.
+void ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value);

@@ -1,0 +1,33 @@
+#include "script/script_line.h"
+
+#include "support/strings.h"
+
+Text CleanScriptLine(const Text& raw) {
+    size_t semicolon = raw.Find(';');
+    return TrimBlanks(semicolon == Text::npos ? raw : raw.Sub(0, semicolon));
+}
+
+bool IsReadableLine(const Text& cleaned) {
+    if (cleaned.size() < 3) return false;
+    char c = cleaned[0];
+    return c == '!' || c == '#' || c == '*' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z') || c == '[' || c == '^' || c == '~';
+}
+
+char SectionOfHeader(const Text& cleaned) {
+    char c = cleaned[1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EndsWelcomeText(const Text& raw) {
+    return raw.size() >= 3 && raw[0] == '[' && raw[2] == ']';
+}
+
+bool SplitKeyValue(const Text& cleaned, KeyValueLine& out) {
+    size_t eq = cleaned.Find('=');
+    if (eq == Text::npos || eq == 0 || eq + 1 == cleaned.size()) return false;
+    out.key = TrimBlanks(cleaned.Sub(0, eq));
+    out.value = TrimBlanks(cleaned.Sub(eq + 1));
+    out.keyLetter = out.key.size() >= 2 ? LowerChar(out.key[1]) : '\0';
+    return true;
+}

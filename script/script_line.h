@@ -1,0 +1,23 @@
+// The rules by which one script line is classified, shared by the interpreter
+// and the vendor tool's check. Pure text functions.
+#pragma once
+
+#include "support/text.h"
+
+// Outside the welcome text: cut at the first ";", then trim bytes 0..32.
+Text CleanScriptLine(const Text& raw);
+// True when a cleaned line of at least three characters may be read at all.
+bool IsReadableLine(const Text& cleaned);
+inline bool IsHeaderLine(const Text& cleaned) { return cleaned.front() == '['; }
+// The section a header opens: the character after "[" in upper case.
+char SectionOfHeader(const Text& cleaned);
+// An unchanged line such as "[1]" ends the welcome text; "[Options]" does not.
+bool EndsWelcomeText(const Text& raw);
+
+struct KeyValueLine {
+    Text key;
+    Text value;
+    char keyLetter;  // the key's second character in lower case, or 0
+};
+// False when "=" is missing or is the line's first or last character.
+bool SplitKeyValue(const Text& cleaned, KeyValueLine& out);

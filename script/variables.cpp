@@ -1,0 +1,115 @@
+#include "script/setup_variables.h"
+
+#include "script/setup_script.h"
+
+#include "support/paths.h"
+#include "support/registry.h"
+#include "support/strings.h"
+
+SetupVariablesRecord SetupVariables;
+PathLogValuesRecord PathLogValues;
+
+namespace {
+
+const char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+
+Text ReadMachine(const Text& key, const char* value) {
+    return RegReadString(RegRoot::LocalMachine, key, value);
+}
+
+}  // namespace
+
+const Text* VariableForLetter(char letter) {
+    SetupVariablesRecord& v = SetupVariables;
+    switch (LowerChar(letter)) {
+    case 'a': case 'e': return &v.a;
+    case 'b': return &v.b;
+    case 'c': return &v.c;
+    case 'g': return &v.g;
+    case 'i': return &v.i;
+    case 'n': return &v.n;
+    case 'o': return &v.o;
+    case 'p': case '1': return &v.p;
+    case 't': return &v.t;
+    case 'u': return &v.u;
+    case 'v': return &v.v;
+    case 'w': return &v.w;
+    default: return nullptr;
+    }
+}
+
+Text ExpandVariables(const Text& text) {
+    Text result;
+    size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i++];
+        if (c != '~') {
+            result += c;
+            continue;
+        }
+        if (i == text.size()) break;  // a "~" at the very end is dropped
+        if (const Text* value = VariableForLetter(text[i])) result += *value;
+        ++i;
+        // "~v\~b" then joins with exactly one "\" whether or not ~v ends in one.
+        if (result.back() == '\\') result.DropBack();
+    }
+    return result;
+}
+
+Text UninstallKey(const Text& name) {
+    return Text(kCurrentVersionKey) + "\\Uninstall\\" + name;
+}
+
+void UninstallLookup() {
+    SetupVariablesRecord& v = SetupVariables;
+    const Text key = UninstallKey(v.u);
+    v.p = ReadMachine(key, "LastInstallPath");
+    if (v.p.empty()) {
+        v.p = ReadMachine(kCurrentVersionKey, "ProgramFilesDir");
+        v.v = ReadMachine("SOFTWARE\\VST", "VSTPluginsPath");
+        if (v.v.empty()) v.v = v.p + "\\Vst";
+        if (!v.b.empty()) v.p = v.p + "\\" + v.b;
+    }
+
+    v.c = ReadMachine(key, "UninstallString");
+    // The last character is not examined: a lone trailing "\" is no folder.
+    for (size_t k = v.c.size() >= 2 ? v.c.size() - 1 : 0; k-- > 0;) {
+        if (v.c[k] == '\\') {
+            size_t rest = v.c.size() - (k + 1);
+            v.c.DropBack(rest < 255 ? rest : 255);
+            return;
+        }
+    }
+    v.c = ReadMachine(kCurrentVersionKey, "CommonFilesDir");
+    if (!v.b.empty()) v.c = v.c + "\\" + v.b;
+}
+
+void DataFolderLookup() {
+    Text folder = RegReadString(RegRoot::CurrentUser, "Software\\TarnelEngine\\TarnelEngine", "DataDirectory");
+    if (folder.empty())
+        folder = RegReadString(RegRoot::CurrentUser, "Software\\Tarnelsoft\\Divoruvoraviv", "DataDirectory");
+    SetupVariables.p = folder.empty() ? Text("C:") : folder;
+}
+
+void ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value) {
+    SetupVariablesRecord& v = SetupVariables;
+    PathLogValuesRecord& log = PathLogValues;
+    if (pass == ScriptPass::InstallPass) {
+        if (keyLetter == 'a') log.a = v.a;
+        if (keyLetter == 'i') log.i = v.i;
+        return;
+    }
+    switch (keyLetter) {
+    case 'a': v.a = ExpandVariables(value); log.a = value; break;
+    case 'i': {
+        Text registered = ReadMachine(UninstallKey(v.u), "LastIconPath");
+        v.i = registered.empty() ? ExpandVariables(value) : registered;
+        log.i = registered.empty() ? value : registered;
+        break;
+    }
+    case 'o': v.o = ExpandVariables(value); log.o = value; break;
+    case 't': v.t = ExpandVariables(value); log.t = value; break;
+    case 'w': v.w = ExpandVariables(value); log.w = value; break;
+    default: break;
+    }
+}

@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/platform.h"
+#include "script/setup_error.h"
+#include "support/registry.h"
+#include "tests/unit/script/scratch_dir.h"
+#include "tests/unit/script/script_fixture.h"
+
+namespace {
+
+using Interpreter = ScriptTest;
+
+TEST_F(Interpreter, SectionIsChosenByTheFirstLetterAfterTheBracket) {
+    const char* headers[] = {"[Files]", "[files]", "[F]", "[Foobar]", "[fx", "  [Files] ; comment"};
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        InterpretBytes(ScriptPass::StartupPass, std::string(header) + "\r\n*.*=~a\r\n");
+        EXPECT_EQ(SetupScript.FileCount, 1);
+    }
+    // An unknown letter opens a section whose lines are all ignored, and so
+    // are the lines before the first header.
+    InterpretBytes(ScriptPass::StartupPass, "*.*=~a\r\n[Files]\r\n[X]\r\n*.*=~a\r\n");
+    EXPECT_EQ(SetupScript.FileCount, 0);
+}
+
+TEST_F(Interpreter, KeyValueLinesFollowTheLineRules) {
+    struct Case {
+        const char* line;
+        const char* name;  // ~n afterwards; "" when the line is skipped
+    } cases[] = {
+        {"~n=App", "App"},
+        {"~N=Upper", "Upper"},
+        {"Xn=first char not tested", "first char not tested"},
+        {"  ~n  =  Trimmed \t ", "Trimmed"},
+        {"~n=Cut here;rest", "Cut here"},
+        {"~n=Blank then comment    ; note", "Blank then comment"},
+        {"~n=a=b", "a=b"},
+        {"~n=", ""},
+        {"=~n", ""},
+        {"~n App", ""},
+        {"_n=underscore", ""},
+        {".n=dot", ""},
+        {"-n=hyphen", ""},
+        {"\xe9n=high byte", ""},
+        {"n=", ""},
+        {";~n=commented", ""},
+        {"~nname=long key", "long key"},
+        {"n=one-letter key", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetupVariables.n = Text();
+        InterpretBytes(ScriptPass::StartupPass, std::string("[AppName]\r\n") + c.line + "\r\n");
+        EXPECT_EQ(SetupVariables.n, c.name);
+    }
+}
+
+TEST_F(Interpreter, OptionsAreOnOnlyForExactlyOne) {
+    struct Case {
+        const char* value;
+        bool on;
+    } cases[] = {{"1", true}, {"1   ", true}, {"1 ; comment", true}, {"01", false}, {"0", false},
+                 {"yes", false}, {"11", false}, {"1.0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetupScript = SetupScriptRecord();
+        InterpretBytes(ScriptPass::StartupPass, std::string("[Options]\r\n~z=") + c.value + "\r\n~f=" + c.value +
+                                                    "\r\n~u=" + c.value + "\r\n");
+        EXPECT_EQ(SetupScript.NoShortcuts, c.on);
+        EXPECT_EQ(SetupScript.SkipDestination, c.on);
+        EXPECT_EQ(SetupScript.NoUninstallInfo, c.on);
+    }
+}
+
+TEST_F(Interpreter, LaunchModeAndExtraLogValue) {
+    SetupVariables.w = "C:\\Windows\\";
+    InterpretBytes(ScriptPass::StartupPass, "[Options]\r\n~y=Both\r\n~l=~w\\x.ini\r\n");
+    EXPECT_EQ(SetupScript.LaunchMode, 'B');
+    EXPECT_EQ(SetupScript.ExtraLogValue, "C:\\Windows\\x.ini");
+}
+
+TEST_F(Interpreter, FileEntries) {
+    SetupVariables.a = "C:\\Dest";
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[Files]\r\n"
+                   "*.*=~a\r\n"
+                   "#readme.txt=~A\\doc\r\n"
+                   "!sub\\lib.dll=C:\\Fixed\r\n"
+                   "^noext=~e\r\n"
+                   "_skipped=~a\r\n"
+                   ".hidden=~a\r\n");
+    ASSERT_EQ(SetupScript.FileCount, 4);
+    struct Expected {
+        char flag, letter;
+        const char *folder, *base, *ext;
+    } expected[] = {
+        {' ', 'a', "C:\\Dest", "*", ".*"},
+        {'#', 'a', "C:\\Dest\\doc", "readme", ".txt"},
+        {'!', ':', "C:\\Fixed", "sub\\lib", ".dll"},
+        {'^', 'e', "C:\\Dest", "noext", ""},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const FileEntry& e = SetupScript.FileTable[i];
+        EXPECT_EQ(e.CopyFlag, expected[i].flag);
+        EXPECT_EQ(e.DestLetter, expected[i].letter);
+        EXPECT_EQ(e.DestFolder, expected[i].folder);
+        EXPECT_EQ(e.SourceBase, expected[i].base);
+        EXPECT_EQ(e.SourceExt, expected[i].ext);
+    }
+}
+
+TEST_F(Interpreter, GroupIconsSplitAtArrowsAfterExpansion) {
+    SetupVariables.a = "C:\\App";
+    SetupVariables.n = "Folder>Target";  // a ">" that comes from a variable
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[GroupIcons]\r\n"
+                   "Readme=Group\r\n"
+                   "!Program=Group>~a\\app.exe\r\n"
+                   "Run=Group>~a\\app.exe>-x > y>z\r\n"
+                   "Odd=~n\r\n");
+    ASSERT_EQ(SetupScript.GroupIconCount, 4);
+    struct Expected {
+        char flag;
+        const char *name, *folder, *target, *arguments;
+    } expected[] = {
+        {' ', "Readme", "Group", "", ""},
+        {'!', "Program", "Group", "C:\\App\\app.exe", ""},
+        {' ', "Run", "Group", "C:\\App\\app.exe", "-x > y>z"},
+        {' ', "Odd", "Folder", "Target", ""},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const GroupIconEntry& e = SetupScript.GroupIconTable[i];
+        EXPECT_EQ(e.IconFlag, expected[i].flag);
+        EXPECT_EQ(e.LinkName, expected[i].name);
+        EXPECT_EQ(e.LinkFolder, expected[i].folder);
+        EXPECT_EQ(e.LinkTarget, expected[i].target);
+        EXPECT_EQ(e.LinkArguments, expected[i].arguments);
+    }
+}
+
+TEST_F(Interpreter, SpecialIconsSetControlStatesInUpperCase) {
+    InterpretBytes(ScriptPass::StartupPass, "[SpecialIcons]\r\n~s=h\r\n~d=1\r\n~m=0\r\n~R=hidden\r\n~x=1\r\n");
+    EXPECT_EQ(std::string(SetupState.ControlStates + 7, 4), "H10H");
+    EXPECT_EQ(SetupState.ControlStates[6], '0');
+    EXPECT_EQ(SetupState.ControlStates[11], '0');
+}
+
+TEST_F(Interpreter, WelcomeTextEndsOnlyAtAOneCharacterHeader) {
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[0]\r\n"
+                   "Welcome; with a semicolon\r\n"
+                   "\r\n"
+                   "  indented  \r\n"
+                   "[1]\r\n"
+                   "~z=1\r\n"
+                   "[Options]\r\n"
+                   "~u=1\r\n");
+    EXPECT_EQ(SetupScript.WelcomeText, "Welcome; with a semicolon\r\n\r\n  indented  \r\n");
+    EXPECT_FALSE(SetupScript.NoShortcuts);  // in section "1", ignored
+    EXPECT_TRUE(SetupScript.NoUninstallInfo);
+
+    SetupScript = SetupScriptRecord();
+    InterpretBytes(ScriptPass::StartupPass, "[0]\r\nHello\r\n[Options]\r\n~z=1\r\n");
+    EXPECT_EQ(SetupScript.WelcomeText, "Hello\r\n[Options]\r\n~z=1\r\n");
+    EXPECT_FALSE(SetupScript.NoShortcuts);
+}
+
+TEST_F(Interpreter, LfOnlyFileIsOneIgnoredLine) {
+    InterpretBytes(ScriptPass::StartupPass, "[AppName]\n~n=App\n[Files]\n*.*=~a\n[0]\nHello\n");
+    EXPECT_EQ(SetupVariables.n, "");
+    EXPECT_EQ(SetupScript.FileCount, 0);
+    EXPECT_EQ(SetupScript.WelcomeText, "");
+}
+
+TEST_F(Interpreter, CtrlZEndsTheScript) {
+    InterpretBytes(ScriptPass::StartupPass, "[AppName]\r\n~n=App\r\n\x1a~b=Base\r\n");
+    EXPECT_EQ(SetupVariables.n, "App");
+    EXPECT_EQ(SetupVariables.b, "");
+}
+
+TEST_F(Interpreter, EntriesBeyondTheTableAreDroppedAndCounted) {
+    std::string script = "[Files]\r\n";
+    for (int i = 0; i < 53; ++i) script += "f" + std::to_string(i) + ".txt=~a\r\n";
+    script += "[GroupIcons]\r\n";
+    for (int i = 0; i < 52; ++i) script += "Icon" + std::to_string(i) + "=Group\r\n";
+    InterpretBytes(ScriptPass::StartupPass, script);
+    EXPECT_EQ(SetupScript.FileCount, 51);
+    EXPECT_EQ(SetupScript.FilesDropped, 2);
+    EXPECT_EQ(SetupScript.FileTable[50].SourceBase, "f50");
+    EXPECT_EQ(SetupScript.GroupIconCount, 51);
+    EXPECT_EQ(SetupScript.GroupIconsDropped, 1);
+
+    // The next pass counts afresh.
+    InterpretBytes(ScriptPass::InstallPass, "[Files]\r\n*.*=~a\r\n");
+    EXPECT_EQ(SetupScript.FileCount, 1);
+    EXPECT_EQ(SetupScript.FilesDropped, 0);
+    EXPECT_EQ(SetupScript.GroupIconsDropped, 0);
+}
+
+TEST_F(Interpreter, InstallPassRebuildsTablesWithTheChosenFolders) {
+    const std::string script =
+        "[AppName]\r\n~n=App\r\n"
+        "[Paths]\r\n~a=C:\\Default\r\n~i=Default Group\r\n~o=~a\\uninst\r\n"
+        "[Files]\r\n*.*=~a\r\n"
+        "[GroupIcons]\r\nProgram=~i>~a\\app.exe\r\n"
+        "[0]\r\nWelcome\r\n";
+    InterpretBytes(ScriptPass::StartupPass, script);
+    EXPECT_EQ(SetupScript.FileTable[0].DestFolder, "C:\\Default");
+    EXPECT_EQ(SetupVariables.o, "C:\\Default\\uninst");
+
+    // The wizard changes the folders; the slot of the shortcut keeps nothing of
+    // the first pass when the second pass's value has fewer parts.
+    SetupVariables.a = "D:\\Chosen";
+    SetupVariables.i = "Chosen Group";
+    InterpretBytes(ScriptPass::InstallPass,
+                   "[AppName]\r\n~n=App\r\n"
+                   "[Paths]\r\n~a=C:\\Default\r\n~i=Default Group\r\n~o=~a\\uninst\r\n"
+                   "[Files]\r\n*.*=~a\r\n"
+                   "[GroupIcons]\r\nProgram=~i\r\n"
+                   "[0]\r\nWelcome\r\n");
+    EXPECT_EQ(SetupScript.FileCount, 1);
+    EXPECT_EQ(SetupScript.FileTable[0].DestFolder, "D:\\Chosen");
+    EXPECT_EQ(SetupScript.GroupIconTable[0].LinkFolder, "Chosen Group");
+    EXPECT_EQ(SetupScript.GroupIconTable[0].LinkTarget, "");
+    EXPECT_EQ(SetupScript.WelcomeText, "Welcome\r\n");  // not appended again
+    EXPECT_EQ(PathLogValues.a, "D:\\Chosen");
+    EXPECT_EQ(PathLogValues.i, "Chosen Group");
+    EXPECT_EQ(PathLogValues.o, "~a\\uninst");
+    EXPECT_EQ(SetupVariables.o, "C:\\Default\\uninst");  // ~o is not re-read
+}
+
+// The whole pass from the file: file choice, reading, and the Programs folder.
+class InterpretScriptFile : public ScriptTest {
+protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        SetupErrorHook = [](const char* text) { errors += text; };
+        errors.clear();
+    }
+    void TearDown() override { SetupErrorHook = nullptr; }
+    static std::string errors;
+};
+std::string InterpretScriptFile::errors;
+
+TEST_F(InterpretScriptFile, SetupIsuWinsInBothPasses) {
+    ScratchDir dir;
+    WriteFile("Setup.isu", "[AppName]\r\n~n=FromSetup\r\n");
+    WriteFile("Install.isu", "[AppName]\r\n~n=FromInstall\r\n");
+    InterpretScript(ScriptPass::StartupPass);
+    EXPECT_EQ(SetupVariables.n, "FromSetup");
+    SetupVariables.n = Text();
+    InterpretScript(ScriptPass::InstallPass);
+    EXPECT_EQ(SetupVariables.n, "FromSetup");
+    EXPECT_EQ(SetupVariables.g, SpecialFolderPath(kCsidlPrograms));
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(InterpretScriptFile, LeftoverInstallIsuIsRead) {
+    ScratchDir dir;
+    WriteFile("Install.isu", "[AppName]\r\n~n=Leftover\r\n");
+    InterpretScript(ScriptPass::StartupPass);
+    EXPECT_EQ(SetupVariables.n, "Leftover");
+}
+
+TEST_F(InterpretScriptFile, MissingScriptReportsAndKeepsTheEarlierPass) {
+    ScratchDir dir;
+    WriteFile("Setup.isu", "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n");
+    InterpretScript(ScriptPass::StartupPass);
+    std::remove("Setup.isu");
+    InterpretScript(ScriptPass::InstallPass);
+    EXPECT_EQ(errors, "Missing Setup ISU file");
+    EXPECT_EQ(SetupVariables.n, "App");
+    EXPECT_EQ(SetupScript.FileCount, 1);
+}
+
+TEST_F(InterpretScriptFile, EmptyFileLeavesEverythingEmpty) {
+    ScratchDir dir;
+    WriteFile("Setup.isu", "");
+    InterpretScript(ScriptPass::StartupPass);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(SetupScript.FileCount, 0);
+    EXPECT_EQ(SetupVariables.n, "");
+    EXPECT_EQ(SetupScript.LaunchMode, '0');
+}
+
+}  // namespace

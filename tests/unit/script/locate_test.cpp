@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "script/locate.h"
+#include "script/marker_search.h"
+#include "script/setup_error.h"
+#include "tests/unit/script/reference_marker_search.h"
+#include "tests/unit/script/scratch_dir.h"
+
+namespace {
+
+const std::string kMarker = ScriptMarker();
+
+struct ExtractCase {
+    const char* name;
+    std::string image;
+    bool found;
+    std::string script;  // what Install.isu holds when found
+};
+
+TEST(ExtractAppendedScript, FindsTheFirstMarkerAndCopiesEverythingAfterIt) {
+    const std::string block(kScriptChunkSize, 'x');
+    const ExtractCase cases[] = {
+        {"followed directly by a header", "MZ\x90" + kMarker + "[AppName]\r\n~n=A", true, "[AppName]\r\n~n=A"},
+        {"marker as the last 17 bytes", "image" + kMarker, true, ""},
+        {"two markers", "a" + kMarker + "one" + kMarker + "two", true, "one" + kMarker + "two"},
+        {"split across the block boundary", block.substr(0, kScriptChunkSize - 5) + kMarker + "[P]", true, "[P]"},
+        {"starting in the second block", block + kMarker + "s", true, "s"},
+        {"preceded by =", "a=" + kMarker + "hidden", false, ""},
+        {"preceded by = and found later", "a=" + kMarker + "x" + kMarker + "[A]", true, "[A]"},
+        {"no marker", "plain image", false, ""},
+        {"empty file", "", false, ""},
+        // A full block with nothing after it: the next read gives 0 and ends.
+        {"exactly one full block", block, false, ""},
+    };
+    for (const ExtractCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        WriteFile("image.bin", c.image);
+        EXPECT_EQ(ExtractAppendedScript("image.bin", "out.isu"), c.found);
+        ASSERT_EQ(FileExists("out.isu"), c.found);
+        if (c.found) EXPECT_EQ(ReadFile("out.isu"), c.script);
+    }
+}
+
+TEST(ExtractAppendedScript, EmptiesAnOlderExtractedScript) {
+    ScratchDir dir;
+    WriteFile("out.isu", "an older and much longer script");
+    WriteFile("image.bin", "img" + kMarker + "new");
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
+    EXPECT_EQ(ReadFile("out.isu"), "new");
+}
+
+TEST(ExtractAppendedScript, MissingImageWritesNothing) {
+    ScratchDir dir;
+    EXPECT_FALSE(ExtractAppendedScript("image.bin", "out.isu"));
+    EXPECT_FALSE(FileExists("out.isu"));
+}
+
+TEST(FeedMarkerSearch, MatchesTheByteLoopOnMarkerRichData) {
+    // Random bytes drawn mostly from the marker's own alphabet, so partial
+    // matches, breaks and block boundaries all occur often.
+    std::mt19937 random(12345);
+    const std::string alphabet = "=-Setup.isu" + std::string("\x00\xff", 2);
+    for (int round = 0; round < 300; ++round) {
+        std::string file;
+        size_t length = random() % 4 == 0 ? kScriptChunkSize + random() % 64 - 32 : random() % 200;
+        for (size_t i = 0; i < length; ++i) file += alphabet[random() % alphabet.size()];
+        if (random() % 3 == 0) file.insert(random() % (file.size() + 1), kMarker);
+
+        MarkerSearch search;
+        bool found = false;
+        for (size_t start = 0;; start += kScriptChunkSize) {
+            size_t n = std::min(kScriptChunkSize, file.size() - start);
+            if (FeedMarkerSearch(search, reinterpret_cast<const unsigned char*>(file.data()) + start, n)) {
+                found = true;
+                break;
+            }
+            if (n != kScriptChunkSize) break;
+        }
+        long long expected = ReferenceMarkerSearch(file);
+        ASSERT_EQ(found, expected >= 0) << "round " << round;
+        if (found) ASSERT_EQ(search.position, expected) << "round " << round;
+    }
+}
+
+struct ChoiceCase {
+    const char* name;
+    bool setupFile, setupIsDirectory, installFile;
+    const char* chosen;
+};
+
+TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
+    static const char* reported;
+    SetupErrorHook = [](const char* text) { reported = text; };
+    const ChoiceCase cases[] = {
+        {"both files", true, false, true, "Setup.isu"},
+        {"only Setup.isu", true, false, false, "Setup.isu"},
+        {"leftover Install.isu", false, false, true, "Install.isu"},
+        {"Setup.isu is a directory", false, true, true, "Install.isu"},
+        {"nothing", false, false, false, ""},
+        {"only a directory", false, true, false, ""},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        reported = nullptr;
+        if (c.setupFile) WriteFile("Setup.isu", "[A]");
+        if (c.setupIsDirectory) MakeDirectory("Setup.isu");
+        if (c.installFile) WriteFile("Install.isu", "[A]");
+        EXPECT_EQ(ChooseScriptFile(), c.chosen);
+        if (*c.chosen)
+            EXPECT_EQ(reported, nullptr);
+        else
+            EXPECT_STREQ(reported, "Missing Setup ISU file");
+    }
+    SetupErrorHook = nullptr;
+}
+
+TEST(DeleteExtractedScript, RemovesOnlyInstallIsu) {
+    ScratchDir dir;
+    WriteFile("Install.isu", "x");
+    WriteFile("Setup.isu", "x");
+    DeleteExtractedScript();
+    EXPECT_FALSE(FileExists("Install.isu"));
+    EXPECT_TRUE(FileExists("Setup.isu"));
+    DeleteExtractedScript();  // nothing left to delete: no effect, no failure
+}
+
+TEST(LocateScript, AProgramWithoutAnAppendedScriptWritesNothing) {
+    // The test program holds the marker only reversed, as the installer does.
+    ScratchDir dir;
+    LocateScript();
+    EXPECT_FALSE(FileExists("Install.isu"));
+}
+
+}  // namespace
