@@ -71,7 +71,7 @@ Text BuildSummary(const SummaryChoices& c) {
 }
 
 Text CompletedTitle(bool failed) {
-    return failed ? Text("Setup finished with errors") : Text("Setup successfully completed...");
+    return failed ? Text("Setup completed with errors.") : Text("Setup successfully completed...");
 }
 
 Text WithClosingSentence(const Text& body, bool noShortcuts, bool failed) {

@@ -99,7 +99,7 @@ TEST(WizardRules, SummaryListsGroupAndCheckedIconsInOrder) {
 
 TEST(WizardRules, CompletedPageIsHonestAboutFailures) {
     EXPECT_EQ(CompletedTitle(false), "Setup successfully completed...");
-    EXPECT_NE(CompletedTitle(true), "Setup successfully completed...");
+    EXPECT_EQ(CompletedTitle(true), "Setup completed with errors.");
 }
 
 TEST(WizardRules, ClosingSentenceIsAppendedOnce) {
