@@ -1,26 +1,51 @@
 #!/bin/sh
 # Installs what the build and the Wine test bench need on Debian bookworm.
-# Safe to run again: it only installs what is missing.
+# Safe to run again: it only installs what is missing. Runs as root without
+# a terminal (CI).
 set -eu
 
-need=""
+export DEBIAN_FRONTEND=noninteractive
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "ok installed"; }
+
+apt_updated=no
+install_missing() {
+    need=""
+    for p in "$@"; do
+        have "$p" || need="$need $p"
+    done
+    [ -n "$need" ] || return 0
+    echo "install-deps: installing$need"
+    if [ "$apt_updated" = no ]; then
+        apt-get update -qq
+        apt_updated=yes
+    fi
+    # shellcheck disable=SC2086
+    apt-get install -y -qq --no-install-recommends $need >/dev/null
+}
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
-    updated=no
 fi
 
-for p in cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev \
-         wine wine32:i386 wine64 xvfb xauth imagemagick clang libclang-rt-14-dev \
-         binutils-mingw-w64-i686 python3; do
-    have "$p" || need="$need $p"
-done
+install_missing cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev \
+    binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick \
+    clang libclang-rt-14-dev python3
 
-if [ -n "$need" ]; then
-    echo "install-deps: installing$need"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    # shellcheck disable=SC2086
-    apt-get install -y -qq --no-install-recommends $need >/dev/null
+# Some virtual machines run 64-bit user code only: the kernel refuses every
+# 32-bit ELF, and with it the 32-bit Wine loader. There, 32-bit Linux programs
+# go through qemu's user-mode emulator, registered with binfmt_misc.
+if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+    install_missing qemu-user-static
+    binfmt=/proc/sys/fs/binfmt_misc
+    [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
+    if [ ! -e "$binfmt/qemu-i386" ]; then
+        echo "install-deps: running 32-bit programs through qemu-i386"
+        # i386 ELF executables and shared objects (e_type 2 or 3, e_machine 3).
+        printf '%s' ':qemu-i386:M::\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
+            > "$binfmt/register"
+    fi
+    /lib/ld-linux.so.2 --version >/dev/null 2>&1 || {
+        echo "install-deps: this machine cannot run 32-bit programs" >&2
+        exit 1
+    }
 fi

@@ -1,0 +1,96 @@
+#!/bin/sh
+# Usage: tests/wine-run.sh <program.exe> [arguments...]
+#
+# Runs one Windows program under Wine and returns its exit code. Each run gets
+# a fresh copy of the build tree's template prefix (tools/wine-prefix.sh), so
+# that no test sees another's registry or files, and its own virtual display,
+# so that tests with windows can run side by side.
+#
+# Environment:
+#   WINE_RUN_DISPLAY  own (default): a private Xvfb; inherit: the caller's
+#                     DISPLAY; none: no display at all.
+#   WINE_RUN_KEEP     1: keep the run's folder (prefix, logs) for a look after.
+#   WINE_RUN_PREFIX   run in this prefix as it is instead of a fresh copy.
+#   E2E_SCREENSHOTS   a folder whose BMP files are turned into PNG afterwards.
+#   WINEDEBUG         passed on; -all unless set.
+set -u
+
+[ $# -ge 1 ] || { echo "usage: $0 <program.exe> [arguments...]" >&2; exit 2; }
+program=$1
+shift
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+
+# The build tree is the nearest folder above the program with a CMakeCache.txt.
+build_dir=$(cd "$(dirname "$program")" && pwd)
+while [ "$build_dir" != / ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
+    build_dir=$(dirname "$build_dir")
+done
+[ -f "$build_dir/CMakeCache.txt" ] || { echo "wine-run: $program is not in a build tree" >&2; exit 2; }
+
+template=$("$source_dir/tools/wine-prefix.sh" "$build_dir") || exit 2
+wine_root=$build_dir/wine
+mkdir -p "$wine_root/runs"
+run=$(mktemp -d "$wine_root/runs/run.XXXXXX")
+
+xvfb_pid=
+cleanup() {
+    [ -z "${WINE_RUN_PREFIX:-}" ] && WINEPREFIX=$run/prefix wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    if [ "${WINE_RUN_KEEP:-0}" = 1 ]; then
+        echo "wine-run: kept $run" >&2
+    else
+        rm -rf "$run"
+    fi
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Xvfb picks a free display itself and writes its number when it is ready;
+# xvfb-run -a guesses a number first, and parallel tests then collide.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" \
+        >"$run/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    tries=0
+    while [ ! -s "$run/display" ]; do
+        if ! kill -0 "$xvfb_pid" 2>/dev/null || [ $tries -gt 200 ]; then
+            echo "wine-run: Xvfb did not start:" >&2
+            cat "$run/xvfb.log" >&2
+            return 1
+        fi
+        tries=$((tries + 1))
+        sleep 0.05
+    done
+    DISPLAY=:$(head -n 1 "$run/display")
+    export DISPLAY
+}
+
+case "${WINE_RUN_DISPLAY:-own}" in
+    own) start_display || exit 2 ;;
+    inherit) ;;
+    none) unset DISPLAY ;;
+    *) echo "wine-run: WINE_RUN_DISPLAY must be own, inherit or none" >&2; exit 2 ;;
+esac
+
+export WINEDEBUG="${WINEDEBUG:--all}" WINEARCH=win32 HOME="$wine_root/home"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+if [ -n "${WINE_RUN_PREFIX:-}" ]; then
+    export WINEPREFIX="$WINE_RUN_PREFIX"
+else
+    export WINEPREFIX="$run/prefix"
+    cp -a "$template" "$WINEPREFIX"
+    # A persistent server, started before any Wine process of the prefix,
+    # spares every later process of the run the server's start-up.
+    wineserver -p
+fi
+
+wine "$program" "$@"
+status=$?
+
+if [ -n "${E2E_SCREENSHOTS:-}" ] && [ -d "$E2E_SCREENSHOTS" ]; then
+    for bmp in "$E2E_SCREENSHOTS"/*.bmp; do
+        [ -f "$bmp" ] || continue
+        convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+    done
+fi
+exit $status
