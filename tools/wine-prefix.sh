@@ -7,6 +7,7 @@
 set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 <build-dir>" >&2; exit 2; }
+mkdir -p "$1"
 root=$(cd "$1" && pwd)/wine
 template=$root/template
 mkdir -p "$root/home"

@@ -1,0 +1,76 @@
+#!/bin/sh
+# The whole test suite: installs what is missing, builds the native
+# configuration (clang, sanitizers) into build/native and the Windows one
+# (mingw-w64, run under Wine) into build/win, runs ctest in both, and ends with
+# a summary. Exits non-zero if anything failed to build or any test failed.
+#
+# Environment: JOBS (build and test parallelism, default: the number of cores).
+set -u
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${JOBS:-$(nproc)}
+summary=""
+passed=0
+failed=0
+broken=0
+
+note() { summary="$summary$1
+"; }
+
+# Reads ctest's closing line "NN% tests passed, F tests failed out of T".
+count_results() {
+    line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1)
+    if [ -z "$line" ]; then
+        note "$2: ctest ran no test"
+        broken=$((broken + 1))
+        return
+    fi
+    f=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    t=$(echo "$line" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+    note "$2: $((t - f)) passed, $f failed"
+}
+
+# build_and_test <name> <build-dir> <cmake options...>
+build_and_test() {
+    name=$1
+    dir=$2
+    shift 2
+    log=$root/$dir.log
+    echo "=== $name: configure and build ($dir)"
+    if ! { cmake -S "$root" -B "$root/$dir" "$@" && cmake --build "$root/$dir" -j "$jobs"; } >"$log" 2>&1; then
+        tail -n 60 "$log"
+        note "$name: BUILD FAILED (full log: $log)"
+        broken=$((broken + 1))
+        return
+    fi
+    echo "=== $name: tests"
+    ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$root/$dir.ctest.log"
+    count_results "$root/$dir.ctest.log" "$name"
+}
+
+mkdir -p build
+./tools/install-deps.sh || { echo "run-tests: installing the dependencies failed"; exit 1; }
+
+# The template prefix is made once, while the native configuration builds,
+# and is ready before the Wine tests start side by side.
+./tools/wine-prefix.sh build/win >build/wine-prefix.log 2>&1 &
+prefix_pid=$!
+build_and_test native build/native -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+if ! wait "$prefix_pid"; then
+    cat build/wine-prefix.log
+    note "windows: the Wine prefix could not be made"
+    broken=$((broken + 1))
+fi
+build_and_test windows build/win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+
+if [ -f build/win/startup/Setup.exe ]; then
+    echo "=== size report"
+    cmake --build build/win --target size-report 2>/dev/null | grep -v '^\[\|Built target\|^Size and imports'
+fi
+
+echo "=== summary"
+printf '%s' "$summary"
+echo "tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$broken" -eq 0 ]
