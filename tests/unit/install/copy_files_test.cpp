@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "install/copy_files.h"
+#include "install/install_run.h"
+#include "install/progress.h"
+#include "install/run_failures.h"
+#include "ui/setup_state.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+// A package folder as the installer is started in, and an empty destination.
+class CopyFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngine();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->name());
+        for (char& c : name)
+            if (c == '/') c = '_';
+        pkg = FreshFolder(name + "_pkg");
+        dest = FreshFolder(name + "_dest");
+        SetupState.SourceFolder = Text(pkg + "\\");
+        ReportProgress(kProgressBegin);
+    }
+    void TearDown() override { ReportProgress(kProgressEnd); }
+    void Package(const Names& files) {
+        for (const std::string& f : files) {
+            size_t slash = f.rfind('\\');
+            if (slash != std::string::npos) MakeFolder(pkg + "\\" + f.substr(0, slash));
+            WriteFileText(pkg + "\\" + f, "package " + f);
+        }
+    }
+    std::string pkg, dest;
+};
+
+TEST_F(CopyFilesTest, StarStarCopiesTopLevelFilesButNotTheInstallersOwnHiddenOrDotFiles) {
+    Package({"App.exe", "Readme.txt", "NoExt", "setup.EXE", "Install.ISU", "SETUP.isu", "install.exe", ".profile",
+             "Hidden.dat", "Sub\\Inner.txt"});
+    SetFileAttributesA((pkg + "\\Hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    AddFileLine("*.*", 'a', dest);
+    CopyProgramFiles();
+    EXPECT_EQ(FilesIn(dest), (Names{"App.exe", "Readme.txt", "NoExt"}));
+    EXPECT_FALSE(FolderExists(dest + "\\Sub"));
+    EXPECT_EQ(ReadFileText(dest + "\\App.exe"), "package App.exe");
+    EXPECT_FALSE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, PatternsSelectTheirFilesAndSubFolders) {
+    struct Case {
+        const char* key;
+        Names top;
+        Names data;
+    } cases[] = {
+        {"*.dll", {"a.dll", "B.DLL"}, {}},
+        {"Data\\*.dll", {}, {"c.dll"}},
+        {"Readme.txt", {"Readme.txt"}, {}},
+        {"Data\\*.*", {}, {"c.dll", "Old.txt"}},
+    };
+    Package({"a.dll", "B.DLL", "Readme.txt", "App.exe", "Data\\c.dll", "Data\\Old.txt"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string to = FreshFolder("patterns_dest");
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        AddFileLine(c.key, 'a', to);
+        CopyProgramFiles();
+        EXPECT_EQ(FilesIn(to), c.top);
+        EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
+        EXPECT_FALSE(InstallFailed());
+    }
+}
+
+TEST_F(CopyFilesTest, FoldersOfEveryEntryExistBeforeTheFirstCopy) {
+    Package({"Data\\c.dll"});
+    AddFileLine("Data\\*.dll", 'a', dest);
+    AddFileLine("Logs\\*.log", 'e', dest + "\\Deep\\Er");
+    AddFileLine("Missing\\*.*", 'a', dest);
+    CopyProgramFiles();
+    EXPECT_TRUE(FolderExists(dest + "\\Data"));
+    EXPECT_TRUE(FolderExists(dest + "\\Deep\\Er\\Logs"));
+    EXPECT_TRUE(FolderExists(dest + "\\Missing"));
+    EXPECT_EQ(FilesIn(dest + "\\Data"), Names{"c.dll"});
+    EXPECT_EQ(FilesIn(dest + "\\Deep\\Er\\Logs"), Names{});
+}
+
+TEST_F(CopyFilesTest, HashCopiesOnlyWhenAbsentAndNoFlagReplaces) {
+    Package({"Options.ini", "App.exe"});
+    WriteFileText(dest + "\\Options.ini", "user settings");
+    WriteFileText(dest + "\\App.exe", "old program");
+    AddFileLine("#Options.ini", 'a', dest);
+    AddFileLine("App.exe", 'a', dest);
+    CopyProgramFiles();
+    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
+    EXPECT_EQ(ReadFileText(dest + "\\App.exe"), "package App.exe");
+
+    DeleteFileA((dest + "\\Options.ini").c_str());
+    CopyProgramFiles();
+    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "package Options.ini");
+}
+
+TEST_F(CopyFilesTest, CaretBacksUpAnExistingFileUnderTheFirstFreeNumber) {
+    Package({"Options.ini"});
+    WriteFileText(dest + "\\Options.ini", "user settings");
+    WriteFileText(dest + "\\Options_backup_0.ini", "older backup");
+    AddFileLine("^Options.ini", 'a', dest);
+    CopyProgramFiles();
+    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
+    EXPECT_EQ(ReadFileText(dest + "\\Options_backup_0.ini"), "older backup");
+    EXPECT_EQ(ReadFileText(dest + "\\Options_backup_1.ini"), "user settings");
+    EXPECT_EQ(FilesIn(dest).size(), 3u);
+
+    std::string fresh = FreshFolder("caret_fresh");
+    SetupScript.FileTable[0].DestFolder = Text(fresh);
+    CopyProgramFiles();
+    EXPECT_EQ(FilesIn(fresh), Names{"Options.ini"});
+    EXPECT_EQ(ReadFileText(fresh + "\\Options.ini"), "package Options.ini");
+    EXPECT_FALSE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, ExclusionEntriesLeaveFilesOut) {
+    struct Case {
+        const char* exclusion;
+        Names top;
+        Names data;
+    } cases[] = {
+        {"*.bak", {"App.exe", "Readme.txt", "Readme.doc"}, {"Old.txt", "New.txt", "x.bak"}},
+        {"Readme.*", {"App.exe", "old.bak"}, {"Old.txt", "New.txt", "x.bak"}},
+        {"*.*", {}, {"Old.txt", "New.txt", "x.bak"}},
+        {"Data\\Old.txt", {"App.exe", "Readme.txt", "Readme.doc", "old.bak"}, {"New.txt", "x.bak"}},
+        {"Data\\*.bak", {"App.exe", "Readme.txt", "Readme.doc", "old.bak"}, {"Old.txt", "New.txt", "x.bak"}},
+    };
+    Package({"App.exe", "Readme.txt", "Readme.doc", "old.bak", "Data\\Old.txt", "Data\\New.txt", "Data\\x.bak"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exclusion);
+        std::string to = FreshFolder("exclusion_dest");
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        AddFileLine("*.*", 'a', to);
+        AddFileLine(c.exclusion, 'e', to);
+        AddFileLine("Data\\*.*", 'a', to);
+        CopyProgramFiles();
+        EXPECT_EQ(FilesIn(to), c.top);
+        EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
+    }
+}
+
+TEST_F(CopyFilesTest, EveryFoundItemGivesOneTickAndTickDispatchesOneMessage) {
+    Package({"a.txt", "b.txt", "Setup.exe", "Sub\\c.txt"});
+    CountingWindow window;
+    for (int k = 0; k < 50; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
+    AddFileLine("*.*", 'a', dest);
+    CopyProgramFiles();
+    // a.txt, b.txt, Setup.exe, Sub, "." and "..": skipped items tick too.
+    EXPECT_EQ(CountingWindow::userMessages, 6);
+}
+
+TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
+    Package({"a.txt", "b.txt"});
+    WriteFileText(dest + "\\a.txt", "in use");
+    HANDLE held = CreateFileA((dest + "\\a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    AddFileLine("*.txt", 'a', dest);
+    AddFileLine("Missing.dll", 'a', dest);
+    AddFileLine("*.none", 'a', dest);
+    CopyProgramFiles();
+    CloseHandle(held);
+
+    std::string body(SetupState.PageBody.view());
+    EXPECT_EQ(body, "\rERROR: Cannot copy " + pkg + "\\a.txt to " + dest + "\\a.txt: " +
+                        SystemText(ERROR_SHARING_VIOLATION) + "\rERROR: Cannot copy " + pkg +
+                        "\\Missing.dll: " + SystemText(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(ReadFileText(dest + "\\a.txt"), "in use");
+    EXPECT_EQ(ReadFileText(dest + "\\b.txt"), "package b.txt");
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
+    std::string blocker = dest + "\\NotAFolder";
+    WriteFileText(blocker, "a file where a folder should be");
+    Names files;
+    for (int k = 0; k < 8; ++k) files.insert("f" + std::to_string(k) + ".txt");
+    Package(files);
+    AddFileLine("*.txt", 'a', blocker);
+    CopyProgramFiles();
+    EndFailureStep();
+    ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
+    std::string body(SetupState.PageBody.view());
+    size_t errors = 0;
+    for (size_t at = body.find("\rERROR: Cannot copy"); at != std::string::npos; at = body.find("\rERROR: Cannot copy", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 5u);
+    EXPECT_NE(body.find("\rERROR: 3 more failures not listed\rCopy Program Files"), std::string::npos) << body;
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "install/progress.h"
+#include "install/window_calls.h"
+#include "ui/setup_state.h"
+
+namespace {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngine(); }
+    void TearDown() override { ReportProgress(kProgressEnd); }
+};
+
+std::string Body() { return std::string(SetupState.PageBody.view()); }
+
+TEST_F(ProgressTest, LinesAppendOnlyWhileOpen) {
+    SetupState.PageBody = "\r\rCopying...\r";
+    ReportProgress(kProgressStatus, kLineKindStep, "too early");
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStatus, kLineKindError, "Disk full");
+    ReportProgress(kProgressStatus, kLineKindStep, "Disk full");
+    ReportProgress(kProgressStatus, kLineKindStep, "");
+    ReportProgress(kProgressPlain, kLineKindError, "plain");
+    ReportProgress(6, 5, "six");
+    ReportProgress(-1, 5, "minus one");
+    ReportProgress(kProgressEnd);
+    ReportProgress(kProgressStatus, kLineKindStep, "too late");
+    ReportProgress(kProgressEnd);
+    EXPECT_EQ(Body(), "\r\rCopying...\r\rERROR: Disk full\rDisk full\r\rplain");
+}
+
+TEST_F(ProgressTest, StatusLineRepaintsTheMainWindowAtOnce) {
+    CountingWindow window;
+    ShowWindow(window.hwnd, SW_SHOWNOACTIVATE);
+    SetupState.MainWindowHandle = window.hwnd;
+    ReportProgress(kProgressBegin);
+    int before = CountingWindow::paints;
+    ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
+    EXPECT_EQ(CountingWindow::paints, before + 1);
+    RepaintWindow(window.hwnd);
+    EXPECT_EQ(CountingWindow::paints, before + 2);
+    RepaintWindow(nullptr);
+    SetupState.MainWindowHandle = nullptr;
+}
+
+TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsAtMostEvery100ms) {
+    CountingWindow window;
+    HWND label = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
+    SetupState.ControlSlots[13] = label;
+    for (int k = 0; k < 3; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStepStart);
+    std::string seen;
+    for (int k = 0; k < 4; ++k) {
+        Sleep(130);
+        ReportProgress(kProgressTick);
+        char text[8] = "";
+        GetWindowTextA(label, text, sizeof text);
+        seen += text;
+    }
+    EXPECT_EQ(seen, "/-\\|");
+    EXPECT_EQ(CountingWindow::userMessages, 3);
+    SetupState.ControlSlots[13] = nullptr;
+}
+
+TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {
+    CountingWindow window;
+    HWND bar = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
+    SetupState.ControlSlots[12] = bar;
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressEnd);
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(SetupState.ControlSlots[12], nullptr);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStatus, kLineKindStep, "again");
+    EXPECT_EQ(Body(), "\ragain");
+}
+
+TEST_F(ProgressTest, QuitTakenByATickIsNotLost) {
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    PostQuitMessage(7);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressTick);
+    EXPECT_FALSE(TakeQuitMessage());
+    RestoreQuitRequest(false);
+    int code = 0;
+    EXPECT_TRUE(TakeQuitMessage(&code));
+    EXPECT_EQ(code, 7);
+    RestoreQuitRequest(false);
+    EXPECT_FALSE(TakeQuitMessage());
+    SetupState.MainWindowHandle = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "install/install_run.h"
+#include "install/progress.h"
+#include "install/uninstall_entry.h"
+#include "install/uninstall_log.h"
+#include "script/setup_variables.h"
+#include "support/registry.h"
+#include "ui/setup_state.h"
+
+namespace {
+
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
+std::string Value(const std::string& entry, const char* name) {
+    return std::string(RegReadString(RegRoot::LocalMachine, Text(kUninstallKey + entry), name).view());
+}
+
+class UninstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+    }
+    void TearDown() override { ReportProgress(kProgressEnd); }
+};
+
+TEST_F(UninstallTest, RegistryEntryShapes) {
+    struct Case {
+        const char* n;
+        const char* u;
+        const char* o;
+        const char* a;
+        const char* entry;
+        const char* command;
+        const char* lastInstall;
+    } cases[] = {
+        {"My App", "", "C:\\Windows", "C:\\Program Files\\App", "My App",
+         "\"C:\\Windows\\Vazararo.exe\" \"My App\"", "C:\\Program Files"},
+        {"My App", "MyApp", "C:\\Windows", "C:\\App", "MyApp", "C:\\Windows\\Vazararo.exe", "C:"},
+        {"Plain", "", "", "\\App", "Plain", "\"Vazararo.exe\" \"Plain\"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        SetupVariables.n = c.n;
+        SetupVariables.u = c.u;
+        SetupVariables.o = c.o;
+        SetupVariables.a = c.a;
+        PathLogValues.i = "My Group";
+        WriteUninstallEntry();
+        EXPECT_EQ(Value(c.entry, "DisplayName"), c.entry);
+        EXPECT_EQ(Value(c.entry, "UninstallString"), c.command);
+        EXPECT_EQ(Value(c.entry, "LastInstallPath"), c.lastInstall);
+        EXPECT_EQ(Value(c.entry, "LastIconPath"), "My Group");
+    }
+    EXPECT_FALSE(InstallFailed());
+}
+
+TEST_F(UninstallTest, SecondInstallOverwritesItsValuesAndKeepsOthers) {
+    SetupVariables.n = "Again";
+    SetupVariables.a = "C:\\One\\App";
+    WriteUninstallEntry();
+    RegWriteString(RegRoot::LocalMachine, Text(std::string(kUninstallKey) + "Again"), "Other", "kept");
+    SetupVariables.a = "C:\\Two\\App";
+    WriteUninstallEntry();
+    EXPECT_EQ(Value("Again", "LastInstallPath"), "C:\\Two");
+    EXPECT_EQ(Value("Again", "Other"), "kept");
+}
+
+// ~n=App, ~o=~w, ~a=~1\App, *.*=~a, installed to C:\App with no box checked.
+TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, MAX_PATH);
+    SetupVariables.n = "App";
+    SetupVariables.o = windows;
+    PathLogValues.a = "C:\\App";
+    PathLogValues.o = "~w";
+    AddFileLine("*.*", 'a', "C:\\App");
+    CheckBoxes boxes;
+    std::string log = std::string(windows) + "\\App.uns";
+    WriteFileText(log, "an older, longer log that must be replaced entirely");
+    WriteUninstallLog();
+    EXPECT_EQ(ReadFileText(log),
+              "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n"
+              "[DelFiles]\r\n*.*=~a\r\nApp.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
+    EXPECT_FALSE(InstallFailed());
+}
+
+TEST_F(UninstallTest, LogFollowsTheCheckBoxesAndNoShortcuts) {
+    std::string folder = FreshFolder("uninstall_log");
+    SetupVariables.n = "Tool";
+    SetupVariables.o = Text(folder);
+    AddFileLine("^Options.ini", 'a', "C:\\App");
+    AddFileLine("Vazararo.exe", 'o', folder);
+    AddFileLine("Help\\Manual.hlp", 'a', "C:\\App");
+    AddGroupIcon("Tool", "My Tool", "C:\\App\\Tool.exe", "");
+    AddGroupIcon("!Uninstall", "My Tool", "Vazararo.exe", "");
+    SetupScript.GroupIconTable[1].IconFlag = '!';
+    SetupScript.GroupIconTable[1].LinkName = "Uninstall";
+    CheckBoxes boxes(true, false, true);
+    const std::string head =
+        "[DelApp]\r\n~n=Tool\r\n\r\n[DelPaths]\r\n~a=\r\n~i=\r\n~o=\r\n~t=\r\n~w=\r\n\r\n"
+        "[DelFiles]\r\nOptions.ini=~a\r\nHelp\\Manual.hlp=~a\r\nHelp\\Manual.gid=~a\r\nHelp\\Manual.FTS=~a\r\n"
+        "Tool.uns=~o\r\n";
+    const std::string tail = "\r\n[DelSpecialIcons]\r\n~d=Tool\r\n\r\n[DelOptions]\r\n";
+
+    WriteUninstallLog();
+    EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"),
+              head + "\r\n[DelGroupIcons]\r\nTool=~i\r\n!Uninstall=~i\r\n" + tail);
+
+    SetupScript.NoShortcuts = true;
+    WriteUninstallLog();
+    EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"), head + tail);
+}
+
+TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
+    SetupVariables.n = "App";
+    SetupVariables.o = "C:\\no such folder";
+    CheckBoxes boxes;
+    WriteUninstallLog();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot create the uninstall log C:\\no such folder\\App.uns: " + SystemText(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(InstallFailed());
+}
+
+}  // namespace
