@@ -1,0 +1,112 @@
+#include "tools/isutool/cli.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/isutool/check.h"
+#include "tools/isutool/pack.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: isutool check SCRIPT\n"
+    "       isutool pack [--force] SETUP.EXE SCRIPT OUTPUT\n"
+    "\n"
+    "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
+    "       skip or read differently from what was probably meant, as\n"
+    "       \"file:line: error: reason\" (or warning). Exit 0 when there is no error,\n"
+    "       1 when there are errors, 2 on bad usage or an unreadable file.\n"
+    "pack   writes OUTPUT = SETUP.EXE + marker + SCRIPT: a self-contained installer\n"
+    "       that extracts its script at start-up. Refuses, and creates nothing, when\n"
+    "       the installer would not find the script behind the appended marker, or\n"
+    "       when SCRIPT has check errors (--force packs it anyway).\n";
+
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+int BadUsage(std::ostream& err, const std::string& why) {
+    err << "isutool: " << why << "\n" << kUsage;
+    return 2;
+}
+
+int Check(const std::string& scriptName, std::ostream& out, std::ostream& err) {
+    std::string script;
+    if (!ReadWholeFile(scriptName, script)) {
+        err << "isutool: cannot read " << scriptName << "\n";
+        return 2;
+    }
+    std::vector<Finding> findings = CheckScript(script);
+    PrintFindings(out, scriptName, findings);
+    return ErrorCount(findings) ? 1 : 0;
+}
+
+int Pack(bool force, const std::string& imageName, const std::string& scriptName, const std::string& output,
+         std::ostream& err) {
+    std::string image, script;
+    if (!ReadWholeFile(imageName, image)) {
+        err << "isutool: cannot read " << imageName << "\n";
+        return 2;
+    }
+    if (!ReadWholeFile(scriptName, script)) {
+        err << "isutool: cannot read " << scriptName << "\n";
+        return 2;
+    }
+    long long markerEnd = MarkerEndAfterAppending(image);
+    long long expected = static_cast<long long>(image.size()) + 16;
+    if (markerEnd != expected) {
+        if (markerEnd >= 0 && markerEnd < static_cast<long long>(image.size()))
+            err << "isutool: " << imageName << " already contains the script marker (ending at byte "
+                      << markerEnd << "); the installer would read the wrong script. Nothing written.\n";
+        else
+            err << "isutool: the end of " << imageName
+                      << " runs into the marker so that the installer would not find it. Nothing written.\n";
+        return 1;
+    }
+    std::vector<Finding> findings = CheckScript(script);
+    if (ErrorCount(findings)) {
+        PrintFindings(err, scriptName, findings);
+        if (!force) {
+            err << "isutool: " << scriptName << " has errors; nothing written (--force packs it anyway)\n";
+            return 1;
+        }
+    }
+    std::string failure = WritePackedInstaller(image, script, output);
+    if (!failure.empty()) {
+        err << "isutool: " << failure << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.empty()) return BadUsage(err, "no command");
+    if (args[0] == "check") {
+        if (args.size() != 2) return BadUsage(err, "check takes one SCRIPT");
+        return Check(args[1], out, err);
+    }
+    if (args[0] == "pack") {
+        bool force = false;
+        std::vector<std::string> files;
+        for (size_t i = 1; i < args.size(); ++i) {
+            if (args[i] == "--force") force = true;
+            else if (args[i].rfind("--", 0) == 0) return BadUsage(err, "unknown option " + args[i]);
+            else files.push_back(args[i]);
+        }
+        if (files.size() != 3) return BadUsage(err, "pack takes SETUP.EXE SCRIPT OUTPUT");
+        return Pack(force, files[0], files[1], files[2], err);
+    }
+    return BadUsage(err, "unknown command " + args[0]);
+}
