@@ -157,14 +157,18 @@ TEST(ErrorBox, ShowsTheTextUnderErrorAndReturnsTrue) {
 }
 
 // The fatal paths end the process, so they run in a child process; the child
-// dismisses its own message box from a second thread and reports what it read.
-DWORD WINAPI ReportFatalBox(void*) {
-    for (int i = 0; i < 2000; ++i) {
-        HWND box = FindWindowA("#32770", "");
+// dismisses its own message box from a second thread, and its shutdown
+// handler reports on one line what the box said. (GoogleTest's regular
+// expressions on Windows match within one line only.)
+char fatalCaption[128];
+char fatalText[512];
+
+DWORD WINAPI DismissFatalBox(void*) {
+    for (int i = 0; i < 6000; ++i) {
+        HWND box = FindWindowA("#32770", nullptr);
         if (box) {
-            char text[512] = {};
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            fprintf(stderr, "box text=[%s]\n", text);
+            GetWindowTextA(box, fatalCaption, sizeof fatalCaption);
+            GetDlgItemTextA(box, 0xFFFF, fatalText, sizeof fatalText);  // the message's static control
             PostMessageA(box, WM_COMMAND, IDOK, 0);
             return 0;
         }
@@ -173,11 +177,11 @@ DWORD WINAPI ReportFatalBox(void*) {
     return 1;
 }
 
-void ReportShutdown() { fprintf(stderr, "shutdown handlers ran\n"); }
+void ReportFatalBox() { fprintf(stderr, "shutdown handlers ran after a box titled '%s' saying '%s'\n", fatalCaption, fatalText); }
 
 void ArmFatalWatch() {
-    RegisterShutdownHandler(ReportShutdown);
-    CloseHandle(CreateThread(nullptr, 0, ReportFatalBox, nullptr, 0, nullptr));
+    RegisterShutdownHandler(ReportFatalBox);
+    CloseHandle(CreateThread(nullptr, 0, DismissFatalBox, nullptr, 0, nullptr));
 }
 
 TEST(FailAndHaltDeathTest, ShowsTheTextWithFailedAndEndsWithCodeOne) {
@@ -186,8 +190,7 @@ TEST(FailAndHaltDeathTest, ShowsTheTextWithFailedAndEndsWithCodeOne) {
             ArmFatalWatch();
             FailAndHalt("RegisterClass-MorvelSetup");
         },
-        ::testing::ExitedWithCode(1),
-        "box text=\\[RegisterClass-MorvelSetup Failed\\.\\.\\.\\][\\s\\S]*shutdown handlers ran");
+        ::testing::ExitedWithCode(1), "shutdown handlers ran after a box titled '' saying 'RegisterClass-MorvelSetup Failed\\.\\.\\.'");
 }
 
 TEST(FailAndHaltDeathTest, AFailedClassRegistrationEndsTheProgram) {
@@ -202,7 +205,7 @@ TEST(FailAndHaltDeathTest, AFailedClassRegistrationEndsTheProgram) {
             ArmFatalWatch();
             CreateMainWindow();
         },
-        ::testing::ExitedWithCode(1), "box text=\\[RegisterClass-MorvelSetup Failed\\.\\.\\.\\]");
+        ::testing::ExitedWithCode(1), "a box titled '' saying 'RegisterClass-MorvelSetup Failed\\.\\.\\.'");
 }
 
 }  // namespace
