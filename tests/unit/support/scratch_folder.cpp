@@ -9,6 +9,9 @@
 #else
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <vector>
 #endif
 
 static std::string Native(const Text& path) {
@@ -29,9 +32,15 @@ Text MakeScratchFolder() {
     CreateDirectoryA(name, nullptr);
     return Text(name);
 #else
+    // Wine runs throw their prefix away; native runs clean /tmp up at exit.
+    static std::vector<std::string> made;
+    if (counter++ == 0)
+        atexit([] {
+            for (const std::string& dir : made) std::filesystem::remove_all(dir);
+        });
     char name[] = "/tmp/support_test_XXXXXX";
     if (!mkdtemp(name)) std::abort();
-    ++counter;
+    made.push_back(name);
     return Text(name);
 #endif
 }
