@@ -33,16 +33,30 @@ install_missing cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev 
 
 # Some virtual machines run 64-bit user code only: the kernel refuses every
 # 32-bit ELF, and with it the 32-bit Wine loader. There, 32-bit Linux programs
-# go through qemu's user-mode emulator, registered with binfmt_misc.
+# go through qemu's user-mode emulator, registered with binfmt_misc. Bookworm's
+# qemu 7.2 takes about a CPU-minute to start each Wine process; the one from
+# bookworm-backports (10.x) takes seconds.
 if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    install_missing qemu-user-static
     binfmt=/proc/sys/fs/binfmt_misc
+    if ! qemu-i386-static --version 2>/dev/null | grep -Eq 'version ([89]|[1-9][0-9])\.'; then
+        echo "install-deps: installing qemu-user-static from bookworm-backports"
+        backports=/etc/apt/sources.list.d/bookworm-backports.sources
+        if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d; then
+            printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' \
+                'Suites: bookworm-backports' 'Components: main' \
+                'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$backports"
+        fi
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static >/dev/null
+        # The registration holds the emulator it was made with; make it anew.
+        [ -e "$binfmt/qemu-i386" ] && echo -1 >"$binfmt/qemu-i386"
+    fi
     [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
     if [ ! -e "$binfmt/qemu-i386" ]; then
         echo "install-deps: running 32-bit programs through qemu-i386"
         # i386 ELF executables and shared objects (e_type 2 or 3, e_machine 3).
         printf '%s' ':qemu-i386:M::\x7f\x45\x4c\x46\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' \
-            > "$binfmt/register"
+            >"$binfmt/register"
     fi
     /lib/ld-linux.so.2 --version >/dev/null 2>&1 || {
         echo "install-deps: this machine cannot run 32-bit programs" >&2
