@@ -1,5 +1,7 @@
 #include "script/locate.h"
 
+#include <cstdlib>
+
 #include "platform/platform.h"
 #include "script/marker_search.h"
 #include "script/setup_error.h"
@@ -10,25 +12,22 @@ const char kExtractedScriptName[] = "Install.isu";
 
 namespace {
 
-// One block buffer for the search and the copy; a typical executable fits in one.
-unsigned char g_block[kScriptChunkSize];
-
-bool FindMarker(PlatFile file, uint32_t& lastByte) {
+bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
     MarkerSearch search;
     for (;;) {
-        size_t n = PlatRead(file, g_block, kScriptChunkSize);
-        if (FeedMarkerSearch(search, g_block, n)) break;
+        size_t n = PlatRead(file, block, kScriptChunkSize);
+        if (FeedMarkerSearch(search, block, n)) break;
         if (n != kScriptChunkSize) return false;
     }
     lastByte = search.position;
     return true;
 }
 
-void CopyRest(PlatFile from, PlatFile to) {
+void CopyRest(PlatFile from, PlatFile to, unsigned char* block) {
     for (;;) {
-        size_t n = PlatRead(from, g_block, kScriptChunkSize);
+        size_t n = PlatRead(from, block, kScriptChunkSize);
         if (n == 0) return;
-        if (PlatWrite(to, g_block, n) != n) return;
+        if (PlatWrite(to, block, n) != n) return;
     }
 }
 
@@ -37,17 +36,21 @@ void CopyRest(PlatFile from, PlatFile to) {
 bool ExtractAppendedScript(const char* imagePath, const char* outputName) {
     PlatFile image = PlatOpenRead(imagePath);
     if (!image) return false;
+    // One block for the search and the copy; a typical executable fits in one.
+    // Taken from the heap: a static array would sit in Setup.exe's data section.
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(kScriptChunkSize));
     uint32_t lastByte = 0;
-    bool found = FindMarker(image, lastByte);
+    bool found = block && FindMarker(image, block, lastByte);
     PlatClose(image);
-    if (!found) return false;
-
-    PlatFile out = PlatCreateWrite(outputName);
-    image = PlatOpenRead(imagePath);
-    if (out && image && PlatSeek(image, lastByte + 1)) CopyRest(image, out);
-    if (image) PlatClose(image);
-    if (out) PlatClose(out);
-    return true;
+    if (found) {
+        PlatFile out = PlatCreateWrite(outputName);
+        image = PlatOpenRead(imagePath);
+        if (out && image && PlatSeek(image, lastByte + 1)) CopyRest(image, out, block);
+        if (image) PlatClose(image);
+        if (out) PlatClose(out);
+    }
+    std::free(block);
+    return found;
 }
 
 void LocateScript() {

@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.20)
 # Fails when the built program holds the script marker in forward order: the
 # installer would then find its own bytes instead of the appended script.
 # Usage: cmake -DFILE=<Setup.exe> -P check_no_marker.cmake
