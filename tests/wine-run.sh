@@ -27,7 +27,23 @@ while [ "$build_dir" != / ] && [ ! -f "$build_dir/CMakeCache.txt" ]; do
 done
 [ -f "$build_dir/CMakeCache.txt" ] || { echo "wine-run: $program is not in a build tree" >&2; exit 2; }
 
-template=$("$source_dir/tools/wine-prefix.sh" "$build_dir") || exit 2
+# The program's machine type decides the prefix: PE32 (i386) runs in a 32-bit
+# prefix, PE32+ (x86-64) in a 64-bit one. Some machines run 64-bit code only
+# (no 32-bit support in the kernel); 32-bit Wine would need an emulator there,
+# far too slow for a test suite, so the Windows tests are then built for x86-64.
+pe_offset=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
+machine=$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$program" | tr -d ' ')
+case "$machine" in
+    8664) arch=win64 wine=/usr/lib/wine/wine64 ;;
+    14c)
+        arch=win32 wine=wine
+        if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+            echo "wine-run: this machine cannot run 32-bit code; build the Windows tests with cmake/mingw-x86_64.cmake" >&2
+            exit 2
+        fi ;;
+    *) echo "wine-run: $program is not a Windows program (machine $machine)" >&2; exit 2 ;;
+esac
+template=$("$source_dir/tools/wine-prefix.sh" "$build_dir" "$arch") || exit 2
 wine_root=$build_dir/wine
 mkdir -p "$wine_root/runs"
 run=$(mktemp -d "$wine_root/runs/run.XXXXXX")
@@ -72,7 +88,7 @@ case "${WINE_RUN_DISPLAY:-own}" in
     *) echo "wine-run: WINE_RUN_DISPLAY must be own, inherit or none" >&2; exit 2 ;;
 esac
 
-export WINEDEBUG="${WINEDEBUG:--all}" WINEARCH=win32 HOME="$wine_root/home"
+export WINEDEBUG="${WINEDEBUG:--all}" WINEARCH=$arch HOME="$wine_root/home"
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 if [ -n "${WINE_RUN_PREFIX:-}" ]; then
     export WINEPREFIX="$WINE_RUN_PREFIX"
@@ -84,7 +100,7 @@ else
     wineserver -p
 fi
 
-wine "$program" "$@"
+$wine "$program" "$@"
 status=$?
 
 if [ -n "${E2E_SCREENSHOTS:-}" ] && [ -d "$E2E_SCREENSHOTS" ]; then

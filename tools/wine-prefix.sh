@@ -1,32 +1,44 @@
 #!/bin/sh
-# Usage: tools/wine-prefix.sh <build-dir>
-# Makes the template Wine prefix of a build tree once, at <build-dir>/wine/template,
-# and prints its path. Tests never run in it: tests/wine-run.sh gives each run
+# Usage: tools/wine-prefix.sh <build-dir> [win32|win64]
+# Makes the template Wine prefix of a build tree once, at
+# <build-dir>/wine/template-<arch> (win32 unless told), and prints its path. Tests never run in it: tests/wine-run.sh gives each run
 # a copy. Several tests may ask at the same time; the first one builds it and
 # the others wait on the lock.
 set -eu
 
-[ $# -eq 1 ] || { echo "usage: $0 <build-dir>" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 <build-dir> [win32|win64]" >&2; exit 2; }
+arch=${2:-win32}
+case "$arch" in
+    win32) wine=wine ;;
+    # The 64-bit loader directly: the wrapper would try the 32-bit one first.
+    win64) wine=/usr/lib/wine/wine64 ;;
+    *) echo "wine-prefix: arch must be win32 or win64" >&2; exit 2 ;;
+esac
 mkdir -p "$1"
 root=$(cd "$1" && pwd)/wine
-template=$root/template
+template=$root/template-$arch
 mkdir -p "$root/home"
 
-exec 9>"$root/template.lock"
+exec 9>"$root/template-$arch.lock"
 flock 9
 
 if [ ! -f "$template/.ready" ]; then
     echo "wine-prefix: creating $template" >&2
-    building=$root/template.new
+    building=$root/template-$arch.new
     rm -rf "$building"
-    export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$building" HOME="$root/home"
+    export WINEDEBUG=-all WINEARCH=$arch WINEPREFIX="$building" HOME="$root/home"
     export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
     unset DISPLAY
-    wine wineboot -i >/dev/null 2>&1
+    log=$root/template-$arch.log
     # Without a window manager, managed windows take seconds to hide and get
     # no caption.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
+    if ! { $wine wineboot -i &&
+           $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+           wineserver -w; } >"$log" 2>&1; then
+        echo "wine-prefix: making the prefix failed:" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
     # The user's shell folders are symlinks into $HOME; real folders keep a
     # test's shortcuts inside its own prefix.
     for link in "$building"/drive_c/users/*/Desktop "$building"/drive_c/users/*/Documents \
