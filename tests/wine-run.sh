@@ -28,9 +28,9 @@ done
 [ -f "$build_dir/CMakeCache.txt" ] || { echo "wine-run: $program is not in a build tree" >&2; exit 2; }
 
 # The program's machine type decides the prefix: PE32 (i386) runs in a 32-bit
-# prefix, PE32+ (x86-64) in a 64-bit one. Some machines run 64-bit code only
-# (no 32-bit support in the kernel); 32-bit Wine would need an emulator there,
-# far too slow for a test suite, so the Windows tests are then built for x86-64.
+# prefix, PE32+ (x86-64) in a 64-bit one (tests built with
+# cmake/mingw-x86_64.cmake). On a kernel without 32-bit support, 32-bit Wine
+# runs only through the emulator that tools/install-deps.sh registers.
 pe_offset=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
 machine=$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$program" | tr -d ' ')
 case "$machine" in
@@ -38,7 +38,7 @@ case "$machine" in
     14c)
         arch=win32 wine=wine
         if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-            echo "wine-run: this machine cannot run 32-bit code; build the Windows tests with cmake/mingw-x86_64.cmake" >&2
+            echo "wine-run: this machine cannot run 32-bit code: run tools/install-deps.sh, or build the tests with cmake/mingw-x86_64.cmake" >&2
             exit 2
         fi ;;
     *) echo "wine-run: $program is not a Windows program (machine $machine)" >&2; exit 2 ;;
