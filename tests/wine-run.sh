@@ -35,7 +35,7 @@ pe_offset=$(od -An -tu4 -j60 -N4 "$program" | tr -d ' ')
 machine=$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$program" | tr -d ' ')
 case "$machine" in
     8664) arch=win64 wine=/usr/lib/wine/wine64 ;;
-    14c)
+    014c)
         arch=win32 wine=wine
         if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
             echo "wine-run: this machine cannot run 32-bit code: run tools/install-deps.sh, or build the tests with cmake/mingw-x86_64.cmake" >&2
