@@ -10,7 +10,7 @@
 #include "support/paths.h"
 #include "ui/setup_state.h"
 
-static void RemoveTree(const std::string& path) {
+void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA d;
     HANDLE h = FindFirstFileA((path + "\\*").c_str(), &d);
     if (h != INVALID_HANDLE_VALUE) {

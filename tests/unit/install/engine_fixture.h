@@ -12,6 +12,8 @@
 // A fresh empty folder C:\engine\<name>, returned without a trailing "\".
 std::string FreshFolder(const std::string& name);
 void MakeFolder(const std::string& path);
+// Deletes the folder with everything in it.
+void RemoveTree(const std::string& path);
 void WriteFileText(const std::string& path, const std::string& content);
 std::string ReadFileText(const std::string& path);  // "<missing>" when it cannot be read
 bool FileExists(const std::string& path);

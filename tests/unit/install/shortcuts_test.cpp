@@ -60,6 +60,7 @@ protected:
         SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
         programs = std::string(SetupVariables.g.view());
         ASSERT_FALSE(programs.empty());
+        RemoveTree(programs + "\\My App");
         AddGroupIcon("Readme", "My App", app + "\\Readme.txt", "");
         AddGroupIcon("App", "My App", app + "\\App.exe", app + "\\Data.ini");
         ReportProgress(kProgressBegin);

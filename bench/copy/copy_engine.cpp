@@ -1,0 +1,36 @@
+// The installer's copy step on a package folder, timed from inside the process
+// so that Wine's start-up cost stays out of the figure.
+// Usage: copy_engine <package folder> <destination folder>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "install/copy_files.h"
+#include "install/progress.h"
+#include "script/setup_script.h"
+#include "ui/setup_state.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: copy_engine <package> <destination>\n");
+        return 2;
+    }
+    SetupState.SourceFolder = Text(argv[1]) + "\\";
+    FileEntry& entry = SetupScript.FileTable[0];
+    entry.SourceBase = "*";
+    entry.SourceExt = ".*";
+    entry.DestLetter = 'a';
+    entry.DestFolder = argv[2];
+    SetupScript.FileCount = 1;
+
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStepStart);
+    CopyProgramFiles();
+    ReportProgress(kProgressEnd);
+    QueryPerformanceCounter(&end);
+    std::printf("%.1f\n", 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart);
+    return 0;
+}
