@@ -34,11 +34,13 @@ protected:
         MakeReadOnly(dir + "\\readonly.txt");
         WriteScratchFile(dir + "\\.hidden.txt", "h");
         WriteScratchFile(dir + "\\system.txt", "s");
-        if (!MakeSystem(dir + "\\system.txt")) PlatDeleteFile((dir + "\\system.txt").c_str());
+        hasSystemFile = MakeSystem(dir + "\\system.txt");
+        if (!hasSystemFile) PlatDeleteFile((dir + "\\system.txt").c_str());
         CreateDirectoryPath(dir + "\\sub");
         CreateDirectoryPath(dir + "\\.hiddendir");
     }
     Text dir;
+    bool hasSystemFile = false;
 };
 
 }  // namespace
@@ -56,6 +58,12 @@ TEST_F(SearchTest, MaskZeroReturnsNoDirectories) {
 TEST_F(SearchTest, MaskHiddenAddsHiddenEntries) {
     std::set<std::string> want = {".", "..", ".hidden.txt", ".hiddendir", "plain.txt", "readonly.txt", "sub"};
     EXPECT_EQ(want, SearchAll(dir + "\\*", kAttrDirectory | kAttrHidden));
+}
+
+TEST_F(SearchTest, MaskSystemAddsSystemEntries) {
+    if (!hasSystemFile) GTEST_SKIP() << "the native stand-in has no system attribute";
+    std::set<std::string> want = {"system.txt"};
+    EXPECT_EQ(want, SearchAll(dir + "\\s*", kAttrSystem));
 }
 
 TEST_F(SearchTest, EntryFieldsDescribeTheFile) {
