@@ -29,8 +29,16 @@ HWND WaitForSetupWindow(const Process& setup) {
   return nullptr;
 }
 
+// The caption as the window manager stores it: no message to a program that
+// may still be busy painting its first page.
+std::string Caption(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
 DWORD CloseAndWait(Process& setup, HWND window) {
-  driver::CloseWindow(window);
+  PostClose(window);
   DWORD exitCode = 1234;
   EXPECT_TRUE(WaitForExit(setup, kStartTimeoutMs, &exitCode)) << "window did not close";
   EndProcess(setup);
@@ -51,7 +59,7 @@ TEST(Startup, PackedInstallerExtractsReadsAndDeletesItsScript) {
   ASSERT_NE(first.handle, nullptr);
   HWND window = WaitForSetupWindow(first);
   ASSERT_NE(window, nullptr) << "no window";
-  EXPECT_EQ(WindowText(window), "Packed Demo Setup");
+  EXPECT_EQ(Caption(window), "Packed Demo Setup");
   EXPECT_EQ(ReadTextFile(extracted), kScript);
 
   // A second copy rewrites the script, defers to the first window, and takes
@@ -81,10 +89,11 @@ TEST(Startup, WithoutAnyScriptTheErrorBoxComesFirst) {
   EXPECT_NE(DialogMessage(box).find("Missing Setup ISU file"), std::string::npos) << DialogMessage(box);
   EXPECT_EQ(FindTopWindow("MorvelSetup", setup.id), nullptr);  // no window before the box is closed
   PressDialogButton(box, IDOK);
+  ASSERT_TRUE(WaitForWindowGone(box, kStepTimeoutMs));
 
   HWND window = WaitForSetupWindow(setup);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WindowText(window), " Setup");
+  EXPECT_EQ(Caption(window), " Setup");
   EXPECT_EQ(CloseAndWait(setup, window), 0u);
 }
 
