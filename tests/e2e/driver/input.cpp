@@ -41,6 +41,6 @@ HWND FocusedControl(HWND window) {
   return info.hwndFocus;
 }
 
-void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+void CloseWindow(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
 
 }  // namespace driver
