@@ -5,8 +5,8 @@
 #include "script/script_line.h"
 #include "script/setup_variables.h"
 #include "support/paths.h"
-#include "support/strings.h"
 #include "support/registry.h"
+#include "support/strings.h"
 #include "ui/setup_state.h"
 
 SetupScriptRecord SetupScript;
