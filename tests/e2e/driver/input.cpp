@@ -41,6 +41,8 @@ HWND FocusedControl(HWND window) {
   return info.hwndFocus;
 }
 
-void CloseWindow(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
+
+void CloseWindow(HWND window) { PostClose(window); }
 
 }  // namespace driver

@@ -31,7 +31,7 @@ TEST(Smoke, StartsAndClosesWithExitCodeZero) {
     // Let the first paint finish so the picture shows the page.
     Sleep(1000);
     EXPECT_TRUE(SaveScreenshot(window, "window"));
-    driver::CloseWindow(window);
+    PostClose(window);
   }
   DWORD exitCode = 1234;
   bool ended = WaitForExit(setup, kStartTimeoutMs, &exitCode);
