@@ -1,5 +1,7 @@
 #include "support/ini.h"
 
+#include <cstdlib>
+
 #include "platform/platform.h"
 #include "support/strings.h"
 
@@ -22,10 +24,16 @@ void IniOpenSection(const Text& fileName, const Text& section, int32_t mode) {
 void IniEraseSection() { PlatProfileWrite(IniSection.c_str(), nullptr, nullptr, IniFileName.c_str()); }
 
 Text IniReadString(const Text& section, const Text& key, const Text& def) {
-    static char buffer[16001];  // static: too large for a comfortable stack frame
-    size_t n = PlatProfileRead(section.c_str(), key.c_str(), def.c_str(), buffer, sizeof(buffer),
+    // From the heap: too large for a comfortable stack frame, and a static
+    // array would land in Setup.exe's data section (16 KB of the size budget).
+    constexpr size_t kSize = 16001;
+    char* buffer = static_cast<char*>(std::malloc(kSize));
+    if (!buffer) return def;
+    size_t n = PlatProfileRead(section.c_str(), key.c_str(), def.c_str(), buffer, kSize,
                                IniFileName.c_str());
-    return Text(buffer, n);
+    Text result(buffer, n);
+    std::free(buffer);
+    return result;
 }
 
 int32_t IniReadInteger(const Text& section, const Text& key, int32_t def) {
