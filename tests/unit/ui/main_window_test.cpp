@@ -83,9 +83,10 @@ TEST_F(MainWindow, ClassAndFrame) {
     GetClassNameA(w, text, sizeof text);
     EXPECT_STREQ(text, "MorvelSetup");
     EXPECT_EQ(GetClassLongA(w, GCL_STYLE), static_cast<DWORD>(CS_NOCLOSE | CS_PARENTDC));
-    EXPECT_EQ(GetClassLongA(w, GCL_CBWNDEXTRA), 30u);
-    EXPECT_EQ(GetClassLongA(w, GCL_HBRBACKGROUND), static_cast<DWORD>(COLOR_BTNFACE + 1));
-    EXPECT_NE(GetClassLongA(w, GCL_HICON), 0u) << "the icon resource MAIN is loaded";
+    // The default dialog procedure's bytes: 30 in a 32-bit program.
+    EXPECT_EQ(GetClassLongA(w, GCL_CBWNDEXTRA), static_cast<DWORD>(DLGWINDOWEXTRA));
+    EXPECT_EQ(GetClassLongPtrA(w, GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+    EXPECT_NE(GetClassLongPtrA(w, GCLP_HICON), 0u) << "the icon resource MAIN is loaded";
     GetWindowTextA(w, text, sizeof text);
     EXPECT_STREQ(text, "Demo Setup");
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE)) & ~static_cast<DWORD>(WS_VISIBLE | WS_CLIPSIBLINGS),
@@ -154,12 +155,15 @@ TEST_F(MainWindow, ControlsInCreationOrderWithTheirPlacesStylesAndIds) {
         EXPECT_EQ(box.left, row.x) << what;
         EXPECT_EQ(box.top, row.y) << what;
         EXPECT_EQ(box.right - box.left, row.width) << what;
-        // A list box without LBS_NOINTEGRALHEIGHT trims itself to whole rows.
-        if (row.id == 3011 && std::string(name) == "ListBox")
+        // A list box trims itself to whole rows (no LBS_NOINTEGRALHEIGHT) and
+        // drops WS_VSCROLL while it has nothing to scroll.
+        bool list = std::string(name) == "ListBox";
+        DWORD ignored = list ? WS_VSCROLL : 0;
+        if (list)
             EXPECT_LE(box.bottom - box.top, row.height) << what;
         else
             EXPECT_EQ(box.bottom - box.top, row.height) << what;
-        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)), row.style) << what;
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE)) & ~ignored, row.style & ~ignored) << what;
         EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(child, GWL_EXSTYLE)) & WS_EX_CLIENTEDGE, row.extendedStyle)
             << what;
         EXPECT_FALSE(IsWindowVisible(child)) << what << ": hidden until a page shows it";
