@@ -125,6 +125,48 @@ HWND WaitForDialog(const Session& session, DWORD timeoutMs) {
   return driver::WaitForDialog(session.process.id, timeoutMs);
 }
 
+namespace {
+struct DialogSearch {
+  DWORD processId;
+  HWND besides;
+  HWND found;
+};
+
+BOOL CALLBACK ConsiderDialog(HWND window, LPARAM parameter) {
+  DialogSearch* search = reinterpret_cast<DialogSearch*>(parameter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId || window == search->besides || !IsWindowVisible(window)) return TRUE;
+  if (driver::ClassName(window) != "#32770") return TRUE;
+  search->found = window;
+  return FALSE;
+}
+}  // namespace
+
+HWND WaitForOtherDialog(const Session& session, HWND besides, DWORD timeoutMs) {
+  DWORD start = GetTickCount();
+  do {
+    DialogSearch search = {session.process.id, besides, nullptr};
+    EnumWindows(ConsiderDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+      Sleep(300);  // let the dialog finish its set-up before it is worked
+      return search.found;
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+bool Answer(HWND dialog, int buttonId) {
+  DWORD start = GetTickCount();
+  while (IsWindow(dialog) && GetTickCount() - start < driver::kStepTimeoutMs) {
+    HWND button = GetDlgItem(dialog, buttonId);
+    if (button && IsWindowVisible(button)) driver::ClickButton(button);
+    if (driver::WaitForWindowGone(dialog, 1000)) return true;
+  }
+  return !IsWindow(dialog);
+}
+
 std::string ReadRegistry(HKEY root, const std::string& key, const std::string& value) {
   HKEY opened = nullptr;
   if (RegOpenKeyExA(root, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return std::string();

@@ -79,6 +79,11 @@ std::vector<driver::Control> Press(const Session& session, int id, Page expected
 void Toggle(const Session& session, int id);
 // The message box or dialog the installer shows next, or nullptr.
 HWND WaitForDialog(const Session& session, DWORD timeoutMs = driver::kStepTimeoutMs);
+// A dialog of the session other than `besides`, once one is up, or nullptr.
+HWND WaitForOtherDialog(const Session& session, HWND besides, DWORD timeoutMs = driver::kStepTimeoutMs);
+// Presses the dialog's button once it is up, again if the first press came too
+// early; true when the dialog went away.
+bool Answer(HWND dialog, int buttonId);
 
 // Registry and shortcuts in the prefix the test shares with the installer.
 std::string ReadRegistry(HKEY root, const std::string& key, const std::string& value);
