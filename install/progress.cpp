@@ -13,6 +13,8 @@ constexpr uint32_t kSpinnerInterval = 100;
 static int32_t ProgressActive = 0;
 static char SpinnerText[2] = " ";
 static uint32_t LastTickTime = 0;
+// The label in slot 13 was made here (not by the window) and goes at the end.
+static bool SpinnerLabelIsOurs = false;
 
 void RepaintWindow(WindowHandle window) {
     if (!window) return;
@@ -40,10 +42,23 @@ static void Tick() {
     RepaintWindow(label);
 }
 
+static void Begin() {
+    ProgressActive = 1;
+    SpinnerText[0] = '|';
+    WindowHandle& label = SetupState.ControlSlots[kSlotSpinner];
+    if (label) return;
+    label = CreateSpinnerLabel(SetupState.MainWindowHandle, SetupState.ControlFont, SpinnerText);
+    SpinnerLabelIsOurs = label != nullptr;
+}
+
 static void End() {
-    WindowHandle& bar = SetupState.ControlSlots[kSlotProgressBar];
-    if (bar) DestroyWindow(static_cast<HWND>(bar));
-    bar = nullptr;
+    DestroyWindowIfAny(SetupState.ControlSlots[kSlotProgressBar]);
+    SetupState.ControlSlots[kSlotProgressBar] = nullptr;
+    if (SpinnerLabelIsOurs) {
+        DestroyWindowIfAny(SetupState.ControlSlots[kSlotSpinner]);
+        SetupState.ControlSlots[kSlotSpinner] = nullptr;
+        SpinnerLabelIsOurs = false;
+    }
     SpinnerText[0] = ' ';
     RepaintWindow(SetupState.MainWindowHandle);
     ProgressActive = 0;
@@ -51,8 +66,7 @@ static void End() {
 
 void ReportProgress(int32_t action, int32_t number, const Text& text) {
     if (action == kProgressBegin) {
-        ProgressActive = 1;
-        SpinnerText[0] = '|';
+        Begin();
         return;
     }
     if (ProgressActive <= 0) return;

@@ -11,6 +11,19 @@ void CloseWindowNow(WindowHandle window) { SendMessageA(static_cast<HWND>(window
 
 bool IsLiveWindow(WindowHandle window) { return window && IsWindow(static_cast<HWND>(window)); }
 
+WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text) {
+    RECT box;
+    if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
+    HWND label = CreateWindowA("STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER, box.right - 40, 248, 16, 16,
+                               static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (label && font) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return label;
+}
+
+void DestroyWindowIfAny(WindowHandle window) {
+    if (window) DestroyWindow(static_cast<HWND>(window));
+}
+
 void DispatchOneMessage() {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;

@@ -8,6 +8,10 @@ void ShowCursorNow(CursorHandle cursor);
 // Sends WM_CLOSE; the window handles it before the call returns.
 void CloseWindowNow(WindowHandle window);
 bool IsLiveWindow(WindowHandle window);
+// A small visible label for the spinner in the row of the wizard buttons, which
+// are hidden while files are copied; nullptr without a parent window.
+WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text);
+void DestroyWindowIfAny(WindowHandle window);
 // Takes at most one message from the queue and dispatches it; a quit request
 // is held back for RestoreQuitRequest instead of being lost.
 void DispatchOneMessage();

@@ -78,6 +78,23 @@ TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {
     EXPECT_EQ(Body(), "\ragain");
 }
 
+TEST_F(ProgressTest, WithoutALabelOfItsOwnTheSpinnerGetsOneForTheRun) {
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    ReportProgress(kProgressBegin);
+    HWND label = static_cast<HWND>(SetupState.ControlSlots[13]);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(GetParent(label), window.hwnd);
+    EXPECT_TRUE(GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE);
+    char text[8] = "";
+    GetWindowTextA(label, text, sizeof text);
+    EXPECT_STREQ(text, "|");
+    ReportProgress(kProgressEnd);
+    EXPECT_FALSE(IsWindow(label));
+    EXPECT_EQ(SetupState.ControlSlots[13], nullptr);
+    SetupState.MainWindowHandle = nullptr;
+}
+
 TEST_F(ProgressTest, QuitTakenByATickIsNotLost) {
     CountingWindow window;
     SetupState.MainWindowHandle = window.hwnd;
