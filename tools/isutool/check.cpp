@@ -178,5 +178,11 @@ std::vector<Finding> CheckScript(const std::string& bytes) {
     Checker checker;
     Text raw;
     while (ReadScriptLine(reader, raw)) checker.CheckLine(raw);
+    size_t endOfFile = bytes.find('\x1a');
+    if (endOfFile != std::string::npos && bytes.find_first_not_of(" \t\r\n\x1a", endOfFile) != std::string::npos) {
+        checker.line = checker.line ? checker.line : 1;
+        checker.Warning("byte 26 (Ctrl-Z) ends the script here; the " + std::to_string(bytes.size() - endOfFile - 1) +
+                        " bytes after it are not read");
+    }
     return checker.findings;
 }

@@ -40,6 +40,8 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"1 after u", "[AppName]\r\n~b=B\r\n~u=App\r\n~1=C:\r\n", 4, Severity::Warning, "replaces the ~p"},
         {"unknown reference", "[Paths]\r\n~a=~k\\x\r\n", 2, Severity::Error, "~k names no variable"},
         {"before the first header", "~n=App\r\n[AppName]\r\n", 1, Severity::Error, "before the first section"},
+        {"text after Ctrl-Z", "[AppName]\r\n~n=App\r\n\x1a[Files]\r\n", 2, Severity::Warning, "the 9 bytes after it"},
+        {"Ctrl-Z at the very end", "[AppName]\r\n~n=App\r\n\x1a", 0, Severity::Error, ""},
         {"long key", "[AppName]\r\n~name=App\r\n", 2, Severity::Warning, "read as ~n"},
     };
     for (const CheckCase& c : cases) {
