@@ -38,7 +38,6 @@ TEST(WizardBrowse, CreateMakesNestedFoldersAndReopensOnTheNewOne) {
 
   HWND browse = OpenBrowse(s);
   ASSERT_NE(browse, nullptr) << "no folder dialog";
-  Snapshot(s, "browse-dialog");
   driver::SaveScreenshot(browse, "browse-dialog");
   EXPECT_NE(driver::DialogMessage(browse).find("Select a folder from the list below:"), std::string::npos)
       << driver::DialogMessage(browse);
@@ -55,16 +54,17 @@ TEST(WizardBrowse, CreateMakesNestedFoldersAndReopensOnTheNewOne) {
   EXPECT_TRUE(Answer(exists, IDOK));
   EXPECT_TRUE(IsWindow(browse));
 
-  // Two new levels at once; the dialog closes and comes back on the new folder.
+  // The existing folder is now selected, so the new levels go below it; the
+  // dialog closes and comes back on the new folder.
   CreateNamed(s, browse, "New\\Sub");
   EXPECT_TRUE(driver::WaitForWindowGone(browse, driver::kStepTimeoutMs));
   HWND reopened = WaitForOtherDialog(s, browse);
   ASSERT_NE(reopened, nullptr) << "the folder dialog did not come back";
-  DWORD attributes = GetFileAttributesA("C:\\Browse\\Base\\New\\Sub");
+  DWORD attributes = GetFileAttributesA("C:\\Browse\\Base\\Old\\New\\Sub");
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
   EXPECT_TRUE(Answer(reopened, IDOK));
   auto c = WaitForPage(s, kDestination);
-  EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Browse\\Base\\New\\Sub");
+  EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Browse\\Base\\Old\\New\\Sub");
 
   // A name that cannot be a folder: told why, nothing made, the browse ends cancelled.
   browse = OpenBrowse(s);
@@ -78,9 +78,9 @@ TEST(WizardBrowse, CreateMakesNestedFoldersAndReopensOnTheNewOne) {
   EXPECT_TRUE(driver::WaitForWindowGone(browse, driver::kStepTimeoutMs));
   Sleep(1000);
   EXPECT_EQ(WaitForOtherDialog(s, nullptr, 500), nullptr) << "the browse should have ended";
-  EXPECT_EQ(GetFileAttributesA("C:\\Browse\\Base\\New\\Sub\\Bad"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA("C:\\Browse\\Base\\Old\\New\\Sub\\Bad"), INVALID_FILE_ATTRIBUTES);
   c = Controls(s);
-  EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Browse\\Base\\New\\Sub");
+  EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Browse\\Base\\Old\\New\\Sub");
 
   driver::ClickControl(s.window, kCancel);
   HWND question = WaitForDialog(s);
