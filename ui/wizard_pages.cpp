@@ -160,6 +160,14 @@ void CopyingPage() {
             }
         }
         SetWizardButtons("", "", "2004~&OK");
+        if (failed) {
+            // The box holds the log; painted beneath it as well, its first lines would show above the box.
+            Text body = SetupState.PageBody;
+            SetupState.PageBody = Text();
+            PaintPageFrame();
+            SetupState.PageBody = body;
+            return;
+        }
     }
     PaintPageFrame();
 }

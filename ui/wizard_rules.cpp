@@ -81,7 +81,9 @@ Text WithClosingSentence(const Text& body, bool noShortcuts, bool failed) {
 
 Text BodyAsBoxText(const Text& body) {
     Text box;
-    for (size_t i = 0; i < body.size(); ++i) {
+    size_t first = 0;
+    while (first < body.size() && (body[first] == '\r' || body[first] == '\n')) ++first;
+    for (size_t i = first; i < body.size(); ++i) {
         box += body[i];
         if (body[i] == '\r' && (i + 1 == body.size() || body[i + 1] != '\n')) box += '\n';
     }

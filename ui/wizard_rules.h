@@ -44,5 +44,6 @@ Text CompletedTitle(bool failed);
 // The body with the launch hint appended, unless it is already there (the page
 // repaints many times), the script makes no icons or the run failed.
 Text WithClosingSentence(const Text& body, bool noShortcuts, bool failed);
-// The body as text-box content: the page's lone CRs become CR LF.
+// The body as text-box content: the page's lone CRs become CR LF, and the
+// blank lines that place it below the title are dropped.
 Text BodyAsBoxText(const Text& body);

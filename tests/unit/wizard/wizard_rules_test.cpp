@@ -113,7 +113,7 @@ TEST(WizardRules, ClosingSentenceIsAppendedOnce) {
 }
 
 TEST(WizardRules, BoxTextTurnsLoneCarriageReturnsIntoLineBreaks) {
-    EXPECT_EQ(std::string(BodyAsBoxText("\r\rA\r\nB\r").view()), "\r\n\r\nA\r\nB\r\n");
+    EXPECT_EQ(std::string(BodyAsBoxText("\r\rA\r\nB\r\rC\r").view()), "A\r\nB\r\n\r\nC\r\n");
     EXPECT_EQ(BodyAsBoxText(""), "");
 }
 

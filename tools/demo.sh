@@ -1,0 +1,91 @@
+#!/bin/sh
+# The main job: builds Setup.exe, packs the demo package of tools/sample with
+# isutool, installs it under Wine in a fresh prefix while a driver walks the
+# wizard with the default choices, and shows what the installation did.
+#
+# Usage: tools/demo.sh [output folder]     (default: build/demo)
+# Runs on the user's display when DISPLAY is set, else in a virtual one.
+# DEMO_BUILD picks the build tree (default: build/win).
+set -eu
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
+build=$(absolute "${DEMO_BUILD:-$root/build/win}")
+out=$(absolute "${1:-$root/build/demo}")
+entry="Morvel Demo"   # the script's ~u: the uninstall entry's name
+
+step() { printf '\n== %s\n' "$*"; }
+fail() { printf 'demo: %s\n' "$*" >&2; exit 1; }
+# Size and name of every file in a folder, one a line.
+sizes() { (cd "$1" && for f in *; do [ -f "$f" ] && printf '    %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done; true); }
+
+step "1/6 Tools"
+if [ "$(id -u)" -eq 0 ]; then
+    "$root/tools/install-deps.sh"
+    echo "build tools, Wine and Xvfb are in place"
+else
+    echo "not root: skipping tools/install-deps.sh, using what is installed"
+fi
+
+step "2/6 Build ($build)"
+mkdir -p "$build"
+log=$build/demo-build.log
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
+    { cat "$log"; fail "cmake configuration failed"; }
+cmake --build "$build" -j2 --target Setup isutool demo_walk >>"$log" 2>&1 ||
+    { tail -40 "$log"; fail "build failed (whole log: $log)"; }
+setup_exe=$build/startup/Setup.exe
+isutool_exe=$build/tools/isutool.exe
+walk_exe=$build/tests/e2e/wizard/demo_walk.exe
+echo "Setup.exe  $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
+
+step "3/6 Wine prefix"
+template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
+rm -rf "$out"
+mkdir -p "$out/screenshots" "$out/package" "$out/work"
+cp -a "$template" "$out/prefix"
+export WINEPREFIX="$out/prefix" WINEARCH=win32 WINEDEBUG=-all HOME="$build/wine/home"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+echo "a fresh copy of the template prefix: $WINEPREFIX"
+wineserver -p
+
+step "4/6 Package"
+cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
+(cd "$out/work" && wine "$isutool_exe" pack Setup.exe setup.isu packed.exe) ||
+    fail "isutool pack refused the sample script"
+cp "$out/work/packed.exe" "$out/package/Setup.exe"
+cp "$root"/tools/sample/files/* "$out/package/"
+echo "$out/package: Setup.exe with its script appended, and the files it installs"
+sizes "$out/package"
+
+step "5/6 Walk the wizard"
+if [ -n "${DISPLAY:-}" ]; then display=inherit; echo "on your display $DISPLAY"; else display=own; echo "in a virtual display"; fi
+package_win=$(winepath -w "$out/package")
+echo "(the driver clicks through every page; this takes about a minute)"
+status=0
+WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/screenshots" \
+    "$root/tests/wine-run.sh" "$walk_exe" "$package_win" "$entry" >"$out/walk.log" 2>&1 || status=$?
+# The X server's farewell to Wine's desktop process is noise here.
+tr -d '\r' <"$out/walk.log" | grep -v '^X connection to .* broken' || true
+
+step "6/6 What happened"
+dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo
+echo "The install folder as Linux sees it: $dest"
+if [ -d "$dest" ]; then
+    sizes "$dest"
+else
+    echo "    (missing)"
+fi
+echo "The uninstall entry as 'wine reg query' reads it:"
+wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ \{4\}/    /p' || echo "    (missing)"
+echo "Screenshots of every page, in $out/screenshots:"
+for png in "$out"/screenshots/*.png; do
+    [ -f "$png" ] && echo "    $(basename "$png")"
+done
+wineserver -k 2>/dev/null || true
+
+if [ "$status" -ne 0 ]; then
+    fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
+fi
+printf '\nThe demo installed "%s" and walked every page; prefix kept in %s\n' "$entry" "$WINEPREFIX"
