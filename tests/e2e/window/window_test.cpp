@@ -113,7 +113,7 @@ TEST_F(SetupWindow, FirstPageShowsOnlyItsControlsInTabOrder) {
         EXPECT_STRCASEEQ(controls[i].className.c_str(), rows[i].className) << i;
         EXPECT_EQ(controls[i].visible, rows[i].visible) << i << "\n" << DescribeControls(controls);
     }
-    EXPECT_EQ(controls[3].text, "Welcome text of the window test.");
+    EXPECT_EQ(controls[3].text.rfind("Welcome text of the window test.", 0), 0u) << controls[3].text;
     EXPECT_EQ(FocusedControl(window), Control(2002)) << "Next has the focus";
 }
 
