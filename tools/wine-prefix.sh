@@ -31,9 +31,18 @@ if [ ! -f "$template/.ready" ]; then
     unset DISPLAY
     log=$root/template-$arch.log
     # Without a window manager, managed windows take seconds to hide and get
-    # no caption.
+    # no caption. Every run boots its prefix copy anew, and under an emulator
+    # each process of the boot costs seconds: the services that nothing here
+    # uses (event log, network, plug and play) start on demand only.
+    settings=$root/template-$arch.reg
+    {
+        printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n"Managed"="N"\r\n'
+        for service in Eventlog NDIS nsiproxy PlugPlay; do
+            printf '\r\n[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\%s]\r\n"Start"=dword:00000003\r\n' "$service"
+        done
+    } >"$settings"
     if ! { $wine wineboot -i &&
-           $wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f &&
+           $wine regedit /s "Z:$(echo "$settings" | tr / '\\')" &&
            wineserver -w; } >"$log" 2>&1; then
         echo "wine-prefix: making the prefix failed:" >&2
         tail -n 20 "$log" >&2
