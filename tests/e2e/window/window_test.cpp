@@ -117,7 +117,7 @@ TEST_F(SetupWindow, FirstPageShowsOnlyItsControlsInTabOrder) {
     EXPECT_EQ(FocusedControl(window), Control(2002)) << "Next has the focus";
 }
 
-TEST_F(SetupWindow, DestinationFieldTabMovesOnAndEnterClicksNext) {
+TEST_F(SetupWindow, DestinationFieldTabMovesOnEnterClicksNextEscapeStays) {
     ClickControl(window, 2002);
     ASSERT_TRUE(WaitUntil([] { return IsShown(3000); }, kStepTimeoutMs)) << "page 2 did not open";
     Sleep(500);
@@ -128,6 +128,13 @@ TEST_F(SetupWindow, DestinationFieldTabMovesOnAndEnterClicksNext) {
     PressKey(window, VK_TAB);
     Sleep(500);
     EXPECT_EQ(FocusedControl(window), Control(2010)) << "Tab leaves the field for Browse";
+
+    ASSERT_TRUE(TabTo(3000));
+    PressKey(window, VK_ESCAPE);
+    Sleep(1000);
+    HWND question = FindTopWindow("#32770", setup.id);
+    EXPECT_EQ(question, nullptr) << "the field keeps Escape, so it does not cancel";
+    if (question) PressDialogButton(question, IDNO);
 
     ASSERT_TRUE(TabTo(3000));
     PressKey(window, VK_RETURN);
