@@ -202,4 +202,31 @@ TEST(WizardNavigation, ScriptTickedBoxIsTickedAgainOnEveryVisitAndListFillsTheFi
   CancelWithYes(run.session);
 }
 
+// Typed text on the destination page survives a visit to page 3; an emptied
+// destination is refused before anything is copied to the drive's root.
+TEST(WizardNavigation, TypedDestinationSurvivesPage3AndAnEmptyOneIsRefused) {
+  Started run;
+  StartScenario(run, "Typed", "~z=0\r\n~u=1\r\n", "", kWelcome);
+  auto c = Press(run.session, kNext, kDestination);
+  HWND field = VisibleControl(c, kDestinationField)->handle;
+  driver::SetEditText(field, "C:\\Nav\\Typed2");
+  Press(run.session, kNext, kProgramFolder);
+  c = Press(run.session, kBack, kDestination);
+  EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Nav\\Typed2");
+
+  driver::SetEditText(field, "");
+  Press(run.session, kNext, kProgramFolder);
+  c = Press(run.session, kNext, kReady);
+  EXPECT_EQ(TextOf(c, kSharedId).substr(0, 18), "Target Folder:  \r\n");
+  driver::ClickControl(run.session.window, kNext);
+  HWND refusal = WaitForDialog(run.session);
+  ASSERT_NE(refusal, nullptr) << "copying into an empty destination was not refused";
+  Snapshot(run.session, "empty-destination");
+  EXPECT_EQ(driver::DialogMessage(refusal), "Please choose a destination folder.");
+  EXPECT_TRUE(Answer(refusal, IDOK));
+  c = WaitForPage(run.session, kReady);
+  EXPECT_EQ(PageShown(c), kReady) << Describe(c);
+  CancelWithYes(run.session);
+}
+
 }  // namespace
