@@ -48,6 +48,7 @@ export WINEPREFIX="$out/prefix" WINEARCH=win32 WINEDEBUG=-all HOME="$build/wine/
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
 
 step "4/6 Package"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
@@ -83,7 +84,6 @@ echo "Screenshots of every page, in $out/screenshots:"
 for png in "$out"/screenshots/*.png; do
     [ -f "$png" ] && echo "    $(basename "$png")"
 done
-wineserver -k 2>/dev/null || true
 
 if [ "$status" -ne 0 ]; then
     fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
