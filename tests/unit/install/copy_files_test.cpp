@@ -57,6 +57,7 @@ TEST_F(CopyFilesTest, PatternsSelectTheirFilesAndSubFolders) {
         {"*.dll", {"a.dll", "B.DLL"}, {}},
         {"Data\\*.dll", {}, {"c.dll"}},
         {"Readme.txt", {"Readme.txt"}, {}},
+        {"!Readme.txt", {"Readme.txt"}, {}},
         {"Data\\*.*", {}, {"c.dll", "Old.txt"}},
     };
     Package({"a.dll", "B.DLL", "Readme.txt", "App.exe", "Data\\c.dll", "Data\\Old.txt"});

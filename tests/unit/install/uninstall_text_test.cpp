@@ -70,6 +70,7 @@ TEST(UninstallText, FullLogKeepsRowOrderAndTheRules) {
     FileEntry files[] = {File("Options", ".ini", 'a'), File("Vazararo", ".exe", 'o'),
                          File("Help\\Manual", ".Hlp", 'a'), File("*", ".bak", 'e')};
     files[0].CopyFlag = '^';
+    files[2].CopyFlag = '!';
     GroupIconEntry icons[] = {Icon(' ', "App"), Icon(' ', ""), Icon('!', "Uninstall")};
     UninstallLogFacts f;
     f.n = "App";
