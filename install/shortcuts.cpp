@@ -15,18 +15,16 @@
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;
 
-bool CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
+void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
     CreateDirectoryPath(FilePathPart(linkFile));
     if (!LinkNameFits(linkFile)) {
         ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);
-        return false;
+        return;
     }
     Text quoted = QuotedArguments(arguments);
     int32_t result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
                                        quoted.empty() ? nullptr : quoted.c_str());
-    if (result == 0) return true;
-    ReportRunFailure("Cannot create shortcut " + linkFile, static_cast<uint32_t>(result));
-    return false;
+    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, static_cast<uint32_t>(result));
 }
 
 void MakeProgramGroup() {

@@ -4,5 +4,5 @@
 #include "support/text.h"
 
 void MakeProgramGroup();
-// Writes one shortcut file; false (and an error line) when it could not be saved.
-bool CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments);
+// Writes one shortcut file; one that cannot be saved becomes an error line.
+void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments);

@@ -80,10 +80,10 @@ TEST(CopyRules, ExclusionEntriesMatchByRuleAndSourceSubFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.exclusion) + " in '" + c.subFolder + "' against " + c.found);
-        std::string spec = c.exclusion;
-        size_t bar = spec.find('|');
+        std::string pattern = c.exclusion;
+        size_t bar = pattern.find('|');
         FileEntry table[2] = {Entry(' ', "*", ".*", 'a', "C:\\App"),
-                              Entry(' ', spec.substr(0, bar).c_str(), spec.substr(bar + 1).c_str(), 'e', "C:\\App")};
+                              Entry(' ', pattern.substr(0, bar).c_str(), pattern.substr(bar + 1).c_str(), 'e', "C:\\App")};
         EXPECT_EQ(IsExcluded(table, 2, c.subFolder, c.found), c.excluded);
     }
 }
