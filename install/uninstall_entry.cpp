@@ -2,13 +2,14 @@
 
 #include "install/run_failures.h"
 #include "install/uninstall_text.h"
-#include "platform/platform.h"
 #include "script/setup_variables.h"
 #include "support/registry.h"
 
 static void WriteValue(const Text& key, const char* value, const Text& data) {
+    // The registry calls return their code instead of setting the last error,
+    // and RegWriteString passes on only success, so no reason can be named.
     if (!RegWriteString(RegRoot::LocalMachine, key, value, data))
-        ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value, PlatLastError());
+        ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value, 0);
 }
 
 void WriteUninstallEntry() {

@@ -178,6 +178,16 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     EXPECT_TRUE(InstallFailed());
 }
 
+TEST_F(CopyFilesTest, LinesDroppedFromAFullTableAreAnError) {
+    Package({"a.txt"});
+    AddFileLine("*.txt", 'a', dest);
+    SetupScript.FilesDropped = 2;
+    CopyProgramFiles();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 2 [Files] lines beyond the first 51 were not installed");
+    EXPECT_EQ(FilesIn(dest), Names{"a.txt"});
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
     std::string blocker = dest + "\\NotAFolder";
     WriteFileText(blocker, "a file where a folder should be");

@@ -111,6 +111,19 @@ TEST_F(ShortcutsTest, TwoLevelFoldersAreCreated) {
     EXPECT_EQ(LoadLink(programs + "\\Maker\\Deep App\\Readme.lnk").path, app + "\\Readme.txt");
 }
 
+TEST_F(ShortcutsTest, IconsDroppedFromAFullTableAreAnErrorWhenAGroupIsMade) {
+    SetupScript.GroupIconsDropped = 3;
+    {
+        CheckBoxes noGroup(false);
+        MakeProgramGroup();
+        EXPECT_FALSE(InstallFailed());
+    }
+    CheckBoxes group(true);
+    MakeProgramGroup();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 3 [GroupIcons] lines beyond the first 51 got no shortcut");
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(ShortcutsTest, ANameTooLongForTheLinkIsAnError) {
     std::string longName(260 - programs.size(), 'x');
     SetupScript.GroupIconTable[0].LinkName = Text(longName);
