@@ -48,8 +48,15 @@ one copy_engine >/dev/null  # warm the page cache and the prefix once
 : >"$work/floor.txt"
 i=0
 while [ $i -lt "$rounds" ]; do
-    one copy_engine >>"$work/engine.txt"
-    one copy_floor >>"$work/floor.txt"
+    # Who goes first alternates, so that the write-back of the previous round's
+    # copy weighs on both alike.
+    if [ $((i % 2)) -eq 0 ]; then
+        one copy_engine >>"$work/engine.txt"
+        one copy_floor >>"$work/floor.txt"
+    else
+        one copy_floor >>"$work/floor.txt"
+        one copy_engine >>"$work/engine.txt"
+    fi
     i=$((i + 1))
 done
 wineserver -k
@@ -64,5 +71,9 @@ print("engine  %8.1f  %8.1f" % (min(engine), statistics.median(engine)))
 print("floor   %8.1f  %8.1f" % (min(floor), statistics.median(floor)))
 print("ratio   %8.2fx %8.2fx  (target <= 1.10x)" % (min(engine) / min(floor),
       statistics.median(engine) / statistics.median(floor)))
+# A round's two runs share the machine's load of that moment, so their ratio
+# is steadier than ratios of figures taken minutes apart.
+pairs = [e / f for e, f in zip(engine, floor)]
+print("median of the rounds' own ratios: %.2fx" % statistics.median(pairs))
 PY
 rm -rf "$work/prefix/drive_c/pkg" "$work/prefix/drive_c/dest"
