@@ -22,7 +22,8 @@ struct PageControlKind {
 constexpr DWORD kTextBoxStyle = WS_CHILD | WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES_MULTILINE;
 constexpr DWORD kCheckBoxStyle = WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX;
 
-// In creation order, which the dialog manager takes as the tab order.
+// In creation order, which the dialog manager takes as the tab order: the
+// list (slot 5) comes before the program-folder field (slot 4) on purpose.
 constexpr PageControlKind kPageControls[] = {
     {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
     {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3000},
@@ -38,8 +39,6 @@ constexpr PageControlKind kPageControls[] = {
     {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, 2015},
     {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
 };
-static_assert(sizeof kPageControls / sizeof kPageControls[0] == sizeof kPageControlOrder / sizeof(int),
-              "the control table and the layout's order list describe the same controls");
 
 // The size the non-client metrics had before Windows Vista; accepted everywhere.
 constexpr UINT kClassicMetricsSize = 340;

@@ -10,10 +10,6 @@ struct ControlPlace {
     int32_t x, y, width, height;
 };
 
-// The page controls' creation order, which is also their tab order: the list
-// (slot 5) comes before the program-folder field (slot 4) on purpose.
-constexpr int kPageControlOrder[] = {1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11};
-
 constexpr ControlPlace WizardButtonPlace(int32_t left) { return ControlPlace{left, 244, 60, 24}; }
 
 // Client coordinates of the page control in a slot; a slot without a control

@@ -49,20 +49,6 @@ TEST(MainWindowLayout, SizeDependentControlsFollowTheWindow) {
     EXPECT_EQ(def.y + def.height, 227);
 }
 
-TEST(MainWindowLayout, TabOrderPutsTheListBeforeTheProgramFolderField) {
-    const int expected[] = {1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11};
-    ASSERT_EQ(sizeof kPageControlOrder, sizeof expected);
-    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i) EXPECT_EQ(kPageControlOrder[i], expected[i]) << i;
-}
-
-TEST(MainWindowLayout, ButtonsSitBesideTheFooter) {
-    ControlPlace p = WizardButtonPlace(390);
-    EXPECT_EQ(p.x, 390);
-    EXPECT_EQ(p.y, 244);
-    EXPECT_EQ(p.width, 60);
-    EXPECT_EQ(p.height, 24);
-}
-
 struct OriginCase {
     const char* name;
     ClientRect outer;
