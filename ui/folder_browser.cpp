@@ -92,7 +92,7 @@ void AddCreateButton(HWND dialog) {
                                   GetModuleHandleA(nullptr), nullptr);
     PostMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(BrowseState.ButtonFont), TRUE);
     EnableWindow(button, IsExistingDirectory(BrowseState.CurrentFolder) ? TRUE : FALSE);
-    SetWindowLongA(dialog, GWL_WNDPROC, reinterpret_cast<LONG>(BrowseDialogProc));
+    SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowseDialogProc));
     BrowseState.CreateButton = button;
 }
 

@@ -31,7 +31,7 @@ void ApplyButtonCode(WizardButton& button, const Text& code) {
     }
     if (parsed.hasId) {
         button.controlId = parsed.controlId;
-        if (handle) SetWindowLongA(handle, GWL_ID, parsed.controlId);
+        if (handle) SetWindowLongPtrA(handle, GWLP_ID, parsed.controlId);
     }
     if (!parsed.label.empty()) {
         button.label = parsed.label;
