@@ -3,8 +3,11 @@
 #
 # Runs one Windows program under Wine and returns its exit code. Each run gets
 # a fresh copy of the build tree's template prefix (tools/wine-prefix.sh), so
-# that no test sees another's registry or files, and its own virtual display,
-# so that tests with windows can run side by side.
+# that no test sees another's registry or files, its own virtual display, so
+# that tests with windows can run side by side, and its own empty working
+# folder: ctest starts the tests of one source folder in the same directory,
+# and Windows process ids repeat across prefixes, so names made from them
+# would collide there.
 #
 # Environment:
 #   WINE_RUN_DISPLAY  own (default): a private Xvfb; inherit: the caller's
@@ -16,7 +19,7 @@
 set -u
 
 [ $# -ge 1 ] || { echo "usage: $0 <program.exe> [arguments...]" >&2; exit 2; }
-program=$1
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 shift
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -100,7 +103,8 @@ else
     wineserver -p
 fi
 
-$wine "$program" "$@"
+mkdir "$run/work"
+(cd "$run/work" && exec $wine "$program" "$@")
 status=$?
 
 if [ -n "${E2E_SCREENSHOTS:-}" ] && [ -d "$E2E_SCREENSHOTS" ]; then

@@ -4,11 +4,15 @@
 # (mingw-w64, run under Wine) into build/win, runs ctest in both, and ends with
 # a summary. Exits non-zero if anything failed to build or any test failed.
 #
-# Environment: JOBS (build and test parallelism, default: the number of cores).
+# Environment: JOBS (build and native test parallelism, default: the number
+# of cores), WINE_JOBS (Windows tests, default: twice that; measured on two
+# cores, four at once finish about 12% sooner than two, as every test waits
+# while its prefix boots).
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
 jobs=${JOBS:-$(nproc)}
+wine_jobs=${WINE_JOBS:-$((jobs * 2))}
 summary=""
 passed=0
 failed=0
@@ -32,11 +36,12 @@ count_results() {
     note "$2: $((t - f)) passed, $f failed"
 }
 
-# build_and_test <name> <build-dir> <cmake options...>
+# build_and_test <name> <build-dir> <test jobs> <cmake options...>
 build_and_test() {
     name=$1
     dir=$2
-    shift 2
+    test_jobs=$3
+    shift 3
     log=$root/$dir.log
     echo "=== $name: configure and build ($dir)"
     if ! { cmake -S "$root" -B "$root/$dir" "$@" && cmake --build "$root/$dir" -j "$jobs"; } >"$log" 2>&1; then
@@ -46,7 +51,7 @@ build_and_test() {
         return
     fi
     echo "=== $name: tests"
-    ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$root/$dir.ctest.log"
+    ctest --test-dir "$root/$dir" --output-on-failure -j "$test_jobs" 2>&1 | tee "$root/$dir.ctest.log"
     count_results "$root/$dir.ctest.log" "$name"
 }
 
@@ -57,13 +62,13 @@ mkdir -p build
 # and is ready before the Wine tests start side by side.
 ./tools/wine-prefix.sh build/win >build/wine-prefix.log 2>&1 &
 prefix_pid=$!
-build_and_test native build/native -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+build_and_test native build/native "$jobs" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 if ! wait "$prefix_pid"; then
     cat build/wine-prefix.log
     note "windows: the Wine prefix could not be made"
     broken=$((broken + 1))
 fi
-build_and_test windows build/win -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+build_and_test windows build/win "$wine_jobs" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
 
 if [ -f build/win/startup/Setup.exe ]; then
     echo "=== size report"
