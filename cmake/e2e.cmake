@@ -4,7 +4,8 @@
 # fresh prefix and its own virtual display, and finds its paths in the
 # environment (Unix paths; the driver turns them into Windows ones):
 #   SETUP_EXE        the built Setup.exe
-#   E2E_SCRATCH      a folder of its own for packages and installs, emptied first
+#   E2E_SCRATCH      a folder of its own for packages and installs
+#                    (driver::ScratchFolder hands out emptied subfolders)
 #   E2E_SCREENSHOTS  where its screenshots go (BMP, turned into PNG afterwards)
 #   E2E_FIXTURES     the source folder of the test, for its fixture files
 function(add_e2e_test name)
