@@ -11,7 +11,7 @@
 #
 # Environment:
 #   WINE_RUN_DISPLAY  own (default): a private Xvfb; inherit: the caller's
-#                     DISPLAY; none: no display at all.
+#                     DISPLAY, to watch a test on a real screen.
 #   WINE_RUN_KEEP     1: keep the run's folder (prefix, logs) for a look after.
 #   WINE_RUN_PREFIX   run in this prefix as it is instead of a fresh copy.
 #   E2E_SCREENSHOTS   a folder whose BMP files are turned into PNG afterwards.
@@ -87,8 +87,7 @@ start_display() {
 case "${WINE_RUN_DISPLAY:-own}" in
     own) start_display || exit 2 ;;
     inherit) ;;
-    none) unset DISPLAY ;;
-    *) echo "wine-run: WINE_RUN_DISPLAY must be own, inherit or none" >&2; exit 2 ;;
+    *) echo "wine-run: WINE_RUN_DISPLAY must be own or inherit" >&2; exit 2 ;;
 esac
 
 export WINEDEBUG="${WINEDEBUG:--all}" WINEARCH=$arch HOME="$wine_root/home"
