@@ -86,8 +86,6 @@ void SetEditText(HWND edit, const std::string& text);
 bool PressKey(HWND window, WORD virtualKey, bool alt = false);
 HWND FocusedControl(HWND window);
 void PostClose(HWND window);  // posts WM_CLOSE
-// The same; call it qualified, as user32 has a CloseWindow of its own.
-void CloseWindow(HWND window);
 
 // --- dialogs.cpp: message boxes and dialogs ("#32770") of a process.
 HWND WaitForDialog(DWORD processId, DWORD timeoutMs);

@@ -43,6 +43,4 @@ HWND FocusedControl(HWND window) {
 
 void PostClose(HWND window) { PostMessageA(window, WM_CLOSE, 0, 0); }
 
-void CloseWindow(HWND window) { PostClose(window); }
-
 }  // namespace driver
