@@ -63,6 +63,11 @@ void CreateFolderCommand(HWND dialog) {
         MessageBoxA(dialog, (Text("Folder ") + path + " already exists").c_str(), kCreateCaption,
                     MB_ICONEXCLAMATION);
         SelectPathInTree(dialog, path);
+        // The tree's selection notice may come late or not at all (Wine's tree
+        // does not always follow a selection by item); the folder the user was
+        // told about is the current one either way.
+        BrowseState.CurrentFolder = path;
+        EnableWindow(BrowseState.CreateButton, TRUE);
         return;
     }
     if (IsValidFolderPath(path)) CreateDirectoryPath(path);
