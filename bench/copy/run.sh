@@ -7,7 +7,7 @@ set -eu
 
 rounds=${1:-5}
 src=$(cd "$(dirname "$0")/../.." && pwd)
-build=${BUILD_DIR:-$src/build/engine-win}
+build=${BUILD_DIR:-$src/build/win}
 
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build" --target copy_engine copy_floor -j2 >/dev/null
