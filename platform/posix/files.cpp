@@ -187,21 +187,16 @@ static size_t CopyFolder(const char* folder, char* buffer, size_t size) {
 size_t PlatWindowsDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows", buffer, size); }
 size_t PlatSystemDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows\\system32", buffer, size); }
 
-PlatFile PlatOpenRead(const char* name) {
+static PlatFile OpenFile(const char* name, const char* mode) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
-    FILE* f = fopen(path, "rb");
+    FILE* f = fopen(path, mode);
     if (!f) lastError = ErrorFromErrno();
     return f;
 }
 
-PlatFile PlatCreateWrite(const char* name) {
-    char path[4096];
-    ToPosix(name, path, sizeof(path));
-    FILE* f = fopen(path, "wb");
-    if (!f) lastError = ErrorFromErrno();
-    return f;
-}
+PlatFile PlatOpenRead(const char* name) { return OpenFile(name, "rb"); }
+PlatFile PlatCreateWrite(const char* name) { return OpenFile(name, "wb"); }
 
 size_t PlatRead(PlatFile file, void* buffer, size_t size) { return fread(buffer, 1, size, static_cast<FILE*>(file)); }
 size_t PlatWrite(PlatFile file, const void* buffer, size_t size) {

@@ -95,6 +95,8 @@ std::string DialogMessage(HWND dialog);
 bool PressDialogButton(HWND dialog, int id);
 
 // --- screenshot.cpp
+// The screen area of `window` as 24-bit bottom-up rows; empty on failure.
+std::vector<char> CapturePixels(HWND window, int* width = nullptr, int* height = nullptr);
 // Writes the screen area of `window` as E2E_SCREENSHOTS\<name>.bmp; the
 // harness turns it into a PNG after the test.
 bool SaveScreenshot(HWND window, const std::string& name);

@@ -37,36 +37,46 @@ bool WriteBitmap(const std::string& path, int width, int height, const std::vect
 
 // Copies from the screen rather than asking the window to paint itself, so
 // the picture is what a person would see, dialogs on top included.
-bool SaveScreenshot(HWND window, const std::string& name) {
-  std::string folder = ScreenshotFolder();
+std::vector<char> CapturePixels(HWND window, int* width, int* height) {
   RECT box;
-  if (folder.empty() || !GetWindowRect(window, &box)) return false;
-  int width = box.right - box.left;
-  int height = box.bottom - box.top;
-  if (width <= 0 || height <= 0) return false;
+  if (!GetWindowRect(window, &box)) return {};
+  int w = box.right - box.left;
+  int h = box.bottom - box.top;
+  if (w <= 0 || h <= 0) return {};
 
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
   HGDIOBJ previous = SelectObject(memory, bitmap);
-  BOOL copied = BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+  BOOL copied = BitBlt(memory, 0, 0, w, h, screen, box.left, box.top, SRCCOPY);
   SelectObject(memory, previous);
 
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  int stride = (width * 3 + 3) & ~3;
-  std::vector<char> pixels(static_cast<size_t>(stride) * height);
-  int lines = copied ? GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) : 0;
+  int stride = (w * 3 + 3) & ~3;
+  std::vector<char> pixels(static_cast<size_t>(stride) * h);
+  int lines = copied ? GetDIBits(memory, bitmap, 0, h, pixels.data(), &info, DIB_RGB_COLORS) : 0;
 
   DeleteObject(bitmap);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  if (lines != height) return false;
+  if (lines != h) return {};
+  if (width) *width = w;
+  if (height) *height = h;
+  return pixels;
+}
+
+bool SaveScreenshot(HWND window, const std::string& name) {
+  std::string folder = ScreenshotFolder();
+  if (folder.empty()) return false;
+  int width = 0, height = 0;
+  std::vector<char> pixels = CapturePixels(window, &width, &height);
+  if (pixels.empty()) return false;
   SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
   return WriteBitmap(JoinPath(folder, name + ".bmp"), width, height, pixels);
 }

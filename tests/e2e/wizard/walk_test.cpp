@@ -56,12 +56,12 @@ TEST(WizardWalk, DefaultChoicesInstallFilesShortcutsRegistryAndLog) {
   EXPECT_EQ(driver::FocusedControl(s.window), GetDlgItem(s.window, kOk));
 
   // Every paint runs the page routine again; the closing sentence must not pile up.
-  std::vector<unsigned char> before = WindowPixels(s.window);
+  std::vector<char> before = driver::CapturePixels(s.window);
   for (int i = 0; i < 3; ++i) {
     RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     Sleep(300);
   }
-  EXPECT_TRUE(before == WindowPixels(s.window)) << "repaints changed the completed page";
+  EXPECT_TRUE(before == driver::CapturePixels(s.window)) << "repaints changed the completed page";
 
   // Escape on the completed page closes without the cancel question.
   driver::PressKey(s.window, VK_ESCAPE);

@@ -205,32 +205,6 @@ std::string SpecialFolder(int csidl) {
   return path;
 }
 
-std::vector<unsigned char> WindowPixels(HWND window) {
-  RECT box;
-  GetWindowRect(window, &box);
-  int width = box.right - box.left, height = box.bottom - box.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-  GdiFlush();
-  std::vector<unsigned char> pixels(static_cast<unsigned char*>(bits),
-                                    static_cast<unsigned char*>(bits) + width * height * 4);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
 void Snapshot(const Session& session, const std::string& name) {
   Sleep(300);
   driver::SaveScreenshot(session.window, name);

@@ -91,8 +91,6 @@ std::string ReadRegistry(HKEY root, const std::string& key, const std::string& v
 std::string LinkTarget(const std::string& linkFile);
 std::string SpecialFolder(int csidl);
 
-// The window's pixels as the screen shows them, to see that a repaint changed nothing.
-std::vector<unsigned char> WindowPixels(HWND window);
 
 // Saves a screenshot after the window has settled.
 void Snapshot(const Session& session, const std::string& name);
