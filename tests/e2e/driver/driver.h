@@ -17,9 +17,9 @@ constexpr DWORD kStepTimeoutMs = 20000;
 
 // --- paths.cpp: the harness passes Unix paths in the environment.
 std::string WindowsPath(const std::string& unixPath);
-std::string SetupExePath();                                    // SETUP_EXE
-std::string ScratchFolder(const std::string& name);            // E2E_SCRATCH\name, created empty
-std::string FixturePath(const std::string& relative);          // E2E_FIXTURES\relative
+std::string SetupExePath();                            // SETUP_EXE
+std::string ScratchFolder(const std::string& name);    // E2E_SCRATCH\name, created empty
+std::string FixturePath(const std::string& relative);  // E2E_FIXTURES\relative
 std::string JoinPath(const std::string& folder, const std::string& name);
 bool CopyFileTo(const std::string& from, const std::string& to);
 bool WriteTextFile(const std::string& path, const std::string& text);
@@ -28,12 +28,11 @@ bool FileExists(const std::string& path);
 
 // --- process.cpp
 struct Process {
-  HANDLE handle = nullptr;
-  DWORD id = 0;
+    HANDLE handle = nullptr;
+    DWORD id = 0;
 };
 // Starts `exe` with `arguments` (appended to its quoted path) in `folder`.
-Process StartProgram(const std::string& exe, const std::string& arguments,
-                     const std::string& folder);
+Process StartProgram(const std::string& exe, const std::string& arguments, const std::string& folder);
 // True when the process ended within the timeout; then *exitCode is set.
 bool WaitForExit(const Process& process, DWORD timeoutMs, DWORD* exitCode);
 bool HasExited(const Process& process);
@@ -50,16 +49,16 @@ std::string WindowText(HWND window);
 std::string ClassName(HWND window);
 
 struct Control {
-  HWND handle;
-  std::string className;
-  int id;
-  RECT rect;  // in the parent's client coordinates
-  LONG style;
-  LONG exStyle;
-  bool visible;
-  bool enabled;
-  std::string text;
-  int check;  // BM_GETCHECK for buttons, -1 otherwise
+    HWND handle;
+    std::string className;
+    int id;
+    RECT rect;  // in the parent's client coordinates
+    LONG style;
+    LONG exStyle;
+    bool visible;
+    bool enabled;
+    std::string text;
+    int check;  // BM_GETCHECK for buttons, -1 otherwise
 };
 std::vector<Control> ListControls(HWND parent);
 // The first control with `id`, or nullptr.
@@ -68,12 +67,12 @@ std::string DescribeControls(const std::vector<Control>& controls);
 // Polls until `predicate(controls)` holds; returns the last listing either way.
 template <typename Predicate>
 std::vector<Control> WaitForControls(HWND parent, DWORD timeoutMs, Predicate predicate) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    std::vector<Control> controls = ListControls(parent);
-    if (predicate(controls) || GetTickCount() - start > timeoutMs) return controls;
-    Sleep(50);
-  }
+    DWORD start = GetTickCount();
+    for (;;) {
+        std::vector<Control> controls = ListControls(parent);
+        if (predicate(controls) || GetTickCount() - start > timeoutMs) return controls;
+        Sleep(50);
+    }
 }
 
 // --- input.cpp

@@ -7,35 +7,35 @@
 using namespace driver;
 
 TEST(Smoke, StartsAndClosesWithExitCodeZero) {
-  std::string package = ScratchFolder("package");
-  ASSERT_TRUE(CopyFileTo(SetupExePath(), JoinPath(package, "Setup.exe"))) << SetupExePath();
-  ASSERT_TRUE(CopyFileTo(FixturePath("Setup.isu"), JoinPath(package, "Setup.isu")));
+    std::string package = ScratchFolder("package");
+    ASSERT_TRUE(CopyFileTo(SetupExePath(), JoinPath(package, "Setup.exe"))) << SetupExePath();
+    ASSERT_TRUE(CopyFileTo(FixturePath("Setup.isu"), JoinPath(package, "Setup.isu")));
 
-  Process setup = StartProgram(JoinPath(package, "Setup.exe"), "", package);
-  ASSERT_NE(setup.handle, nullptr) << "CreateProcess failed: " << GetLastError();
+    Process setup = StartProgram(JoinPath(package, "Setup.exe"), "", package);
+    ASSERT_NE(setup.handle, nullptr) << "CreateProcess failed: " << GetLastError();
 
-  HWND window = nullptr;
-  HWND message = nullptr;
-  DWORD start = GetTickCount();
-  while (!HasExited(setup) && !window && !message && GetTickCount() - start < kStartTimeoutMs) {
-    window = FindTopWindow("MorvelSetup", setup.id);
-    message = FindTopWindow("#32770", setup.id);
-    Sleep(50);
-  }
-  if (message) {
-    ADD_FAILURE() << "Setup showed \"" << DialogCaption(message) << "\": " << DialogMessage(message);
-    SaveScreenshot(message, "message");
-    PressDialogButton(message, IDOK);
-  }
-  if (window) {
-    // Let the first paint finish so the picture shows the page.
-    Sleep(1000);
-    EXPECT_TRUE(SaveScreenshot(window, "window"));
-    PostClose(window);
-  }
-  DWORD exitCode = 1234;
-  bool ended = WaitForExit(setup, kStartTimeoutMs, &exitCode);
-  EndProcess(setup);
-  ASSERT_TRUE(ended) << (window ? "window did not close" : "neither a window nor an exit");
-  EXPECT_EQ(exitCode, 0u);
+    HWND window = nullptr;
+    HWND message = nullptr;
+    DWORD start = GetTickCount();
+    while (!HasExited(setup) && !window && !message && GetTickCount() - start < kStartTimeoutMs) {
+        window = FindTopWindow("MorvelSetup", setup.id);
+        message = FindTopWindow("#32770", setup.id);
+        Sleep(50);
+    }
+    if (message) {
+        ADD_FAILURE() << "Setup showed \"" << DialogCaption(message) << "\": " << DialogMessage(message);
+        SaveScreenshot(message, "message");
+        PressDialogButton(message, IDOK);
+    }
+    if (window) {
+        // Let the first paint finish so the picture shows the page.
+        Sleep(1000);
+        EXPECT_TRUE(SaveScreenshot(window, "window"));
+        PostClose(window);
+    }
+    DWORD exitCode = 1234;
+    bool ended = WaitForExit(setup, kStartTimeoutMs, &exitCode);
+    EndProcess(setup);
+    ASSERT_TRUE(ended) << (window ? "window did not close" : "neither a window nor an exit");
+    EXPECT_EQ(exitCode, 0u);
 }

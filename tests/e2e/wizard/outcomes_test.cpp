@@ -9,62 +9,62 @@ using namespace wizard;
 namespace {
 
 TEST(WizardOutcomes, LaunchOptionClosesTheWindowAndStartsTheProgram) {
-  std::string script = DemoScript("Launch", "C:\\Out\\Launch", "~z=1\r\n~u=1\r\n~y=i\r\n");
-  // The program to start must be the first [Files] entry.
-  script.replace(script.find("*.txt=~a"), 8, "Probe.exe=~a\r\n*.txt=~a");
-  std::string package = MakePackage("launch", script, {{"readme.txt", "Read me.\r\n"}});
-  ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(LAUNCH_PROBE_EXE), driver::JoinPath(package, "Probe.exe")));
-  Session s;
-  std::string why;
-  ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
-  WaitForPage(s, kReady);
-  driver::ClickControl(s.window, kNext);
-  EXPECT_TRUE(WaitForEnd(s, driver::kStartTimeoutMs)) << "the window stayed after the launch";
-  EXPECT_EQ(s.exitCode, 0u);
-  Stop(s);
+    std::string script = DemoScript("Launch", "C:\\Out\\Launch", "~z=1\r\n~u=1\r\n~y=i\r\n");
+    // The program to start must be the first [Files] entry.
+    script.replace(script.find("*.txt=~a"), 8, "Probe.exe=~a\r\n*.txt=~a");
+    std::string package = MakePackage("launch", script, {{"readme.txt", "Read me.\r\n"}});
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(LAUNCH_PROBE_EXE), driver::JoinPath(package, "Probe.exe")));
+    Session s;
+    std::string why;
+    ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
+    WaitForPage(s, kReady);
+    driver::ClickControl(s.window, kNext);
+    EXPECT_TRUE(WaitForEnd(s, driver::kStartTimeoutMs)) << "the window stayed after the launch";
+    EXPECT_EQ(s.exitCode, 0u);
+    Stop(s);
 
-  std::string record;
-  DWORD start = GetTickCount();
-  while (record.empty() && GetTickCount() - start < driver::kStartTimeoutMs) {
-    Sleep(200);
-    record = driver::ReadTextFile("C:\\Out\\Launch\\launched.txt");
-  }
-  ASSERT_FALSE(record.empty()) << "the installed program was not started";
-  EXPECT_EQ(record.substr(0, record.find("\r\n")), "C:\\Out\\Launch");
-  std::string installer = driver::JoinPath(package, "Setup.exe");
-  EXPECT_NE(record.find(" -i \"-s" + installer + "\""), std::string::npos) << record;
+    std::string record;
+    DWORD start = GetTickCount();
+    while (record.empty() && GetTickCount() - start < driver::kStartTimeoutMs) {
+        Sleep(200);
+        record = driver::ReadTextFile("C:\\Out\\Launch\\launched.txt");
+    }
+    ASSERT_FALSE(record.empty()) << "the installed program was not started";
+    EXPECT_EQ(record.substr(0, record.find("\r\n")), "C:\\Out\\Launch");
+    std::string installer = driver::JoinPath(package, "Setup.exe");
+    EXPECT_NE(record.find(" -i \"-s" + installer + "\""), std::string::npos) << record;
 }
 
 TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithNonZeroExit) {
-  CreateDirectoryA("C:\\Out", nullptr);
-  CreateDirectoryA("C:\\Out\\Fail", nullptr);
-  driver::WriteTextFile("C:\\Out\\Fail\\readme.txt", "held open\r\n");
-  // Held without sharing, the destination cannot be replaced (error 32).
-  HANDLE held = CreateFileA("C:\\Out\\Fail\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    CreateDirectoryA("C:\\Out", nullptr);
+    CreateDirectoryA("C:\\Out\\Fail", nullptr);
+    driver::WriteTextFile("C:\\Out\\Fail\\readme.txt", "held open\r\n");
+    // Held without sharing, the destination cannot be replaced (error 32).
+    HANDLE held = CreateFileA("C:\\Out\\Fail\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  std::string package = MakePackage("fail", DemoScript("Fail", "C:\\Out\\Fail", "~z=0\r\n~u=1\r\n"),
-                                    {{"readme.txt", "Read me.\r\n"}, {"notes.txt", "Notes.\r\n"}});
-  Session s;
-  std::string why;
-  ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
-  WaitForPage(s, kReady);
-  auto c = Press(s, kNext, kCompleted);
-  Snapshot(s, "failed-copy-completed");
-  ASSERT_EQ(PageShown(c), kCompleted) << Describe(c);
-  const driver::Control* log = VisibleControl(c, kSharedId);
-  ASSERT_NE(log, nullptr) << "the run's log is not in view\n" << Describe(c);
-  EXPECT_NE(log->text.find("ERROR: "), std::string::npos) << log->text;
-  EXPECT_NE(log->text.find("readme.txt"), std::string::npos) << log->text;
-  EXPECT_NE(log->text.find("Setup completed with errors."), std::string::npos) << log->text;
-  EXPECT_EQ(log->text.find("Setup successfully completed..."), std::string::npos) << log->text;
-  EXPECT_TRUE(driver::FileExists("C:\\Out\\Fail\\notes.txt")) << "the run goes on past a failure";
+    std::string package = MakePackage("fail", DemoScript("Fail", "C:\\Out\\Fail", "~z=0\r\n~u=1\r\n"),
+                                      {{"readme.txt", "Read me.\r\n"}, {"notes.txt", "Notes.\r\n"}});
+    Session s;
+    std::string why;
+    ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
+    WaitForPage(s, kReady);
+    auto c = Press(s, kNext, kCompleted);
+    Snapshot(s, "failed-copy-completed");
+    ASSERT_EQ(PageShown(c), kCompleted) << Describe(c);
+    const driver::Control* log = VisibleControl(c, kSharedId);
+    ASSERT_NE(log, nullptr) << "the run's log is not in view\n" << Describe(c);
+    EXPECT_NE(log->text.find("ERROR: "), std::string::npos) << log->text;
+    EXPECT_NE(log->text.find("readme.txt"), std::string::npos) << log->text;
+    EXPECT_NE(log->text.find("Setup completed with errors."), std::string::npos) << log->text;
+    EXPECT_EQ(log->text.find("Setup successfully completed..."), std::string::npos) << log->text;
+    EXPECT_TRUE(driver::FileExists("C:\\Out\\Fail\\notes.txt")) << "the run goes on past a failure";
 
-  driver::ClickControl(s.window, kOk);
-  EXPECT_TRUE(WaitForEnd(s));
-  EXPECT_NE(s.exitCode, 0u);
-  Stop(s);
-  CloseHandle(held);
+    driver::ClickControl(s.window, kOk);
+    EXPECT_TRUE(WaitForEnd(s));
+    EXPECT_NE(s.exitCode, 0u);
+    Stop(s);
+    CloseHandle(held);
 }
 
 }  // namespace

@@ -14,27 +14,35 @@ namespace wizard {
 
 // Control ids of the installer's window.
 enum : int {
-  kBack = 2001,
-  kNext = 2002,
-  kCancel = 2003,
-  kOk = 2004,
-  kBrowse = 2010,
-  kGroupBox = 2011,
-  kStartupBox = 2012,
-  kDesktopBox = 2013,
-  kStartMenuBox = 2014,
-  kProgramsMenuBox = 2015,
-  kDestinationField = 3000,
-  kProgramFolderField = 3010,
-  kSharedId = 3011,  // text box, folder list and summary box
+    kBack = 2001,
+    kNext = 2002,
+    kCancel = 2003,
+    kOk = 2004,
+    kBrowse = 2010,
+    kGroupBox = 2011,
+    kStartupBox = 2012,
+    kDesktopBox = 2013,
+    kStartMenuBox = 2014,
+    kProgramsMenuBox = 2015,
+    kDestinationField = 3000,
+    kProgramFolderField = 3010,
+    kSharedId = 3011,  // text box, folder list and summary box
 };
 
 // Page 6 stands for the copying page once its OK button is up.
-enum Page { kUnknown = 0, kWelcome = 1, kDestination = 2, kProgramFolder = 3, kReady = 4, kCopying = 5, kCompleted = 6 };
+enum Page {
+    kUnknown = 0,
+    kWelcome = 1,
+    kDestination = 2,
+    kProgramFolder = 3,
+    kReady = 4,
+    kCopying = 5,
+    kCompleted = 6
+};
 
 struct PackageFile {
-  std::string name;
-  std::string text;
+    std::string name;
+    std::string text;
 };
 
 // A folder named `name` in the scratch area holding Setup.exe, `script` as
@@ -47,9 +55,9 @@ std::string DemoScript(const std::string& appName, const std::string& destinatio
                        const std::string& icons = "~s=h\r\n~d=1\r\n~m=0\r\n~r=0\r\n");
 
 struct Session {
-  driver::Process process;
-  HWND window = nullptr;
-  DWORD exitCode = 0xFFFFFFFF;
+    driver::Process process;
+    HWND window = nullptr;
+    DWORD exitCode = 0xFFFFFFFF;
 };
 
 // Starts Setup.exe in the package and waits for its window; false with a
@@ -90,7 +98,6 @@ std::string ReadRegistry(HKEY root, const std::string& key, const std::string& v
 // The path a .lnk file points to, "" when it cannot be read.
 std::string LinkTarget(const std::string& linkFile);
 std::string SpecialFolder(int csidl);
-
 
 // Saves a screenshot after the window has settled.
 void Snapshot(const Session& session, const std::string& name);
