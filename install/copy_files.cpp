@@ -7,7 +7,7 @@
 #include "script/setup_script.h"
 #include "support/files.h"
 #include "support/strings.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 static void CopyOne(const Text& from, const Text& to, const char* verb) {
     if (!PlatCopyFile(from.c_str(), to.c_str(), false))

@@ -11,7 +11,7 @@
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "support/files.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 constexpr int32_t kRunRequested = 5;
 

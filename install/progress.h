@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "support/text.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 enum ProgressAction : int32_t {
     kProgressBegin = 0,

@@ -2,7 +2,7 @@
 
 #include "support/paths.h"
 #include "support/registry.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 const SpecialIcon kSpecialIcons[4] = {
     {kSlotStartupIcon, kCsidlStartup},

@@ -10,7 +10,7 @@
 #include "support/registry.h"
 #include "support/strings.h"
 #include "ui/main_window.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;

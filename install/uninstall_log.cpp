@@ -7,7 +7,7 @@
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "ui/main_window.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 static UninstallLogFacts GatherFacts() {
     UninstallLogFacts f;

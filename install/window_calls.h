@@ -2,7 +2,7 @@
 // itself reads without Win32 types.
 #pragma once
 
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 void ShowCursorNow(CursorHandle cursor);
 // Sends WM_CLOSE; the window handles it before the call returns.

@@ -7,7 +7,7 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 SetupScriptRecord SetupScript;
 

@@ -18,7 +18,7 @@
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "ui/main_window.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 #include "ui/wizard.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "support/text.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 struct DrawingStateRecord {
     HDC Context = nullptr;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 void RunMessageLoop();
 void CreateMainWindow();

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 struct ControlPlace {
     int32_t x, y, width, height;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 struct WindowOrigin {
     int32_t x, y;

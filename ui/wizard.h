@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "support/text.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 void SetWizardButtons(const Text& left, const Text& middle, const Text& right);
 void ShowCurrentPage();  // the PaintHook

@@ -8,7 +8,7 @@
 #include "install/copy_files.h"
 #include "install/progress.h"
 #include "script/setup_script.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

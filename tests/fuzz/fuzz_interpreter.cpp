@@ -10,9 +10,7 @@
 #include "script/interpreter.h"
 #include "script/setup_variables.h"
 #include "tools/isutool/check.h"
-#include "ui/setup_state.h"
-
-SetupStateRecord SetupState;
+#include "state/setup_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "install/install_run.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

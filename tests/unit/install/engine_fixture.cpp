@@ -8,7 +8,7 @@
 #include "install/run_failures.h"
 #include "script/setup_variables.h"
 #include "support/paths.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA d;

@@ -6,7 +6,7 @@
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/registry.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine_fixture.h"
 #include "install/progress.h"
 #include "install/window_calls.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

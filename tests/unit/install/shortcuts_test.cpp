@@ -10,7 +10,7 @@
 #include "install/shortcuts.h"
 #include "script/setup_variables.h"
 #include "support/registry.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "install/uninstall_log.h"
 #include "script/setup_variables.h"
 #include "support/registry.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "script/interpreter.h"
 #include "script/setup_variables.h"
-#include "ui/setup_state.h"
+#include "state/setup_state.h"
 
 inline void InterpretBytes(ScriptPass pass, const std::string& bytes) {
     MemorySource source{bytes.data(), bytes.size(), 0};

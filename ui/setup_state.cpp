@@ -1,3 +1,0 @@
-#include "ui/setup_state.h"
-
-SetupStateRecord SetupState;
