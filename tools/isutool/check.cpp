@@ -6,6 +6,7 @@
 #include "script/script_line.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -32,11 +33,39 @@ const char* KnownKeys(char section) {
     }
 }
 
+// strchr would find the terminator of its list for a NUL letter.
+bool IsKnownSection(char section) { return section != '\0' && std::strchr("APFGSO", section); }
+
 bool ValueIsExpanded(char section, char keyLetter) {
     return section == 'F' || section == 'G' || section == 'P' || (section == 'O' && keyLetter == 'l');
 }
 
 std::string Quoted(const Text& t) { return "\"" + std::string(t.c_str(), t.size()) + "\""; }
+
+// ~a, or ~e, which reads the same variable.
+bool RefersToDestination(const Text& value) {
+    for (size_t i = 0; i + 1 < value.size(); ++i) {
+        if (value[i] != '~') continue;
+        if (VariableForLetter(value[i + 1]) == &SetupVariables.a) return true;
+        ++i;
+    }
+    return false;
+}
+
+// The lines that hold a NUL byte, counted as the reader counts lines.
+std::vector<int> LinesWithNul(const std::string& bytes) {
+    std::vector<int> lines;
+    int line = 1;
+    for (size_t i = 0; i < bytes.size() && bytes[i] != '\x1a'; ++i) {
+        if (bytes[i] == '\r') {
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            ++line;
+        } else if (bytes[i] == '\0' && (lines.empty() || lines.back() != line)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
 
 struct Checker {
     std::vector<Finding> findings;
@@ -46,6 +75,10 @@ struct Checker {
     int entries[2] = {0, 0};  // [Files], [GroupIcons]
     int uninstallNameLine = 0;
     bool baseNameSeen = false;
+    bool headerSeen = false;
+    bool anythingRead = false;  // a line the installer acts on
+    bool noUninstallInfo = false;
+    bool installsUninstaller = false;
 
     void Add(Severity severity, const std::string& message) { findings.push_back({line, severity, message}); }
     void Error(const std::string& message) { Add(Severity::Error, message); }
@@ -80,19 +113,35 @@ struct Checker {
             if (kv.key.size() != 2 || kv.key[0] != '~')
                 Warning("key " + Quoted(kv.key) + " is read as ~" + std::string(1, kv.keyLetter));
         }
+        anythingRead = true;
         if (ValueIsExpanded(section, kv.keyLetter)) CheckReferences(kv.value);
 
         switch (section) {
         case 'A': CheckAppName(kv); break;
-        case 'F': CheckEntryCount(0); break;
+        case 'P':
+            if (kv.keyLetter == 'o' && RefersToDestination(kv.value))
+                Warning("~o refers to ~a, which is expanded when Setup starts: a destination chosen in the wizard "
+                        "does not move the uninstaller's folder (~c is the usual choice)");
+            break;
+        case 'F':
+            CheckEntryCount(0);
+            if (IsUninstallerLine(kv) && entries[0] <= kTableSlots) installsUninstaller = true;
+            break;
         case 'G': CheckEntryCount(1); break;
         case 'O':
             if ((kv.keyLetter == 'f' || kv.keyLetter == 'z' || kv.keyLetter == 'u') && kv.value != "1" &&
                 kv.value != "0")
                 Error("option value " + Quoted(kv.value) + " is not exactly \"1\"; the option stays off");
+            if (kv.keyLetter == 'u') noUninstallInfo = kv.value == "1";
             break;
         default: break;
         }
+    }
+
+    static bool IsUninstallerLine(const KeyValueLine& kv) {
+        Text key = kv.key;
+        if (key[0] == '!' || key[0] == '#' || key[0] == '^') key = key.Sub(1);
+        return CompareTextNoCase(key, "Vazararo.exe") == 0 && CompareTextNoCase(kv.value, "~o") == 0;
     }
 
     void CheckAppName(const KeyValueLine& kv) {
@@ -117,30 +166,36 @@ struct Checker {
 
     void CheckHeader(const Text& cleaned) {
         section = SectionOfHeader(cleaned);
+        headerSeen = true;
         if (section == '0') inWelcomeText = true;
-        else if (!std::strchr("APFGSO", section))
+        else if (!IsKnownSection(section))
             Error(std::string("section letter '") + section + "' is not known; the lines of " +
                   Quoted(cleaned) + " are ignored");
     }
 
     void CheckWelcomeLine(const Text& raw) {
         Text cleaned = CleanScriptLine(raw);
-        if (IsReadableLine(cleaned) && IsHeaderLine(cleaned) && std::strchr("APFGSO", SectionOfHeader(cleaned)))
+        if (IsReadableLine(cleaned) && IsHeaderLine(cleaned) && IsKnownSection(SectionOfHeader(cleaned)))
             Error(Quoted(cleaned) + " and its lines become welcome text; put \"[0]\" last");
     }
 
+    // raw is the line as the installer reads it: up to its NUL byte, if any.
     void CheckLine(const Text& raw) {
         ++line;
-        if (raw.Find('\n') != Text::npos) {
-            Error("line feed without carriage return: the lines from here to the next CR are read as one");
-            return;
-        }
         if (inWelcomeText) {
             if (!EndsWelcomeText(raw)) {
+                anythingRead = true;
+                if (raw.Find('\n') != Text::npos)
+                    Warning("line feed without carriage return in the welcome text: kept in the text as it is "
+                            "(only CR or CR LF end a line)");
                 CheckWelcomeLine(raw);
                 return;
             }
             inWelcomeText = false;
+        }
+        if (raw.Find('\n') != Text::npos) {
+            Error("line feed without carriage return: the lines from here to the next CR are read as one");
+            return;
         }
         Text cleaned = CleanScriptLine(raw);
         if (cleaned.empty()) return;
@@ -160,12 +215,25 @@ struct Checker {
             CheckHeader(cleaned);
             return;
         }
-        if (section == '\0') {
+        if (!headerSeen) {
             Error("line before the first section header; it is ignored");
             return;
         }
-        if (!std::strchr("APFGSO", section)) return;  // reported at the header
+        if (!IsKnownSection(section)) return;  // reported at the header
         CheckKeyValue(raw, cleaned);
+    }
+
+    // What the script as a whole leaves out, reported at its first line.
+    void CheckWhole() {
+        line = 1;
+        if (!anythingRead) {
+            Error("the installer reads nothing from this script: it would show empty pages and install nothing");
+            return;
+        }
+        if (entries[0] == 0) Warning("no [Files] entry: the installer copies no file");
+        if (!noUninstallInfo && !installsUninstaller)
+            Warning("the script registers an uninstall entry (no ~u=1 in [Options]) but does not install the "
+                    "uninstaller: add \"Vazararo.exe=~o\" to [Files] and Vazararo.exe to the package");
     }
 };
 
@@ -177,12 +245,18 @@ std::vector<Finding> CheckScript(const std::string& bytes) {
     StartLineReader(reader, ReadFromMemory, &source);
     Checker checker;
     Text raw;
-    while (ReadScriptLine(reader, raw)) checker.CheckLine(raw);
+    while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
+    const int lines = checker.line;
+    for (int nulLine : LinesWithNul(bytes)) {
+        checker.line = nulLine;
+        checker.Error("NUL byte in the line: the installer ignores the rest of the line");
+    }
     size_t endOfFile = bytes.find('\x1a');
     if (endOfFile != std::string::npos && bytes.find_first_not_of(" \t\r\n\x1a", endOfFile) != std::string::npos) {
-        checker.line = checker.line ? checker.line : 1;
+        checker.line = lines ? lines : 1;
         checker.Warning("byte 26 (Ctrl-Z) ends the script here; the " + std::to_string(bytes.size() - endOfFile - 1) +
                         " bytes after it are not read");
     }
+    checker.CheckWhole();
     return checker.findings;
 }

@@ -8,21 +8,28 @@
 
 #include "tools/isutool/check.h"
 #include "tools/isutool/pack.h"
+#include "tools/isutool/pe_image.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: isutool check SCRIPT\n"
     "       isutool pack [--force] SETUP.EXE SCRIPT OUTPUT\n"
+    "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
     "       skip or read differently from what was probably meant, as\n"
-    "       \"file:line: error: reason\" (or warning). Exit 0 when there is no error,\n"
-    "       1 when there are errors, 2 on bad usage or an unreadable file.\n"
-    "pack   writes OUTPUT = SETUP.EXE + marker + SCRIPT: a self-contained installer\n"
-    "       that extracts its script at start-up. Refuses, and creates nothing, when\n"
-    "       the installer would not find the script behind the appended marker, or\n"
-    "       when SCRIPT has check errors (--force packs it anyway).\n";
+    "       \"file:line: error: reason\" (or warning).\n"
+    "pack   writes OUTPUT = SETUP.EXE + marker + SCRIPT + a Ctrl-Z byte: a\n"
+    "       self-contained installer that extracts its script at start-up. The\n"
+    "       Ctrl-Z ends the script, so a signature appended later is not read as\n"
+    "       script lines: pack first, then sign OUTPUT. Refuses, and writes nothing,\n"
+    "       when SETUP.EXE is not a 32-bit Windows program or is signed already,\n"
+    "       when the installer would not find the script behind the appended\n"
+    "       marker, or when SCRIPT has check errors (--force packs it anyway).\n"
+    "\n"
+    "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
+    "2 bad usage or an unreadable file.\n";
 
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
     std::ifstream in(name, std::ios::binary);
@@ -58,6 +65,11 @@ int Pack(bool force, const std::string& imageName, const std::string& scriptName
         err << "isutool: cannot read " << scriptName << "\n";
         return 2;
     }
+    std::string problem = PackableImageProblem(image, imageName);
+    if (!problem.empty()) {
+        err << "isutool: " << problem << ". Nothing written.\n";
+        return 1;
+    }
     long long markerEnd = MarkerEndAfterAppending(image);
     long long expected = static_cast<long long>(image.size()) + 16;
     if (markerEnd != expected) {
@@ -90,6 +102,10 @@ int Pack(bool force, const std::string& imageName, const std::string& scriptName
 int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        out << "isutool " ISUTOOL_VERSION "\n";
         return 0;
     }
     if (args.empty()) return BadUsage(err, "no command");

@@ -1,5 +1,6 @@
-// isutool's command line: "check SCRIPT" and "pack [--force] SETUP.EXE SCRIPT
-// OUTPUT". Returns the exit code: 0 clean, 1 errors or refused, 2 bad usage.
+// isutool's command line: "check SCRIPT", "pack [--force] SETUP.EXE SCRIPT
+// OUTPUT", "--help" and "--version". Returns the exit code: 0 fine, 1 errors
+// or refused, 2 bad usage or an unreadable file.
 #pragma once
 
 #include <ostream>

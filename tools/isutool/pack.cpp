@@ -8,6 +8,10 @@
 
 namespace {
 
+// The script reader takes this byte as the end of the file, so whatever a
+// signing tool appends after the script is never read as script lines.
+constexpr char kEndOfScript = 26;
+
 std::string Marker() {
     std::string marker;
     for (int i = 0; i < kScriptMarkerLength; ++i) marker += ScriptMarkerByte(i);
@@ -30,7 +34,7 @@ std::string WritePackedInstaller(const std::string& image, const std::string& sc
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot create " + temporary;
-        out << image << Marker() << script;
+        out << image << Marker() << script << kEndOfScript;
         out.flush();
         if (!out) {
             out.close();

@@ -1,4 +1,5 @@
-// Builds a self-contained installer: the program image, the marker, the script.
+// Builds a self-contained installer: the program image, the marker, the script
+// as it is, and one Ctrl-Z byte that ends it.
 #pragma once
 
 #include <string>

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "script/line_reader.h"
 #include "script/locate.h"
 #include "tests/unit/script/reference_marker_search.h"
 #include "tests/unit/script/scratch_dir.h"
@@ -11,51 +15,116 @@
 
 namespace {
 
-struct CheckCase {
-    const char* name;
-    std::string script;
-    int line;          // 0: no finding expected
+struct Expected {
+    int line;
     Severity severity;
     const char* says;  // part of the message
 };
 
+struct CheckCase {
+    const char* name;
+    std::string script;
+    std::vector<Expected> findings;
+};
+
+std::string Describe(const std::vector<Finding>& findings) {
+    std::ostringstream out;
+    PrintFindings(out, "script", findings);
+    return findings.empty() ? "no findings\n" : out.str();
+}
+
+// The findings in the order check prints them, each matched to its expectation.
+void ExpectFindings(const std::string& script, const std::vector<Expected>& expected) {
+    std::vector<Finding> findings = CheckScript(script);
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    ASSERT_EQ(findings.size(), expected.size()) << Describe(findings);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(findings[i].line, expected[i].line) << Describe(findings);
+        EXPECT_EQ(findings[i].severity, expected[i].severity) << Describe(findings);
+        EXPECT_NE(findings[i].message.find(expected[i].says), std::string::npos) << Describe(findings);
+    }
+}
+
+// Two lines that spare a case the findings about the script as a whole.
+const std::string kUninstaller = "[Files]\r\nVazararo.exe=~o\r\n";
+
 TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
-    std::string many = "[Files]\r\n";
-    for (int i = 0; i < 52; ++i) many += "f" + std::to_string(i) + "=~a\r\n";
+    const Severity E = Severity::Error, W = Severity::Warning;
+    std::string many = kUninstaller;
+    for (int i = 0; i < 51; ++i) many += "f" + std::to_string(i) + "=~a\r\n";
+    const std::string nul("\0", 1);
     const CheckCase cases[] = {
-        {"clean", "[AppName]\r\n~n=App ; name\r\n;=====\r\n\r\n[Options]\r\n~z=1\r\n[0]\r\nHi; there\r\n", 0,
-         Severity::Error, ""},
-        {"first character", "[Files]\r\n.hidden=~a\r\n", 2, Severity::Error, "first character '.'"},
-        {"no equals", "[AppName]\r\n~n App\r\n", 2, Severity::Error, "no \"=\""},
-        {"equals first", "[AppName]\r\n~n=x\r\n[Files]\r\n=~a\r\n", 4, Severity::Error, "begins with \"=\""},
-        {"equals last", "[AppName]\r\n~n=\r\n", 2, Severity::Error, "nothing follows"},
-        {"unknown section", "[Extras]\r\n~n=x\r\n", 1, Severity::Error, "section letter 'E'"},
-        {"unknown key", "[SpecialIcons]\r\n~q=1\r\n", 2, Severity::Error, "\"~q\" is not known in [SpecialIcons]"},
-        {"value cut at semicolon", "[AppName]\r\n~n=Rock;Roll\r\n", 2, Severity::Warning, "\"Rock\" is read"},
-        {"option 01", "[Options]\r\n~u=01\r\n", 2, Severity::Error, "\"01\" is not exactly \"1\""},
-        {"52nd entry", many, 53, Severity::Error, "more than 51 entries in [Files]"},
-        {"sections after the text", "[0]\r\nHello\r\n[Files]\r\n*.*=~a\r\n", 3, Severity::Error, "put \"[0]\" last"},
-        {"LF-only", "[AppName]\n~n=App\n", 1, Severity::Error, "line feed without carriage return"},
-        {"u before b", "[AppName]\r\n~u=App\r\n~b=Base\r\n", 3, Severity::Error, "~b comes after ~u (line 2)"},
-        {"1 after u", "[AppName]\r\n~b=B\r\n~u=App\r\n~1=C:\r\n", 4, Severity::Warning, "replaces the ~p"},
-        {"unknown reference", "[Paths]\r\n~a=~k\\x\r\n", 2, Severity::Error, "~k names no variable"},
-        {"before the first header", "~n=App\r\n[AppName]\r\n", 1, Severity::Error, "before the first section"},
-        {"text after Ctrl-Z", "[AppName]\r\n~n=App\r\n\x1a[Files]\r\n", 2, Severity::Warning, "the 9 bytes after it"},
-        {"Ctrl-Z at the very end", "[AppName]\r\n~n=App\r\n\x1a", 0, Severity::Error, ""},
-        {"long key", "[AppName]\r\n~name=App\r\n", 2, Severity::Warning, "read as ~n"},
+        {"clean", "[AppName]\r\n~n=App ; name\r\n;=====\r\n\r\n" + kUninstaller + "[Options]\r\n~z=1\r\n[0]\r\nHi; there\r\n",
+         {}},
+        {"first character", "[Files]\r\n.hidden=~a\r\nVazararo.exe=~o\r\n", {{2, E, "first character '.'"}}},
+        {"no equals", kUninstaller + "[AppName]\r\n~n App\r\n", {{4, E, "no \"=\""}}},
+        {"equals first", kUninstaller + "=~a\r\n", {{3, E, "begins with \"=\""}}},
+        {"equals last", kUninstaller + "[AppName]\r\n~n=\r\n", {{4, E, "nothing follows"}}},
+        {"unknown section", kUninstaller + "[Extras]\r\n~n=x\r\n", {{3, E, "section letter 'E'"}}},
+        {"unknown key", kUninstaller + "[SpecialIcons]\r\n~q=1\r\n", {{4, E, "\"~q\" is not known in [SpecialIcons]"}}},
+        {"value cut at semicolon", kUninstaller + "[AppName]\r\n~n=Rock;Roll\r\n", {{4, W, "\"Rock\" is read"}}},
+        {"option 01", kUninstaller + "[Options]\r\n~u=01\r\n", {{4, E, "\"01\" is not exactly \"1\""}}},
+        {"52nd entry", many, {{53, E, "more than 51 entries in [Files]"}}},
+        {"sections after the text", kUninstaller + "[0]\r\nHello\r\n[Files]\r\n*.*=~a\r\n",
+         {{5, E, "put \"[0]\" last"}}},
+        {"LF-only", "[AppName]\n~n=App\n", {{1, E, "line feed without carriage return"}, {1, E, "reads nothing"}}},
+        {"lone LF kept in the welcome text", kUninstaller + "[0]\r\nHello\nWorld\r\n", {{4, W, "kept in the text"}}},
+        {"u before b", kUninstaller + "[AppName]\r\n~u=App\r\n~b=Base\r\n", {{5, E, "~b comes after ~u (line 4)"}}},
+        {"1 after u", kUninstaller + "[AppName]\r\n~b=B\r\n~u=App\r\n~1=C:\r\n", {{6, W, "replaces the ~p"}}},
+        {"unknown reference", kUninstaller + "[Paths]\r\n~a=~k\\x\r\n", {{4, E, "~k names no variable"}}},
+        {"uninstaller folder follows the destination", kUninstaller + "[Paths]\r\n~a=~v\\~b\r\n~o=~a\r\n",
+         {{5, W, "~o refers to ~a"}}},
+        {"~E reads ~a too", kUninstaller + "[Paths]\r\n~O=~E\\Uninstall\r\n", {{4, W, "~c is the usual choice"}}},
+        {"~o in the common folder", kUninstaller + "[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n", {}},
+        {"before the first header", "~n=App\r\n" + kUninstaller, {{1, E, "before the first section"}}},
+        {"text after Ctrl-Z", kUninstaller + "\x1a[Files]\r\n", {{2, W, "the 9 bytes after it"}}},
+        {"Ctrl-Z at the very end", kUninstaller + "\x1a", {}},
+        {"long key", kUninstaller + "[AppName]\r\n~name=App\r\n", {{4, W, "read as ~n"}}},
+        {"NUL as the header's second byte", kUninstaller + "[" + nul + "Files]\r\n*.*=~a\r\n",
+         {{3, E, "fewer than three characters"}, {3, E, "NUL byte"}}},
+        {"NUL in a value", kUninstaller + "[AppName]\r\n~n=App" + nul + "Name\r\n",
+         {{4, E, "NUL byte in the line: the installer ignores the rest of the line"}}},
+        {"NUL cuts the equals off", kUninstaller + "[AppName]\r\n~name" + nul + "=App\r\n",
+         {{4, E, "no \"=\""}, {4, E, "NUL byte"}}},
+        {"NUL in the welcome text", kUninstaller + "[0]\r\nHi" + nul + "there\r\n", {{4, E, "NUL byte"}}},
+        {"empty file", "", {{1, E, "reads nothing"}}},
+        {"comments and headers only", ";=====\r\n[AppName]\r\n\r\n[Files]\r\n", {{1, E, "reads nothing"}}},
+        {"nothing before Ctrl-Z", "\x1a[Files]\r\n*.*=~a\r\n", {{1, W, "bytes after it"}, {1, E, "reads nothing"}}},
+        {"no files", "[AppName]\r\n~n=App\r\n[Options]\r\n~u=1\r\n", {{1, W, "no [Files] entry"}}},
+        {"registers without the uninstaller", "[Files]\r\n*.*=~a\r\n",
+         {{1, W, "registers an uninstall entry (no ~u=1 in [Options]) but does not install the uninstaller"}}},
+        {"uninstaller to another folder", "[Files]\r\nVazararo.exe=~a\r\n", {{1, W, "\"Vazararo.exe=~o\""}}},
+        {"uninstaller in any case, kept if present", "[Files]\r\n#VAZARARO.EXE=~O\r\n", {}},
+        {"~u=1 registers nothing", "[Files]\r\n*.*=~a\r\n[Options]\r\n~u=1\r\n", {}},
+        {"the last ~u wins", "[Files]\r\n*.*=~a\r\n[Options]\r\n~u=1\r\n~u=0\r\n", {{1, W, "registers"}}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Finding> findings = CheckScript(c.script);
-        if (c.line == 0) {
-            EXPECT_TRUE(findings.empty()) << findings[0].message;
-            continue;
-        }
-        ASSERT_EQ(findings.size(), 1u) << findings[0].message;
-        EXPECT_EQ(findings[0].line, c.line);
-        EXPECT_EQ(findings[0].severity, c.severity);
-        EXPECT_NE(findings[0].message.find(c.says), std::string::npos) << findings[0].message;
+        ExpectFindings(c.script, c.findings);
     }
+}
+
+// A minimal PE32 header with the fields that pack looks at.
+std::string Pe32(uint16_t machine = 0x014c, uint16_t magic = 0x010b, uint16_t characteristics = 0x0102,
+                 uint32_t certOffset = 0, uint32_t certSize = 0) {
+    std::string image(0x40 + 4 + 20 + 224 + 64, '\0');
+    auto put = [&image](size_t at, uint32_t value, int length) {
+        for (int i = 0; i < length; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    image[0] = 'M';
+    image[1] = 'Z';
+    put(0x3c, 0x40, 4);
+    image.replace(0x40, 4, std::string("PE\0\0", 4));
+    const size_t coff = 0x44, optional = coff + 20;
+    put(coff, machine, 2);
+    put(coff + 16, 224, 2);
+    put(coff + 18, characteristics, 2);
+    put(optional, magic, 2);
+    put(optional + 92, 16, 4);
+    put(optional + 96 + 4 * 8, certOffset, 4);
+    put(optional + 96 + 4 * 8 + 4, certSize, 4);
+    return image;
 }
 
 int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
@@ -68,58 +137,142 @@ int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::stri
 
 TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
     ScratchDir dir;
-    WriteFile("in.isu", "[AppName]\r\n~n=App\r\n[Options]\r\n~z=yes\r\n");
+    WriteFile("in.isu", kUninstaller + "[Options]\r\n~z=yes\r\n");
     std::string out;
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 1);
     EXPECT_EQ(out, "in.isu:4: error: option value \"yes\" is not exactly \"1\"; the option stays off\n");
-    WriteFile("in.isu", "[AppName]\r\n~n=App\r\n");
+    WriteFile("in.isu", "[Files]\r\n*.*=~a\r\n");
+    EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << "warnings alone pass";
+    EXPECT_EQ(out.rfind("in.isu:1: warning: ", 0), 0u) << out;
+    WriteFile("in.isu", kUninstaller);
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(RunTool({"check", "missing.isu"}), 2);
-    EXPECT_EQ(RunTool({}), 2);
-    EXPECT_EQ(RunTool({"check"}), 2);
-    EXPECT_EQ(RunTool({"frobnicate", "x"}), 2);
-    EXPECT_EQ(RunTool({"pack", "--fast", "a", "b", "c"}), 2);
-    EXPECT_EQ(RunTool({"--help"}, &out), 0);
-    EXPECT_NE(out.find("pack"), std::string::npos);
+}
+
+TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
+    const std::vector<std::string> calls[] = {
+        {}, {"check"}, {"check", "a", "b"}, {"frobnicate", "x"}, {"pack", "--fast", "a", "b", "c"},
+        {"pack", "a", "b"}, {"--version", "x"},
+    };
+    for (const auto& args : calls) {
+        std::string out, err;
+        EXPECT_EQ(RunTool(args, &out, &err), 2) << args.size();
+        EXPECT_NE(err.find("usage: isutool check SCRIPT"), std::string::npos) << err;
+        EXPECT_EQ(out, "");
+    }
+    ScratchDir dir;
+    std::string err;
+    EXPECT_EQ(RunTool({"check", "missing.isu"}, nullptr, &err), 2);
+    EXPECT_EQ(err, "isutool: cannot read missing.isu\n");
+    WriteFile("in.isu", kUninstaller);
+    EXPECT_EQ(RunTool({"pack", "missing.exe", "in.isu", "packed.exe"}, nullptr, &err), 2);
+    EXPECT_EQ(err, "isutool: cannot read missing.exe\n");
+    EXPECT_FALSE(FileExists("packed.exe"));
+}
+
+TEST(Isutool, HelpAndVersion) {
+    std::string out, err;
+    EXPECT_EQ(RunTool({"--help"}, &out, &err), 0);
+    EXPECT_NE(out.find("usage: isutool check SCRIPT"), std::string::npos);
+    EXPECT_NE(out.find("then sign"), std::string::npos);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(RunTool({"--version"}, &out, &err), 0);
+    EXPECT_EQ(out, "isutool " ISUTOOL_VERSION "\n");
+    EXPECT_EQ(err, "");
 }
 
 TEST(Isutool, PackWritesAnInstallerWhoseScriptTheInstallerFinds) {
     ScratchDir dir;
-    const std::string script = "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n";
-    WriteFile("image.bin", std::string("MZ\0\x90 image -", 12));
+    const std::string script = "[AppName]\r\n~n=App\r\n" + kUninstaller;
+    WriteFile("image.bin", Pe32());
     WriteFile("in.isu", script);
     ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
     EXPECT_FALSE(FileExists("packed.exe.tmp"));
+    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
     ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), script);
+    EXPECT_EQ(ReadFile("out.isu"), script + "\x1a");
+}
+
+std::vector<std::string> ScriptLines(const std::string& bytes) {
+    MemorySource source{bytes.data(), bytes.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    std::vector<std::string> lines;
+    Text line;
+    while (ReadScriptLine(reader, line)) lines.emplace_back(line.c_str(), line.size());
+    return lines;
+}
+
+// A signature is appended after the packed script; the installer must read
+// the script's lines and nothing of it, however the script ends.
+TEST(Isutool, BytesAppendedAfterPackingAreNotReadAsScriptLines) {
+    const std::string signature = "\r\n[Files]\r\nevil.dll=~w\r\n\x30\x82\x05";
+    const std::string scripts[] = {
+        "[AppName]\r\n~n=App\r\n" + kUninstaller,
+        "[AppName]\r\n~n=App\r\n" + kUninstaller + "[0]\r\nWelcome, without a line end",
+        "[AppName]\r\n~n=App\r\n" + kUninstaller + "\x1a" + "old notes\r\n",
+    };
+    for (const std::string& script : scripts) {
+        SCOPED_TRACE(script);
+        ScratchDir dir;
+        WriteFile("image.bin", Pe32());
+        WriteFile("in.isu", script);
+        ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
+        WriteFile("packed.exe", ReadFile("packed.exe") + signature);
+        ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
+        EXPECT_EQ(ScriptLines(ReadFile("out.isu")), ScriptLines(script));
+    }
+}
+
+TEST(Isutool, PackKeepsAScriptsOwnCtrlZ) {
+    ScratchDir dir;
+    const std::string script = kUninstaller + "\x1a" + "notes after the end\r\n";
+    WriteFile("image.bin", Pe32());
+    WriteFile("in.isu", script);
+    ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
+    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
 }
 
 TEST(Isutool, PackRefusesAndCreatesNothing) {
     const std::string marker = ScriptMarker();
+    const std::string script = kUninstaller;
     struct Case {
         const char* name;
         std::string image;
         std::string script;
         bool force;
-        const char* says;
+        std::vector<const char*> says;
     } cases[] = {
-        {"image holds the marker", "MZ" + marker + "old", "[AppName]\r\n~n=A\r\n", false, "already contains"},
-        {"even with --force", "MZ" + marker + "old", "[AppName]\r\n~n=A\r\n", true, "already contains"},
-        {"image ends with =", "MZ=", "[AppName]\r\n~n=A\r\n", false, "would not find"},
-        {"image ends inside a marker", "MZ==--Setup.isu==", "[AppName]\r\n~n=A\r\n", false, "would not find"},
-        {"script errors", "MZ", "[AppName]\r\n~n=A\r\n[Options]\r\n~z=01\r\n", false, "has errors"},
+        {"signed", Pe32(0x014c, 0x010b, 0x0102, 0x1000, 0x580), script, false,
+         {"image.bin already carries a signature", "Pack the unsigned Setup.exe first, then sign the packed file",
+          "Nothing written."}},
+        {"signed, even with --force", Pe32(0x014c, 0x010b, 0x0102, 0x1000, 0x580), script, true, {"signature"}},
+        {"certificate size alone", Pe32(0x014c, 0x010b, 0x0102, 0, 0x10), script, false, {"signature"}},
+        {"a text file", "[AppName]\r\n~n=A\r\n" + std::string(80, ' '), script, false,
+         {"image.bin is not a Windows program (it does not begin with \"MZ\"). Nothing written."}},
+        {"too short", "MZ", script, false, {"not a Windows program"}},
+        {"DOS program", "MZ" + std::string(100, '\0'), script, false, {"not a Windows program (it has no PE header)"}},
+        {"PE offset past the end", Pe32().substr(0, 0x42), script, false, {"no PE header"}},
+        {"x86-64", Pe32(0x8664, 0x020b), script, false, {"machine 0x8664 (x86-64), not a 32-bit one (i386)"}},
+        {"PE32+ for i386", Pe32(0x014c, 0x020b), script, false, {"not a PE32 image"}},
+        {"DLL", Pe32(0x014c, 0x010b, 0x2102), script, false, {"not a program"}},
+        {"image holds the marker", Pe32() + marker + "old", script, false, {"already contains"}},
+        {"marker, even with --force", Pe32() + marker + "old", script, true, {"already contains"}},
+        {"image ends with =", Pe32() + "=", script, false, {"would not find"}},
+        {"image ends inside a marker", Pe32() + "==--Setup.isu==", script, false, {"would not find"}},
+        {"script errors", Pe32(), script + "[Options]\r\n~z=01\r\n", false, {"has errors"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         WriteFile("image.bin", c.image);
         WriteFile("in.isu", c.script);
-        std::string err;
+        std::string out, err;
         std::vector<std::string> args = {"pack", "image.bin", "in.isu", "packed.exe"};
         if (c.force) args.insert(args.begin() + 1, "--force");
-        EXPECT_EQ(RunTool(args, nullptr, &err), 1);
-        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+        EXPECT_EQ(RunTool(args, &out, &err), 1);
+        for (const char* says : c.says) EXPECT_NE(err.find(says), std::string::npos) << err;
+        EXPECT_EQ(out, "");
         EXPECT_FALSE(FileExists("packed.exe"));
         EXPECT_FALSE(FileExists("packed.exe.tmp"));
     }
@@ -127,10 +280,12 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
 
 TEST(Isutool, ForcePacksAScriptWithErrors) {
     ScratchDir dir;
-    WriteFile("image.bin", "MZ");
+    WriteFile("image.bin", Pe32());
     WriteFile("in.isu", "[Options]\r\n~z=01\r\n");
-    EXPECT_EQ(RunTool({"pack", "--force", "image.bin", "in.isu", "packed.exe"}), 0);
-    EXPECT_EQ(ReadFile("packed.exe"), "MZ" + ScriptMarker() + "[Options]\r\n~z=01\r\n");
+    std::string err;
+    EXPECT_EQ(RunTool({"pack", "--force", "image.bin", "in.isu", "packed.exe"}, nullptr, &err), 0);
+    EXPECT_NE(err.find("in.isu:2: error: option value \"01\""), std::string::npos) << err;
+    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + "[Options]\r\n~z=01\r\n\x1a");
 }
 
 }  // namespace
