@@ -29,7 +29,7 @@ fi
 
 install_missing cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev \
     binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick \
-    clang libclang-rt-14-dev python3
+    clang libclang-rt-14-dev python3 openssl osslsigncode
 
 # Some virtual machines run 64-bit user code only: the kernel refuses every
 # 32-bit ELF, and with it the 32-bit Wine loader. There, 32-bit Linux programs
@@ -41,10 +41,15 @@ if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
     if ! qemu-i386-static --version 2>/dev/null | grep -Eq 'version ([89]|[1-9][0-9])\.'; then
         echo "install-deps: installing qemu-user-static from bookworm-backports"
         backports=/etc/apt/sources.list.d/bookworm-backports.sources
-        if ! grep -rqs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d; then
-            printf '%s\n' 'Types: deb' 'URIs: http://deb.debian.org/debian' \
-                'Suites: bookworm-backports' 'Components: main' \
-                'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' >"$backports"
+        if ! grep -qs bookworm-backports /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+            /etc/apt/sources.list.d/*.sources; then
+            # The machine's own mirror, not one of ours.
+            "$(dirname "$0")/backports-source.sh" >"$backports.new" || {
+                rm -f "$backports.new"
+                echo "install-deps: apt has no bookworm source to add bookworm-backports beside" >&2
+                exit 1
+            }
+            mv "$backports.new" "$backports"
         fi
         apt-get update -qq
         apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user-static >/dev/null
