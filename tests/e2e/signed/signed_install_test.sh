@@ -1,0 +1,79 @@
+#!/bin/sh
+# The vendor's round trip: pack Setup.exe with isutool, sign the packed file
+# with a throw-away code-signing certificate, verify the signature, and install
+# both the unsigned and the signed file, each in a fresh Wine prefix: the two
+# installations must leave exactly the same files, registry values and logs.
+# isutool must refuse to pack the signed file and write nothing.
+#
+# Usage: signed_install_test.sh <wine-run.sh> <isutool.exe> <Setup.exe>
+#            <install_snapshot.exe> <fixture folder> <scratch folder>
+set -u
+wine_run=$1 isutool=$2 setup=$3 snapshot=$4 fixtures=$5 scratch=$6
+entry="Signed Demo"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+must() { "$@" || { echo "FAIL: $*"; exit 1; }; }
+
+rm -rf "$scratch"
+must mkdir -p "$scratch/unsigned" "$scratch/signed"
+cd "$scratch" || exit 1
+
+# A throw-away key and certificate; nothing leaves the machine.
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Test Vendor" \
+    -addext extendedKeyUsage=codeSigning -keyout key.pem -out cert.pem >openssl.log 2>&1 ||
+    { cat openssl.log; echo "FAIL: openssl made no certificate"; exit 1; }
+
+# isutool.exe runs in a working folder of its own: it gets full paths.
+cp "$setup" Setup.exe && cp "$fixtures/setup.isu" setup.isu || exit 1
+"$wine_run" "$isutool" pack "$scratch/Setup.exe" "$scratch/setup.isu" "$scratch/packed.exe" ||
+    { echo "FAIL: isutool pack refused the script"; exit 1; }
+osslsigncode sign -certs cert.pem -key key.pem -n "$entry" -in packed.exe -out signed.exe >sign.log 2>&1 ||
+    { cat sign.log; echo "FAIL: osslsigncode could not sign the packed installer"; exit 1; }
+osslsigncode verify -CAfile cert.pem -in signed.exe >verify.log 2>&1 ||
+    { cat verify.log; fail "osslsigncode verify rejected the signed installer"; }
+osslsigncode verify -CAfile cert.pem -in packed.exe >unsigned-verify.log 2>&1 &&
+    fail "osslsigncode verify accepted the unsigned installer: the check above proves nothing"
+
+for kind in unsigned signed; do
+    cp "$fixtures"/package/* "$kind/"
+    printf 'A stand-in for the uninstaller; the installer copies it, nobody runs it.\r\n' >"$kind/Vazararo.exe"
+done
+cp packed.exe unsigned/Setup.exe
+cp signed.exe signed/Setup.exe
+
+# The refusal and the two installs run side by side, each in its own prefix.
+"$wine_run" "$isutool" pack "$scratch/signed.exe" "$scratch/setup.isu" "$scratch/repacked.exe" \
+    >refusal.out 2>refusal.err &
+refusal=$!
+"$wine_run" "$snapshot" "$scratch/unsigned" "$scratch/unsigned.txt" "$entry" >unsigned.log 2>&1 &
+unsigned=$!
+"$wine_run" "$snapshot" "$scratch/signed" "$scratch/signed.txt" "$entry" >signed.log 2>&1 &
+signed=$!
+
+wait $refusal
+status=$?
+[ "$status" -eq 1 ] || fail "isutool pack of a signed file ended with $status, not 1"
+grep -q "already carries a signature" refusal.err &&
+    grep -q "Pack the unsigned Setup.exe first, then sign the packed file" refusal.err ||
+    { cat refusal.err; fail "isutool pack did not say why it refused the signed file"; }
+[ ! -e repacked.exe ] && [ ! -e repacked.exe.tmp ] || fail "isutool pack wrote a file for a signed input"
+
+wait $unsigned || { cat unsigned.log; fail "the unsigned installer did not complete"; }
+wait $signed || { cat signed.log; fail "the signed installer did not complete"; }
+
+# The snapshot must hold the installation itself, not two empty lists.
+dest='C:\Program Files\Vst\SignedDemo' common='C:\Program Files\Common Files\SignedDemo'
+for expected in "exit code 0" "file $dest\readme.txt 16 bytes" "file $dest\notes.txt" \
+    "value DisplayName type 1 = $entry" "value UninstallString type 1 = $common\Vazararo.exe" \
+    "file $common\Vazararo.exe" "file $common\\$entry.uns" \
+    "\\$entry\\Read Me.lnk -> $dest\readme.txt"; do
+    grep -qF -- "$expected" unsigned.txt || fail "the unsigned installation has no line \"$expected\""
+done
+cmp -s unsigned.txt signed.txt || {
+    diff unsigned.txt signed.txt | head -40
+    fail "the signed installer installed something else than the unsigned one"
+}
+
+[ "$failures" -eq 0 ] || exit 1
+echo "signed and unsigned installers installed the same: $(wc -l <unsigned.txt) lines of snapshot"
