@@ -1,16 +1,19 @@
 #!/bin/sh
-# The main job: builds Setup.exe, packs the demo package of tools/sample with
-# isutool, installs it under Wine in a fresh prefix while a driver walks the
+# The main job: builds Setup.exe and the native isutool, checks and packs the
+# demo package of tools/sample as a vendor does, signs it with a throw-away
+# certificate, installs it under Wine in a fresh prefix while a driver walks the
 # wizard with the default choices, and shows what the installation did.
 #
 # Usage: tools/demo.sh [output folder]     (default: build/demo)
 # Runs on the user's display when DISPLAY is set, else in a virtual one.
-# DEMO_BUILD picks the build tree (default: build/win).
+# DEMO_BUILD picks the Windows build tree (default: build/win), DEMO_TOOL_BUILD
+# the native one of isutool (default: build/tool).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 absolute() { case $1 in /*) echo "$1" ;; *) echo "$PWD/$1" ;; esac; }
 build=$(absolute "${DEMO_BUILD:-$root/build/win}")
+tool_build=$(absolute "${DEMO_TOOL_BUILD:-$root/build/tool}")
 out=$(absolute "${1:-$root/build/demo}")
 entry="Morvel Demo"   # the script's ~u: the uninstall entry's name
 
@@ -27,17 +30,25 @@ else
     echo "not root: skipping tools/install-deps.sh, using what is installed"
 fi
 
-step "2/6 Build ($build)"
-mkdir -p "$build"
+step "2/6 Build ($build, $tool_build)"
+mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
     { cat "$log"; fail "cmake configuration failed"; }
 cmake --build "$build" -j2 --target Setup isutool demo_walk >>"$log" 2>&1 ||
     { tail -40 "$log"; fail "build failed (whole log: $log)"; }
+# The vendor's tool as a Linux program: optimised, without the sanitizers of
+# the test tree.
+cmake -S "$root" -B "$tool_build" -DCMAKE_BUILD_TYPE=Release -DSETUP_SANITIZE=OFF >>"$log" 2>&1 ||
+    { tail -40 "$log"; fail "cmake configuration of the native isutool failed"; }
+cmake --build "$tool_build" -j2 --target isutool >>"$log" 2>&1 ||
+    { tail -40 "$log"; fail "build of the native isutool failed (whole log: $log)"; }
 setup_exe=$build/startup/Setup.exe
-isutool_exe=$build/tools/isutool.exe
+isutool=$tool_build/tools/isutool
 walk_exe=$build/tests/e2e/wizard/demo_walk.exe
-echo "Setup.exe  $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
+echo "Setup.exe    $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
+echo "isutool      $(stat -c %s "$isutool") bytes  ($isutool, $("$isutool" --version))"
+echo "isutool.exe  $(stat -c %s "$build/tools/isutool.exe") bytes  (the same tool for vendors on Windows)"
 
 step "3/6 Wine prefix"
 template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
@@ -50,11 +61,32 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/6 Package"
+step "4/6 Package: check, pack, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
-(cd "$out/work" && wine "$isutool_exe" pack Setup.exe setup.isu packed.exe) ||
-    fail "isutool pack refused the sample script"
-cp "$out/work/packed.exe" "$out/package/Setup.exe"
+cd "$out/work"
+echo "isutool check setup.isu"
+check_status=0
+"$isutool" check setup.isu >check.log 2>&1 || check_status=$?
+if [ -s check.log ]; then sed 's/^/    /' check.log; else echo "    (no findings)"; fi
+[ "$check_status" -eq 0 ] || fail "isutool check found errors in the sample script"
+"$isutool" pack Setup.exe setup.isu packed.exe || fail "isutool pack refused the sample script"
+echo "isutool pack Setup.exe setup.isu packed.exe: $(stat -c %s packed.exe) bytes"
+if command -v osslsigncode >/dev/null && command -v openssl >/dev/null; then
+    # A throw-away certificate: a vendor signs with the one a CA issued.
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Morvel Demo Vendor" \
+        -addext extendedKeyUsage=codeSigning -keyout key.pem -out cert.pem >openssl.log 2>&1 ||
+        { cat openssl.log; fail "openssl could not make a certificate"; }
+    osslsigncode sign -certs cert.pem -key key.pem -n "Morvel Demo" -in packed.exe -out signed.exe >sign.log 2>&1 ||
+        { cat sign.log; fail "osslsigncode could not sign packed.exe"; }
+    osslsigncode verify -CAfile cert.pem -in signed.exe >verify.log 2>&1 ||
+        { cat verify.log; fail "the signature of signed.exe does not verify"; }
+    echo "osslsigncode sign, then verify: $(stat -c %s signed.exe) bytes, signature verified"
+    cp signed.exe "$out/package/Setup.exe"
+else
+    echo "(osslsigncode or openssl missing: the package stays unsigned)"
+    cp packed.exe "$out/package/Setup.exe"
+fi
+cd "$root"
 cp "$root"/tools/sample/files/* "$out/package/"
 echo "$out/package: Setup.exe with its script appended, and the files it installs"
 sizes "$out/package"

@@ -160,13 +160,19 @@ int main(int argc, char** argv) {
     }
 
     Line("");
+    // The log lies beside the uninstaller, in the script's ~o, which the
+    // uninstall entry names; not necessarily in the destination.
+    std::string uninstaller = ReadRegistry(HKEY_LOCAL_MACHINE, key, "UninstallString");
+    if (!uninstaller.empty() && uninstaller[0] == '"') uninstaller = uninstaller.substr(1, uninstaller.find('"', 1) - 1);
+    size_t slash = uninstaller.rfind('\\');
+    std::string logFolder = slash == std::string::npos ? destination : uninstaller.substr(0, slash);
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((destination + "\\*.uns").c_str(), &found);
+    HANDLE search = FindFirstFileA((logFolder + "\\*.uns").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
-        Line("No uninstall log (.uns) in " + destination);
+        Line("No uninstall log (.uns) in " + logFolder);
     } else {
-        Line(std::string("Uninstall log ") + destination + "\\" + found.cFileName);
-        Indented(driver::ReadTextFile(destination + "\\" + found.cFileName));
+        Line(std::string("Uninstall log ") + logFolder + "\\" + found.cFileName);
+        Indented(driver::ReadTextFile(logFolder + "\\" + found.cFileName));
         FindClose(search);
     }
     return 0;
