@@ -97,12 +97,14 @@ struct Checker {
     void CheckKeyValue(const Text& raw, const Text& cleaned) {
         KeyValueLine kv;
         if (!SplitKeyValue(cleaned, kv)) {
-            if (cleaned.Find('=') == Text::npos) Error("no \"=\" in the line; it is ignored");
-            else Error("nothing follows \"=\"; the line is ignored");
+            if (cleaned.Find('=') == Text::npos)
+                Error("no \"=\" in the line; it is ignored");
+            else
+                Error("nothing follows \"=\"; the line is ignored");
             return;
         }
         size_t eq = raw.Find('='), semicolon = raw.Find(';');
-        if (semicolon != Text::npos && eq < semicolon && static_cast<unsigned char>(raw[semicolon - 1]) > 32)
+        if (semicolon != Text::npos && eq<semicolon&& static_cast<unsigned char>(raw[semicolon - 1])> 32)
             Warning("the value ends at \";\": " + Quoted(kv.value) + " is read, the rest is a comment");
 
         if (const char* known = KnownKeys(section)) {
@@ -120,8 +122,9 @@ struct Checker {
         case 'A': CheckAppName(kv); break;
         case 'P':
             if (kv.keyLetter == 'o' && RefersToDestination(kv.value))
-                Warning("~o refers to ~a, which is expanded when Setup starts: a destination chosen in the wizard "
-                        "does not move the uninstaller's folder (~c is the usual choice)");
+                Warning(
+                    "~o refers to ~a, which is expanded when Setup starts: a destination chosen in the wizard "
+                    "does not move the uninstaller's folder (~c is the usual choice)");
             break;
         case 'F':
             CheckEntryCount(0);
@@ -153,8 +156,7 @@ struct Checker {
         } else if (kv.keyLetter == 'u') {
             uninstallNameLine = line;
         } else if (kv.keyLetter == '1' && uninstallNameLine) {
-            Warning("~1 after ~u (line " + std::to_string(uninstallNameLine) +
-                    ") replaces the ~p that ~u looked up");
+            Warning("~1 after ~u (line " + std::to_string(uninstallNameLine) + ") replaces the ~p that ~u looked up");
         }
     }
 
@@ -167,10 +169,11 @@ struct Checker {
     void CheckHeader(const Text& cleaned) {
         section = SectionOfHeader(cleaned);
         headerSeen = true;
-        if (section == '0') inWelcomeText = true;
+        if (section == '0')
+            inWelcomeText = true;
         else if (!IsKnownSection(section))
-            Error(std::string("section letter '") + section + "' is not known; the lines of " +
-                  Quoted(cleaned) + " are ignored");
+            Error(std::string("section letter '") + section + "' is not known; the lines of " + Quoted(cleaned) +
+                  " are ignored");
     }
 
     void CheckWelcomeLine(const Text& raw) {
@@ -186,8 +189,9 @@ struct Checker {
             if (!EndsWelcomeText(raw)) {
                 anythingRead = true;
                 if (raw.Find('\n') != Text::npos)
-                    Warning("line feed without carriage return in the welcome text: kept in the text as it is "
-                            "(only CR or CR LF end a line)");
+                    Warning(
+                        "line feed without carriage return in the welcome text: kept in the text as it is "
+                        "(only CR or CR LF end a line)");
                 CheckWelcomeLine(raw);
                 return;
             }
@@ -232,8 +236,9 @@ struct Checker {
         }
         if (entries[0] == 0) Warning("no [Files] entry: the installer copies no file");
         if (!noUninstallInfo && !installsUninstaller)
-            Warning("the script registers an uninstall entry (no ~u=1 in [Options]) but does not install the "
-                    "uninstaller: add \"Vazararo.exe=~o\" to [Files] and Vazararo.exe to the package");
+            Warning(
+                "the script registers an uninstall entry (no ~u=1 in [Options]) but does not install the "
+                "uninstaller: add \"Vazararo.exe=~o\" to [Files] and Vazararo.exe to the package");
     }
 };
 

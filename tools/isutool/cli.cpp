@@ -74,11 +74,11 @@ int Pack(bool force, const std::string& imageName, const std::string& scriptName
     long long expected = static_cast<long long>(image.size()) + 16;
     if (markerEnd != expected) {
         if (markerEnd >= 0 && markerEnd < static_cast<long long>(image.size()))
-            err << "isutool: " << imageName << " already contains the script marker (ending at byte "
-                      << markerEnd << "); the installer would read the wrong script. Nothing written.\n";
+            err << "isutool: " << imageName << " already contains the script marker (ending at byte " << markerEnd
+                << "); the installer would read the wrong script. Nothing written.\n";
         else
             err << "isutool: the end of " << imageName
-                      << " runs into the marker so that the installer would not find it. Nothing written.\n";
+                << " runs into the marker so that the installer would not find it. Nothing written.\n";
         return 1;
     }
     std::vector<Finding> findings = CheckScript(script);
@@ -117,9 +117,12 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
         bool force = false;
         std::vector<std::string> files;
         for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--force") force = true;
-            else if (args[i].rfind("--", 0) == 0) return BadUsage(err, "unknown option " + args[i]);
-            else files.push_back(args[i]);
+            if (args[i] == "--force")
+                force = true;
+            else if (args[i].rfind("--", 0) == 0)
+                return BadUsage(err, "unknown option " + args[i]);
+            else
+                files.push_back(args[i]);
         }
         if (files.size() != 3) return BadUsage(err, "pack takes SETUP.EXE SCRIPT OUTPUT");
         return Pack(force, files[0], files[1], files[2], err);

@@ -64,7 +64,8 @@ std::string PackableImageProblem(const std::string& image, const std::string& na
     const bool hasEntry = r.Has(entry, 8) && optionalSize >= entry + 8 - optional &&
                           r.Get(optional + 92, 4) > kCertificateEntry;
     if (hasEntry && (r.Get(entry, 4) != 0 || r.Get(entry + 4, 4) != 0))
-        return name + " already carries a signature (its certificate table is set), and a script appended after it "
-                      "would break it. Pack the unsigned Setup.exe first, then sign the packed file";
+        return name +
+               " already carries a signature (its certificate table is set), and a script appended after it "
+               "would break it. Pack the unsigned Setup.exe first, then sign the packed file";
     return "";
 }

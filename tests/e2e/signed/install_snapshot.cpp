@@ -68,8 +68,8 @@ void WriteRegistryKey(std::ofstream& out, const std::string& key) {
         BYTE data[2048];
         DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
         if (RegEnumValueA(opened, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-        out << "  value " << name << " type " << type << " = "
-            << std::string(reinterpret_cast<char*>(data), dataSize) << "\n";
+        out << "  value " << name << " type " << type << " = " << std::string(reinterpret_cast<char*>(data), dataSize)
+            << "\n";
     }
     RegCloseKey(opened);
 }

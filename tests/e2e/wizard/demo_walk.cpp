@@ -163,7 +163,8 @@ int main(int argc, char** argv) {
     // The log lies beside the uninstaller, in the script's ~o, which the
     // uninstall entry names; not necessarily in the destination.
     std::string uninstaller = ReadRegistry(HKEY_LOCAL_MACHINE, key, "UninstallString");
-    if (!uninstaller.empty() && uninstaller[0] == '"') uninstaller = uninstaller.substr(1, uninstaller.find('"', 1) - 1);
+    if (!uninstaller.empty() && uninstaller[0] == '"')
+        uninstaller = uninstaller.substr(1, uninstaller.find('"', 1) - 1);
     size_t slash = uninstaller.rfind('\\');
     std::string logFolder = slash == std::string::npos ? destination : uninstaller.substr(0, slash);
     WIN32_FIND_DATAA found;
