@@ -1,42 +1,69 @@
 #include "install/copy_files.h"
 
+#include "install/copy_plan.h"
 #include "install/copy_rules.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
+#include "state/setup_state.h"
 #include "support/files.h"
 #include "support/strings.h"
-#include "state/setup_state.h"
 
-static void CopyOne(const Text& from, const Text& to, const char* verb) {
-    if (!PlatCopyFile(from.c_str(), to.c_str(), false))
-        ReportRunFailure(Text(verb) + from + " to " + to, PlatLastError());
+namespace {
+
+// Names of a destination's folder that a copy may be written under before
+// they are all taken by files that are not ours.
+constexpr int32_t kTempNameTries = 100;
+
+struct CopyRun {
+    uint64_t done;  // bytes of the finished steps
+};
+
+void AddSize(const CopyStep& step, void* context) {
+    if (step.kind == CopyStepKind::Copy || step.kind == CopyStepKind::BackUp)
+        *static_cast<uint64_t*>(context) += step.size;
 }
 
-static void CopyFileEntry(const CopyPaths& paths) {
-    TSearchRec rec;
-    uint32_t code = SearchFirst(paths.SearchPattern, kAttrDirectory, rec);
-    // A wildcard that matches nothing is normal; a named file missing from the
-    // package is not.
-    if (code != 0 && !HasWildcards(paths.SearchPattern))
-        ReportRunFailure("Cannot copy " + paths.SearchPattern, code);
-    while (code == 0) {
-        const Text& name = rec.SearchName;
-        if (!IsSkippedItem(name, rec.SearchAttr) &&
-            !IsExcluded(SetupScript.FileTable, SetupScript.FileCount, paths.SubFolder, name))
-            CopyOne(SetupState.SourceFolder + paths.SubFolder + name, paths.DestFolder + name, "Cannot copy ");
-        ReportProgress(kProgressTick);
-        code = SearchNext(rec);
+void OnBytes(uint64_t copied, void* context) { ReportCopyBytes(static_cast<CopyRun*>(context)->done + copied); }
+
+// The destination is touched only by the last move: a copy that fails leaves
+// it as it was, and leaves no partial file of ours behind.
+uint32_t CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+    for (int32_t n = 0; n < kTempNameTries; ++n) {
+        Text temp = TempCopyName(to, n);
+        uint32_t code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
+        if (code == kErrFileExists || code == kErrAlreadyExists) continue;
+        if (code == 0) code = PlatMoveReplace(temp.c_str(), to.c_str());
+        if (code != 0) PlatDeleteFile(temp.c_str());
+        return code;
     }
-    SearchClose(rec);
+    return kErrFileExists;
 }
 
-static void BackUpExisting(const FileEntry& entry, const CopyPaths& paths) {
-    int32_t n = 0;
-    while (IsExistingFile(BackupName(paths, entry.SourceExt, n))) ++n;
-    CopyOne(paths.DestTestName, BackupName(paths, entry.SourceExt, n), "Cannot back up ");
+void Perform(const CopyStep& step, void* context) {
+    CopyRun& run = *static_cast<CopyRun*>(context);
+    const char* verb = step.kind == CopyStepKind::BackUp ? "Cannot back up " : "Cannot copy ";
+    switch (step.kind) {
+    case CopyStepKind::Missing: ReportRunFailure("Cannot copy " + step.from, step.code); return;
+    case CopyStepKind::Copy:
+    case CopyStepKind::BackUp:
+        if (uint32_t code = CopyThenMove(step.from, step.to, step.size, run))
+            ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
+        run.done += step.size;
+        ReportCopyBytes(run.done);
+        break;
+    case CopyStepKind::Passed: break;
+    }
     ReportProgress(kProgressTick);
+}
+
+}  // namespace
+
+uint64_t BytesToCopy() {
+    uint64_t total = 0;
+    WalkCopySteps(SetupScript.FileTable, SetupScript.FileCount, SetupState.SourceFolder, AddSize, &total);
+    return total;
 }
 
 void CopyProgramFiles() {
@@ -46,17 +73,11 @@ void CopyProgramFiles() {
         CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder);
 
     if (SetupScript.FilesDropped > 0)
-        ReportRunFailure(IntToText(SetupScript.FilesDropped) + " [Files] lines beyond the first 51 were not installed", 0);
+        ReportRunFailure(IntToText(SetupScript.FilesDropped) + " [Files] lines beyond the first 51 were not installed",
+                         0);
 
-    for (int32_t k = 0; k < count; ++k) {
-        const FileEntry& entry = table[k];
-        if (entry.DestLetter == 'e') continue;
-        CopyPaths paths = DeriveCopyPaths(entry, SetupState.SourceFolder);
-        if (entry.CopyFlag == '^' && IsExistingFile(paths.DestTestName))
-            BackUpExisting(entry, paths);
-        else if (entry.CopyFlag == '#' && IsExistingFile(paths.DestTestName))
-            continue;
-        else
-            CopyFileEntry(paths);
-    }
+    ReportCopyTotal(BytesToCopy());
+    CopyRun run{0};
+    WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run);
+    ReportCopyBytes(run.done, true);
 }

@@ -45,7 +45,15 @@ bool IsExcluded(const FileEntry* table, int32_t count, const Text& subFolder, co
 }
 
 Text BackupName(const CopyPaths& paths, const Text& sourceExt, int32_t n) {
-    return paths.DestFolder + paths.NamePattern + "_backup_" + IntToText(n) + sourceExt;
+    return BackupNameIn(paths.DestFolder, paths.NamePattern, sourceExt, n);
+}
+
+Text BackupNameIn(const Text& folder, const Text& base, const Text& ext, int32_t n) {
+    return folder + base + "_backup_" + IntToText(n) + ext;
+}
+
+Text TempCopyName(const Text& destination, int32_t n) {
+    return FilePathPart(destination) + "~setup" + IntToText(n) + ".tmp";
 }
 
 bool HasWildcards(const Text& name) {

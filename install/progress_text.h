@@ -1,4 +1,4 @@
-// The texts the progress service shows: status lines and the spinner.
+// What the progress service shows: status lines, the spinner and the bar.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,12 @@
 Text StatusLineText(int32_t kind, const Text& text);
 // The spinner's next character: | / - \ and round again; anything else stays.
 char NextSpinnerChar(char current);
+
+constexpr uint32_t kSpinnerInterval = 100;
+constexpr uint32_t kCopyReportInterval = 50;
+// True when more than interval milliseconds lie between last and now; the
+// tick count wraps after 49.7 days, and the difference still holds across it.
+bool IntervalPassed(uint32_t now, uint32_t last, uint32_t interval);
+// How far byte counts are shifted right so that the total fits the bar's
+// signed 32-bit range.
+int32_t BarShift(uint64_t total);

@@ -1,11 +1,13 @@
 #include "install/uninstall_log.h"
 
+#include "install/copy_rules.h"
 #include "install/run_failures.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_text.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/files.h"
 #include "ui/main_window.h"
 #include "state/setup_state.h"
 
@@ -26,10 +28,15 @@ static UninstallLogFacts GatherFacts() {
     return f;
 }
 
+// Written under a free name of the log's folder and moved over the old log only
+// when complete, so that a full disk leaves the old log as it was.
 void WriteUninstallLog() {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
     Text text = UninstallLogText(GatherFacts());
-    PlatFile file = PlatCreateWrite(name.c_str());
+    int32_t n = 0;
+    while (IsExistingFile(TempCopyName(name, n))) ++n;
+    Text temp = TempCopyName(name, n);
+    PlatFile file = PlatCreateWrite(temp.c_str());
     if (!file) {
         ReportRunFailure("Cannot create the uninstall log " + name, PlatLastError());
         return;
@@ -37,5 +44,8 @@ void WriteUninstallLog() {
     bool written = PlatWrite(file, text.data(), text.size()) == text.size();
     uint32_t code = written ? 0 : PlatLastError();
     PlatClose(file);
-    if (!written) ReportRunFailure("Cannot write the uninstall log " + name, code);
+    if (written) code = PlatMoveReplace(temp.c_str(), name.c_str());
+    if (code == 0) return;
+    PlatDeleteFile(temp.c_str());
+    ReportRunFailure("Cannot write the uninstall log " + name, code);
 }

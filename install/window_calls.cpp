@@ -1,6 +1,7 @@
 #include "install/window_calls.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 static bool QuitTaken = false;
 static int QuitCode = 0;
@@ -22,6 +23,30 @@ WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char
 
 void DestroyWindowIfAny(WindowHandle window) {
     if (window) DestroyWindow(static_cast<HWND>(window));
+}
+
+WindowHandle CreateProgressBar(WindowHandle parent) {
+    RECT box;
+    if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
+    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&classes);
+    return CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 50, 212, box.right - 100, 14,
+                           static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void SetBarRange(WindowHandle bar, int32_t range) {
+    if (!bar) return;
+    SendMessageA(static_cast<HWND>(bar), PBM_SETRANGE32, 0, range);
+    SendMessageA(static_cast<HWND>(bar), PBM_SETPOS, 0, 0);
+}
+
+void SetBarPosition(WindowHandle bar, int32_t position) {
+    if (bar) SendMessageA(static_cast<HWND>(bar), PBM_SETPOS, position, 0);
+}
+
+void DispatchPendingMessages() {
+    MSG msg;
+    for (int k = 0; k < 64 && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++k) DispatchOneMessage();
 }
 
 void DispatchOneMessage() {

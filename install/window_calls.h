@@ -12,9 +12,18 @@ bool IsLiveWindow(WindowHandle window);
 // are hidden while files are copied; nullptr without a parent window.
 WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text);
 void DestroyWindowIfAny(WindowHandle window);
+// A visible common-controls progress bar under the copying page's status
+// lines; nullptr without a parent window.
+WindowHandle CreateProgressBar(WindowHandle parent);
+// Range 0..range, position 0; nothing for an empty handle.
+void SetBarRange(WindowHandle bar, int32_t range);
+void SetBarPosition(WindowHandle bar, int32_t position);
 // Takes at most one message from the queue and dispatches it; a quit request
 // is held back for RestoreQuitRequest instead of being lost.
 void DispatchOneMessage();
+// Dispatches what waits in the queue, the same way, up to a bound that a
+// message posting itself again cannot turn into a hang.
+void DispatchPendingMessages();
 // Posts the quit request again when a tick took it, or when the main window
 // went away during the run, so that the program ends instead of waiting.
 void RestoreQuitRequest(bool mainWindowGone);

@@ -27,6 +27,9 @@ enum : uint32_t {
     kErrPathNotFound = 3,
     kErrNoMoreFiles = 18,
     kErrSharingViolation = 32,
+    kErrFileExists = 80,
+    kErrDiskFull = 112,
+    kErrAlreadyExists = 183,
 };
 
 // One entry of a platform search (the part of WIN32_FIND_DATAA the installer uses).
@@ -50,6 +53,17 @@ uint32_t PlatGetFileAttributes(const char* name);  // kInvalidAttributes on fail
 bool PlatCreateDirectory(const char* name);
 bool PlatCopyFile(const char* from, const char* to, bool failIfExists);
 bool PlatDeleteFile(const char* name);
+// Told the bytes of the file copied so far, on the calling thread, while a copy goes on.
+using PlatCopyProgress = void (*)(uint64_t copied, void* context);
+// Copies from to a new file to, never replacing one (kErrFileExists then);
+// expectedSize is the size the caller found, a hint for how to wait. On
+// failure the partly written file may be left behind. Returns 0 or the
+// system's error code.
+uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
+                         void* context);
+// Renames from to to in the same folder, replacing an existing to in one step.
+// Returns 0 or the system's error code.
+uint32_t PlatMoveReplace(const char* from, const char* to);
 // Current, Windows and System folders into buffer; return length, 0 on failure
 // (buffer then holds an empty string).
 size_t PlatCurrentDirectory(char* buffer, size_t size);

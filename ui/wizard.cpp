@@ -143,7 +143,9 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
 }
 
 void HideAllPageControls() {
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+    // Slots 12 and 13 belong to the install run's progress, which shows them
+    // while the copying page repaints itself during the run.
+    for (int slot = 1; slot <= kSlotSummary; ++slot) {
         if (SetupState.ControlSlots[slot]) ShowWindow(Slot(slot), SW_HIDE);
     }
     EnableWindow(Slot(kSlotBrowse), FALSE);

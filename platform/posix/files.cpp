@@ -25,7 +25,8 @@ static uint32_t ErrorFromErrno() {
         case ENOENT: return kErrFileNotFound;
         case ENOTDIR: return kErrPathNotFound;
         case EACCES: case EPERM: return 5;
-        case EEXIST: return 183;
+        case EEXIST: return kErrAlreadyExists;
+        case ENOSPC: case EDQUOT: return kErrDiskFull;
         default: return 31;
     }
 }
@@ -155,6 +156,40 @@ bool PlatCopyFile(const char* from, const char* to, bool failIfExists) {
     if (fclose(out) != 0) ok = false;
     if (!ok) lastError = 29;  // write fault
     return ok;
+}
+
+uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyProgress progress, void* context) {
+    char src[4096], dst[4096];
+    ToPosix(from, src, sizeof(src));
+    ToPosix(to, dst, sizeof(dst));
+    FILE* in = fopen(src, "rb");
+    if (!in) return ErrorFromErrno();
+    // "x": never over a file that is there, as the platform's fail-if-exists copy.
+    FILE* out = fopen(dst, "wbx");
+    if (!out) {
+        uint32_t code = errno == EEXIST ? kErrFileExists : ErrorFromErrno();
+        fclose(in);
+        return code;
+    }
+    char buf[65536];
+    uint32_t code = 0;
+    uint64_t copied = 0;
+    for (size_t n; code == 0 && (n = fread(buf, 1, sizeof(buf), in)) > 0;) {
+        if (fwrite(buf, 1, n, out) != n || fflush(out) != 0) code = ErrorFromErrno();
+        copied += n;
+        if (code == 0 && progress) progress(copied, context);
+    }
+    if (code == 0 && ferror(in)) code = 30;  // read fault
+    fclose(in);
+    if (fclose(out) != 0 && code == 0) code = ErrorFromErrno();
+    return code;
+}
+
+uint32_t PlatMoveReplace(const char* from, const char* to) {
+    char src[4096], dst[4096];
+    ToPosix(from, src, sizeof(src));
+    ToPosix(to, dst, sizeof(dst));
+    return rename(src, dst) == 0 ? 0 : ErrorFromErrno();
 }
 
 bool PlatDeleteFile(const char* name) {

@@ -39,7 +39,7 @@ TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithNonZeroExit) {
     CreateDirectoryA("C:\\Out", nullptr);
     CreateDirectoryA("C:\\Out\\Fail", nullptr);
     driver::WriteTextFile("C:\\Out\\Fail\\readme.txt", "held open\r\n");
-    // Held without sharing, the destination cannot be replaced (error 32).
+    // Held without sharing, the destination cannot be replaced.
     HANDLE held = CreateFileA("C:\\Out\\Fail\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include "engine_fixture.h"
 #include "install/copy_files.h"
@@ -10,6 +12,10 @@
 namespace {
 
 using Names = std::set<std::string>;
+
+// What the copy step needs Windows for: attributes, sharing, the message queue,
+// the progress bar and the copy call itself. Its decisions are tested natively
+// (copy_step_test).
 
 // A package folder as the installer is started in, and an empty destination.
 class CopyFilesTest : public ::testing::Test {
@@ -48,106 +54,6 @@ TEST_F(CopyFilesTest, StarStarCopiesTopLevelFilesButNotTheInstallersOwnHiddenOrD
     EXPECT_FALSE(InstallFailed());
 }
 
-TEST_F(CopyFilesTest, PatternsSelectTheirFilesAndSubFolders) {
-    struct Case {
-        const char* key;
-        Names top;
-        Names data;
-    } cases[] = {
-        {"*.dll", {"a.dll", "B.DLL"}, {}},
-        {"Data\\*.dll", {}, {"c.dll"}},
-        {"Readme.txt", {"Readme.txt"}, {}},
-        {"!Readme.txt", {"Readme.txt"}, {}},
-        {"Data\\*.*", {}, {"c.dll", "Old.txt"}},
-    };
-    Package({"a.dll", "B.DLL", "Readme.txt", "App.exe", "Data\\c.dll", "Data\\Old.txt"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.key);
-        std::string to = FreshFolder("patterns_dest");
-        ResetEngine();
-        ReportProgress(kProgressBegin);
-        AddFileLine(c.key, 'a', to);
-        CopyProgramFiles();
-        EXPECT_EQ(FilesIn(to), c.top);
-        EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
-        EXPECT_FALSE(InstallFailed());
-    }
-}
-
-TEST_F(CopyFilesTest, FoldersOfEveryEntryExistBeforeTheFirstCopy) {
-    Package({"Data\\c.dll"});
-    AddFileLine("Data\\*.dll", 'a', dest);
-    AddFileLine("Logs\\*.log", 'e', dest + "\\Deep\\Er");
-    AddFileLine("Missing\\*.*", 'a', dest);
-    CopyProgramFiles();
-    EXPECT_TRUE(FolderExists(dest + "\\Data"));
-    EXPECT_TRUE(FolderExists(dest + "\\Deep\\Er\\Logs"));
-    EXPECT_TRUE(FolderExists(dest + "\\Missing"));
-    EXPECT_EQ(FilesIn(dest + "\\Data"), Names{"c.dll"});
-    EXPECT_EQ(FilesIn(dest + "\\Deep\\Er\\Logs"), Names{});
-}
-
-TEST_F(CopyFilesTest, HashCopiesOnlyWhenAbsentAndNoFlagReplaces) {
-    Package({"Options.ini", "App.exe"});
-    WriteFileText(dest + "\\Options.ini", "user settings");
-    WriteFileText(dest + "\\App.exe", "old program");
-    AddFileLine("#Options.ini", 'a', dest);
-    AddFileLine("App.exe", 'a', dest);
-    CopyProgramFiles();
-    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
-    EXPECT_EQ(ReadFileText(dest + "\\App.exe"), "package App.exe");
-
-    DeleteFileA((dest + "\\Options.ini").c_str());
-    CopyProgramFiles();
-    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "package Options.ini");
-}
-
-TEST_F(CopyFilesTest, CaretBacksUpAnExistingFileUnderTheFirstFreeNumber) {
-    Package({"Options.ini"});
-    WriteFileText(dest + "\\Options.ini", "user settings");
-    WriteFileText(dest + "\\Options_backup_0.ini", "older backup");
-    AddFileLine("^Options.ini", 'a', dest);
-    CopyProgramFiles();
-    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
-    EXPECT_EQ(ReadFileText(dest + "\\Options_backup_0.ini"), "older backup");
-    EXPECT_EQ(ReadFileText(dest + "\\Options_backup_1.ini"), "user settings");
-    EXPECT_EQ(FilesIn(dest).size(), 3u);
-
-    std::string fresh = FreshFolder("caret_fresh");
-    SetupScript.FileTable[0].DestFolder = Text(fresh);
-    CopyProgramFiles();
-    EXPECT_EQ(FilesIn(fresh), Names{"Options.ini"});
-    EXPECT_EQ(ReadFileText(fresh + "\\Options.ini"), "package Options.ini");
-    EXPECT_FALSE(InstallFailed());
-}
-
-TEST_F(CopyFilesTest, ExclusionEntriesLeaveFilesOut) {
-    struct Case {
-        const char* exclusion;
-        Names top;
-        Names data;
-    } cases[] = {
-        {"*.bak", {"App.exe", "Readme.txt", "Readme.doc"}, {"Old.txt", "New.txt", "x.bak"}},
-        {"Readme.*", {"App.exe", "old.bak"}, {"Old.txt", "New.txt", "x.bak"}},
-        {"*.*", {}, {"Old.txt", "New.txt", "x.bak"}},
-        {"Data\\Old.txt", {"App.exe", "Readme.txt", "Readme.doc", "old.bak"}, {"New.txt", "x.bak"}},
-        {"Data\\*.bak", {"App.exe", "Readme.txt", "Readme.doc", "old.bak"}, {"Old.txt", "New.txt", "x.bak"}},
-    };
-    Package({"App.exe", "Readme.txt", "Readme.doc", "old.bak", "Data\\Old.txt", "Data\\New.txt", "Data\\x.bak"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.exclusion);
-        std::string to = FreshFolder("exclusion_dest");
-        ResetEngine();
-        ReportProgress(kProgressBegin);
-        AddFileLine("*.*", 'a', to);
-        AddFileLine(c.exclusion, 'e', to);
-        AddFileLine("Data\\*.*", 'a', to);
-        CopyProgramFiles();
-        EXPECT_EQ(FilesIn(to), c.top);
-        EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
-    }
-}
-
 TEST_F(CopyFilesTest, EveryFoundItemGivesOneTickAndTickDispatchesOneMessage) {
     Package({"a.txt", "b.txt", "Setup.exe", "Sub\\c.txt"});
     CountingWindow window;
@@ -171,39 +77,107 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
 
     std::string body(SetupState.PageBody.view());
     EXPECT_EQ(body, "\rERROR: Cannot copy " + pkg + "\\a.txt to " + dest + "\\a.txt: " +
-                        SystemText(ERROR_SHARING_VIOLATION) + "\rERROR: Cannot copy " + pkg +
+                        SystemText(ERROR_ACCESS_DENIED) + "\rERROR: Cannot copy " + pkg +
                         "\\Missing.dll: " + SystemText(ERROR_FILE_NOT_FOUND));
     EXPECT_EQ(ReadFileText(dest + "\\a.txt"), "in use");
     EXPECT_EQ(ReadFileText(dest + "\\b.txt"), "package b.txt");
+    EXPECT_EQ(FilesIn(dest), (Names{"a.txt", "b.txt"})) << "a temporary copy was left behind";
     EXPECT_TRUE(InstallFailed());
 }
 
-TEST_F(CopyFilesTest, LinesDroppedFromAFullTableAreAnError) {
-    Package({"a.txt"});
-    AddFileLine("*.txt", 'a', dest);
-    SetupScript.FilesDropped = 2;
-    CopyProgramFiles();
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 2 [Files] lines beyond the first 51 were not installed");
-    EXPECT_EQ(FilesIn(dest), Names{"a.txt"});
-    EXPECT_TRUE(InstallFailed());
+void WriteSized(const std::string& path, size_t size) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
+    std::string block(1 << 20, 'b');
+    for (size_t left = size; left > 0;) {
+        DWORD n = static_cast<DWORD>(left < block.size() ? left : block.size()), put = 0;
+        ASSERT_TRUE(WriteFile(f, block.data(), n, &put, nullptr));
+        left -= n;
+    }
+    CloseHandle(f);
 }
 
-TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
-    std::string blocker = dest + "\\NotAFolder";
-    WriteFileText(blocker, "a file where a folder should be");
-    Names files;
-    for (int k = 0; k < 8; ++k) files.insert("f" + std::to_string(k) + ".txt");
-    Package(files);
-    AddFileLine("*.txt", 'a', blocker);
+uint64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return 0;
+    return (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+}
+
+TEST_F(CopyFilesTest, BarCountsTheBytesCopiedAndGoesAtTheEnd) {
+    WriteSized(pkg + "\\small.dat", 1000);
+    WriteSized(pkg + "\\large.dat", 3 << 20);  // copied on the helper thread
+    WriteSized(pkg + "\\Options.ini", 10);
+    WriteFileText(dest + "\\Options.ini", "kept");
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    ReportProgress(kProgressBegin);
+    AddFileLine("*.dat", 'a', dest);
+    AddFileLine("^Options.ini", 'a', dest);
     CopyProgramFiles();
-    EndFailureStep();
-    ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
-    std::string body(SetupState.PageBody.view());
-    size_t errors = 0;
-    for (size_t at = body.find("\rERROR: Cannot copy"); at != std::string::npos; at = body.find("\rERROR: Cannot copy", at + 1))
-        ++errors;
-    EXPECT_EQ(errors, 5u);
-    EXPECT_NE(body.find("\rERROR: 3 more failures not listed\rCopy Program Files"), std::string::npos) << body;
+
+    HWND bar = static_cast<HWND>(SetupState.ControlSlots[12]);
+    ASSERT_NE(bar, nullptr);
+    char cls[64] = "";
+    GetClassNameA(bar, cls, sizeof cls);
+    EXPECT_STREQ(cls, PROGRESS_CLASSA);
+    EXPECT_EQ(GetParent(bar), window.hwnd);
+    EXPECT_TRUE(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE);
+    LRESULT total = 1000 + (3 << 20) + 4;
+    EXPECT_EQ(SendMessageA(bar, PBM_GETRANGE, FALSE, 0), total);
+    EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), total);
+    EXPECT_EQ(SizeOf(dest + "\\large.dat"), 3u << 20);
+
+    ReportProgress(kProgressEnd);
+    EXPECT_FALSE(IsWindow(bar));
+    EXPECT_EQ(SetupState.ControlSlots[12], nullptr);
+    SetupState.MainWindowHandle = nullptr;
+}
+
+struct AnswerProbe {
+    HWND window;
+    volatile LONG stop;
+    DWORD answers, slowest;
+};
+
+DWORD WINAPI ProbeAnswers(LPVOID data) {
+    AnswerProbe* p = static_cast<AnswerProbe*>(data);
+    while (!p->stop) {
+        DWORD start = GetTickCount();
+        DWORD_PTR result;
+        SendMessageTimeoutA(p->window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
+        DWORD took = GetTickCount() - start;
+        if (took > p->slowest) p->slowest = took;
+        ++p->answers;
+        Sleep(20);
+    }
+    return 0;
+}
+
+// Another thread asks the window for an answer every 20 ms while one large
+// file is copied; a window that waited for the whole file would answer late.
+TEST_F(CopyFilesTest, WindowAnswersWhileALargeFileIsCopied) {
+    WriteSized(pkg + "\\large.dat", 256 << 20);
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    ReportProgress(kProgressBegin);
+    AddFileLine("large.dat", 'a', dest);
+
+    AnswerProbe probe = {window.hwnd, 0, 0, 0};
+    HANDLE thread = CreateThread(nullptr, 0, ProbeAnswers, &probe, 0, nullptr);
+    DWORD start = GetTickCount();
+    CopyProgramFiles();
+    DWORD copyTime = GetTickCount() - start;
+    InterlockedExchange(&probe.stop, 1);
+    WaitForSingleObject(thread, 15000);
+    CloseHandle(thread);
+
+    EXPECT_EQ(SizeOf(dest + "\\large.dat"), 256u << 20);
+    // A lenient bound: the benchmark measures the real figure.
+    EXPECT_LT(probe.slowest, 1000u) << "copy took " << copyTime << " ms, " << probe.answers << " answers";
+    EXPECT_GE(probe.answers, copyTime / 1000) << "copy took " << copyTime << " ms";
+    RecordProperty("copy_ms", static_cast<int>(copyTime));
+    RecordProperty("slowest_answer_ms", static_cast<int>(probe.slowest));
+    SetupState.MainWindowHandle = nullptr;
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(InstallRunTest, AFailedCopyEndsWithAnHonestLineAndMarksTheRunFailed) {
     Run();
     CloseHandle(held);
     EXPECT_EQ(Body(), std::string(kOpening) + "\rERROR: Cannot copy " + pkg + "\\App.exe to " + dest +
-                          "\\App.exe: " + SystemText(ERROR_SHARING_VIOLATION) +
+                          "\\App.exe: " + SystemText(ERROR_ACCESS_DENIED) +
                           "\rCopy Program Files\r \rSetup completed with errors.");
     EXPECT_TRUE(InstallFailed());
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include "engine_fixture.h"
 #include "install/progress.h"
@@ -45,24 +47,58 @@ TEST_F(ProgressTest, StatusLineRepaintsTheMainWindowAtOnce) {
     SetupState.MainWindowHandle = nullptr;
 }
 
-TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsAtMostEvery100ms) {
+uint32_t FakeNow = 0;
+uint32_t FakeClock() { return FakeNow; }
+
+TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsOnlyAfterMoreThan100ms) {
     CountingWindow window;
     HWND label = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
     SetupState.ControlSlots[13] = label;
-    for (int k = 0; k < 3; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
+    for (int k = 0; k < 6; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
+    SetProgressClock(FakeClock);
+    FakeNow = 0xFFFFFFF0u;  // the tick count wraps during the run
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
+    // Ticks at these times after the step start; the spinner moves at the
+    // first tick more than 100 ms after its last move.
+    const uint32_t at[] = {100, 101, 201, 202, 303, 304};
     std::string seen;
-    for (int k = 0; k < 4; ++k) {
-        Sleep(130);
+    for (uint32_t t : at) {
+        FakeNow = 0xFFFFFFF0u + t;
         ReportProgress(kProgressTick);
         char text[8] = "";
         GetWindowTextA(label, text, sizeof text);
         seen += text;
     }
-    EXPECT_EQ(seen, "/-\\|");
-    EXPECT_EQ(CountingWindow::userMessages, 3);
+    SetProgressClock(nullptr);
+    EXPECT_EQ(seen, "//-\\\\");  // nothing at 100 ms: the label keeps its empty text
+    EXPECT_EQ(CountingWindow::userMessages, 6);
     SetupState.ControlSlots[13] = nullptr;
+}
+
+TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    SetProgressClock(FakeClock);
+    FakeNow = 1000;
+    ReportProgress(kProgressBegin);
+    ReportCopyTotal(5000);
+    HWND bar = static_cast<HWND>(SetupState.ControlSlots[12]);
+    ASSERT_NE(bar, nullptr);
+    struct Step {
+        uint32_t at;
+        uint64_t copied;
+        bool now;
+        LRESULT position;
+    } steps[] = {{1050, 100, false, 0}, {1051, 200, false, 200}, {1060, 300, false, 200},
+                 {1061, 400, true, 400}, {1102, 9000, false, 5000}};
+    for (const Step& step : steps) {
+        FakeNow = step.at;
+        ReportCopyBytes(step.copied, step.now);
+        EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), step.position) << "at " << step.at;
+    }
+    SetProgressClock(nullptr);
+    SetupState.MainWindowHandle = nullptr;
 }
 
 TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {

@@ -74,4 +74,24 @@ TEST(ProgressText, StatusLinesAndSpinner) {
     EXPECT_EQ(NextSpinnerChar(' '), ' ');
 }
 
+TEST(ProgressText, IntervalsCountOnlyWhenMoreThanTheirLengthHasPassed) {
+    struct Case {
+        uint32_t now, last, interval;
+        bool passed;
+    } cases[] = {
+        {1100, 1000, 100, false},     {1101, 1000, 100, true}, {1000, 1000, 100, false}, {50, 0xFFFFFFF0u, 100, false},
+        {85, 0xFFFFFFF0u, 100, true}, {1050, 1000, 50, false}, {1051, 1000, 50, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IntervalPassed(c.now, c.last, c.interval), c.passed) << c.now << " after " << c.last;
+}
+
+TEST(ProgressText, BarShiftKeepsTheTotalInASigned32BitRange) {
+    EXPECT_EQ(BarShift(0), 0);
+    EXPECT_EQ(BarShift(0x7FFFFFFFu), 0);
+    EXPECT_EQ(BarShift(0x80000000u), 1);
+    EXPECT_EQ(BarShift(5ull << 30), 2);  // 5 GiB
+    EXPECT_EQ(BarShift(~0ull), 33);
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+// The walk over the "[Files]" entries that decides, file by file, what the copy
+// step does. The byte total shown by the progress bar and the copy itself
+// follow the same walk, so that they cannot disagree on a rule.
+#pragma once
+
+#include <cstdint>
+
+#include "script/setup_script.h"
+#include "support/text.h"
+
+enum class CopyStepKind {
+    Copy,     // from (a package file) to its destination, replacing what is there
+    BackUp,   // from (a kept destination file) to its first free backup name
+    Missing,  // a named package file that the search did not find
+    Passed,   // a found item that is skipped or excluded
+};
+
+struct CopyStep {
+    CopyStepKind kind;
+    Text from;  // Missing: the search pattern
+    Text to;
+    uint64_t size;  // the bytes that the step copies
+    uint32_t code;  // Missing: the search's error code
+};
+
+using CopyStepSink = void (*)(const CopyStep& step, void* context);
+
+// Hands every step of pass 2 to sink in table order, each decided when it is
+// reached, so that a decision sees what the steps before it did.
+void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFolder, CopyStepSink sink, void* context);

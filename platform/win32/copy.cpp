@@ -1,0 +1,75 @@
+// Copying one file with the call that reports progress, and the rename that
+// puts a finished copy in place.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Below this size a copy ends long before the window would be missed.
+constexpr uint64_t kHelperThreadSize = 1u << 20;
+constexpr DWORD kPollInterval = 10;
+
+struct CopyJob {
+    const char* from;
+    const char* to;
+    PlatCopyProgress progress;
+    void* context;
+    DWORD owner;
+    volatile LONG routineCalled;
+    volatile LONGLONG copied;
+    DWORD error;
+};
+
+DWORD CALLBACK Routine(LARGE_INTEGER, LARGE_INTEGER transferred, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
+                       HANDLE, LPVOID data) {
+    CopyJob* job = static_cast<CopyJob*>(data);
+    InterlockedExchange(&job->routineCalled, 1);
+    InterlockedExchange64(&job->copied, transferred.QuadPart);
+    if (job->progress && GetCurrentThreadId() == job->owner)
+        job->progress(static_cast<uint64_t>(transferred.QuadPart), job->context);
+    return PROGRESS_CONTINUE;
+}
+
+DWORD Copy(CopyJob* job) {
+    return CopyFileExA(job->from, job->to, Routine, job, nullptr, COPY_FILE_FAIL_IF_EXISTS) ? 0 : GetLastError();
+}
+
+DWORD WINAPI CopyThread(LPVOID data) {
+    CopyJob* job = static_cast<CopyJob*>(data);
+    job->error = Copy(job);
+    return 0;
+}
+
+// Wine 8's CopyFileExA never calls the progress routine; the growing new file
+// still tells how far the copy is.
+uint64_t CopiedSoFar(CopyJob* job) {
+    if (InterlockedCompareExchange(&job->routineCalled, 0, 0))
+        return static_cast<uint64_t>(InterlockedCompareExchange64(&job->copied, 0, 0));
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(job->to, GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
+                         void* context) {
+    CopyJob job = {from, to, progress, context, GetCurrentThreadId(), 0, 0, 0};
+    if (!progress || expectedSize < kHelperThreadSize) return Copy(&job);
+    // The copy of a large file runs on a helper thread so that this one keeps
+    // reporting (and serving its windows) even where the routine is never called.
+    job.owner = 0;
+    HANDLE thread = CreateThread(nullptr, 0, CopyThread, &job, 0, nullptr);
+    if (!thread) {
+        job.owner = GetCurrentThreadId();
+        return Copy(&job);
+    }
+    while (WaitForSingleObject(thread, kPollInterval) == WAIT_TIMEOUT) progress(CopiedSoFar(&job), context);
+    CloseHandle(thread);
+    return job.error;
+}
+
+uint32_t PlatMoveReplace(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
+}
