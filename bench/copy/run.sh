@@ -1,16 +1,24 @@
 #!/bin/sh
 # Copy benchmark: the engine's copy step against a plain FindFirstFileA/CopyFileA
-# loop, on a generated package of 2,000 small files (1-16 KiB) and four of
-# 32 MiB, in one Wine prefix, alternating, several rounds. Prints min and median
-# of each and their ratios. Usage: bench/copy/run.sh [rounds] (default 5)
+# loop, in one Wine prefix, alternating, several rounds. Prints min and median
+# of each and their ratios.
+# Usage: bench/copy/run.sh [rounds] [package] (default 5 rounds, package "mixed")
+#   mixed: 2,000 small files (1-16 KiB) and four of 32 MiB
+#   large: one file of LARGE_MIB MiB (default 1024) and LARGE_FILES files of
+#          1-4 KiB (default 20,000); also prints what the pass that totals the
+#          bytes for the progress bar costs against the copy, and the window's
+#          answer times while the large file alone is copied (copy_probe)
 set -eu
 
 rounds=${1:-5}
+package=${2:-mixed}
+large_mib=${LARGE_MIB:-1024}
+large_files=${LARGE_FILES:-20000}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$src/build/win}
 
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target copy_engine copy_floor -j2 >/dev/null
+cmake --build "$build" --target copy_engine copy_floor copy_probe -j2 >/dev/null
 
 template=$("$src/tools/wine-prefix.sh" "$build")
 work=$build/bench-copy
@@ -24,28 +32,37 @@ wineserver -p
 
 pkg=$work/prefix/drive_c/pkg
 mkdir -p "$pkg"
-python3 - "$pkg" <<'PY'
+python3 - "$pkg" "$package" "$large_mib" "$large_files" <<'PY'
 import os, random, sys
 random.seed(1)
-root = sys.argv[1]
-for k in range(2000):
-    with open(os.path.join(root, "f%04d.dat" % k), "wb") as f:
-        f.write(os.urandom(random.randint(1, 16) * 1024))
-for k in range(4):
-    with open(os.path.join(root, "big%d.bin" % k), "wb") as f:
-        f.write(os.urandom(32 * 1024 * 1024))
+root, package, large_mib, large_files = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
+def write(name, size):
+    with open(os.path.join(root, name), "wb") as f:
+        for left in range(size, 0, -(1 << 20)):
+            f.write(os.urandom(min(left, 1 << 20)))
+if package == "large":
+    write("big.bin", large_mib << 20)
+    for k in range(large_files):
+        write("f%05d.dat" % k, random.randint(1, 4) * 1024)
+else:
+    for k in range(2000):
+        write("f%04d.dat" % k, random.randint(1, 16) * 1024)
+    for k in range(4):
+        write("big%d.bin" % k, 32 << 20)
 PY
-cp "$build/bench/copy/copy_engine.exe" "$build/bench/copy/copy_floor.exe" "$work/prefix/drive_c/"
+cp "$build/bench/copy/copy_engine.exe" "$build/bench/copy/copy_floor.exe" "$build/bench/copy/copy_probe.exe" \
+    "$work/prefix/drive_c/"
 
-one() {  # program -> milliseconds of its copy, on an empty destination
+one() {  # program [option] -> milliseconds of its copy, on an empty destination
     rm -rf "$work/prefix/drive_c/dest"
     mkdir "$work/prefix/drive_c/dest"
-    wine "C:\\$1.exe" 'C:\pkg' 'C:\dest' | tr -d '\r'
+    wine "C:\\$1.exe" 'C:\pkg' 'C:\dest' ${2:-} | tr -d '\r'
 }
 
 one copy_engine >/dev/null  # warm the page cache and the prefix once
 : >"$work/engine.txt"
 : >"$work/floor.txt"
+: >"$work/total.txt"
 i=0
 while [ $i -lt "$rounds" ]; do
     # Who goes first alternates, so that the write-back of the previous round's
@@ -57,15 +74,30 @@ while [ $i -lt "$rounds" ]; do
         one copy_floor >>"$work/floor.txt"
         one copy_engine >>"$work/engine.txt"
     fi
+    if [ "$package" = large ]; then
+        one copy_engine --total >>"$work/total.txt"
+    fi
     i=$((i + 1))
 done
+if [ "$package" = large ]; then
+    # The large file alone, with a probe asking the window for answers.
+    find "$pkg" -name 'f*.dat' -delete
+    probe=$(one copy_probe)
+fi
 wineserver -k
 
-python3 - "$work/engine.txt" "$work/floor.txt" <<'PY'
+python3 - "$work/engine.txt" "$work/floor.txt" "$work/total.txt" "$package" "$large_mib" "$large_files" \
+    "${probe:-}" <<'PY'
 import statistics, sys
 engine = [float(x) for x in open(sys.argv[1])]
 floor = [float(x) for x in open(sys.argv[2])]
-print("copy of 2000 small files + 4 x 32 MiB, %d rounds, ms inside the process" % len(engine))
+total = [float(x) for x in open(sys.argv[3])]
+package, large_mib, large_files, probe = sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7]
+if package == "large":
+    print("copy of 1 x %s MiB + %s files of 1-4 KiB, %d rounds, ms inside the process"
+          % (large_mib, large_files, len(engine)))
+else:
+    print("copy of 2000 small files + 4 x 32 MiB, %d rounds, ms inside the process" % len(engine))
 print("            min     median")
 print("engine  %8.1f  %8.1f" % (min(engine), statistics.median(engine)))
 print("floor   %8.1f  %8.1f" % (min(floor), statistics.median(floor)))
@@ -75,5 +107,13 @@ print("ratio   %8.2fx %8.2fx  (target <= 1.10x)" % (min(engine) / min(floor),
 # is steadier than ratios of figures taken minutes apart.
 pairs = [e / f for e, f in zip(engine, floor)]
 print("median of the rounds' own ratios: %.2fx" % statistics.median(pairs))
+if total:
+    share = [t / e for t, e in zip(total, engine)]
+    print("byte total pass: min %.1f ms, median %.1f ms; median share of the engine's copy %.2f%% (target <= 2%%)"
+          % (min(total), statistics.median(total), 100 * statistics.median(share)))
+if probe:
+    copy, answers, longest, p99 = probe.split()
+    print("window answers while the %s MiB file alone is copied (%.0f ms): %s answers, longest %s ms, p99 %s ms"
+          " (target longest <= 100 ms)" % (large_mib, float(copy), answers, longest, p99))
 PY
 rm -rf "$work/prefix/drive_c/pkg" "$work/prefix/drive_c/dest"
