@@ -21,8 +21,10 @@ WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char
     return label;
 }
 
+// A close request during the run destroys the main window and its children
+// with it, before the run ends.
 void DestroyWindowIfAny(WindowHandle window) {
-    if (window) DestroyWindow(static_cast<HWND>(window));
+    if (window && IsWindow(static_cast<HWND>(window))) DestroyWindow(static_cast<HWND>(window));
 }
 
 WindowHandle CreateProgressBar(WindowHandle parent) {
