@@ -27,8 +27,8 @@ void AddSize(const CopyStep& step, void* context) {
 
 void OnBytes(uint64_t copied, void* context) { ReportCopyBytes(static_cast<CopyRun*>(context)->done + copied); }
 
-// The destination is touched only by the last move: a copy that fails leaves
-// it as it was, and leaves no partial file of ours behind.
+// An existing destination is touched only by the last move: a copy that fails
+// leaves it as it was, and leaves no partial file of ours behind.
 uint32_t CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
     for (int32_t n = 0; n < kTempNameTries; ++n) {
         Text temp = TempCopyName(to, n);
@@ -41,6 +41,19 @@ uint32_t CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& 
     return kErrFileExists;
 }
 
+// A destination that is not there yet is written in place, never over a file
+// that appears meanwhile; what a failed copy wrote there is its own.
+uint32_t CopyInPlace(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+    if (PlatGetFileAttributes(to.c_str()) == kInvalidAttributes) {
+        uint32_t code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
+        if (code != kErrFileExists && code != kErrAlreadyExists) {
+            if (code != 0) PlatDeleteFile(to.c_str());
+            return code;
+        }
+    }
+    return CopyThenMove(from, to, size, run);
+}
+
 void Perform(const CopyStep& step, void* context) {
     CopyRun& run = *static_cast<CopyRun*>(context);
     const char* verb = step.kind == CopyStepKind::BackUp ? "Cannot back up " : "Cannot copy ";
@@ -48,7 +61,7 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::Missing: ReportRunFailure("Cannot copy " + step.from, step.code); return;
     case CopyStepKind::Copy:
     case CopyStepKind::BackUp:
-        if (uint32_t code = CopyThenMove(step.from, step.to, step.size, run))
+        if (uint32_t code = CopyInPlace(step.from, step.to, step.size, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
         run.done += step.size;
         ReportCopyBytes(run.done);

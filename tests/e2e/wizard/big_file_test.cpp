@@ -118,6 +118,10 @@ TEST(WizardBigFile, BarFollowsTheBytesAndTheWindowAnswersDuringTheCopy) {
 TEST(WizardBigFile, CloseDuringTheCopyEndsTheProgramAfterTheRunWithoutACutShortFile) {
     const std::string& package = Package();
     EmptyDestination();
+    // An older copy to replace: the new one is written under a temporary name.
+    CreateDirectoryA("C:\\Out", nullptr);
+    CreateDirectoryA(kDest, nullptr);
+    driver::WriteTextFile(std::string(kDest) + "\\big.bin", "an older version");
     Session s;
     std::string why;
     ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;

@@ -340,6 +340,7 @@ TEST_F(CopyStepTest, ManyFailuresAreSummedUpAfterFiveLines) {
 // the user's, and stay.
 TEST_F(CopyStepTest, ATemporaryNameInUseIsPassedOver) {
     Package({"App.exe"});
+    WriteFile(dest + "/App.exe", "old program");
     WriteFile(dest + "/~setup0.tmp", "the user's");
     AddFileLine("App.exe", 'a', dest);
     CopyProgramFiles();
@@ -369,14 +370,17 @@ TEST_F(FullDiskTest, AFailedCopyLeavesTheOldFileAndNoPartialOne) {
     std::string old(40 * 1024, 'o');
     WriteFile(dest + "/Big.bin", old);
     WriteFile(pkg + "/Big.bin", std::string(60 * 1024, 'n'));
+    WriteFile(pkg + "/New.bin", std::string(60 * 1024, 'n'));
     WriteFile(pkg + "/Small.txt", "small");
     AddFileLine("Big.bin", 'a', dest);
+    AddFileLine("New.bin", 'a', dest);
     AddFileLine("Small.txt", 'a', dest);
     CopyProgramFiles();
     EXPECT_TRUE(ReadFile(dest + "/Big.bin") == old) << "the old file was changed";
-    EXPECT_EQ(FilesIn(dest), (Names{"Big.bin", "Small.txt"}));
+    EXPECT_EQ(FilesIn(dest), (Names{"Big.bin", "Small.txt"})) << "a partial copy was left behind";
     EXPECT_EQ(Body().rfind("\rERROR: Cannot copy " + pkg + "\\Big.bin to " + dest + "\\Big.bin: Error 112", 0), 0u)
         << Body();
+    EXPECT_NE(Body().find("\\New.bin: Error 112"), std::string::npos) << Body();
 }
 
 TEST_F(FullDiskTest, AFailedBackupLeavesNoEmptyBackup) {
