@@ -91,8 +91,10 @@ TEST(WizardBigFile, BarFollowsTheBytesAndTheWindowAnswersDuringTheCopy) {
         slowest = std::max(slowest, GetTickCount() - asked);
         if (HWND found = ProgressBar(s)) {
             bar = found;
-            range = SendMessageA(bar, PBM_GETRANGE, FALSE, 0);
-            position = SendMessageA(bar, PBM_GETPOS, 0, 0);
+            // The bar may go between finding it and asking it (answers 0 then);
+            // neither figure ever falls while it is there.
+            range = std::max(range, SendMessageA(bar, PBM_GETRANGE, FALSE, 0));
+            position = std::max(position, SendMessageA(bar, PBM_GETPOS, 0, 0));
         }
         Sleep(20);
     }
