@@ -93,12 +93,11 @@ void PlatSleep(uint32_t milliseconds);
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);
 
-// Takes at most one waiting message from the thread's queue and dispatches it.
-void PlatDispatchOneMessage();
 // True when a top-level window of the class exists (FindWindowA, no window name).
 bool PlatWindowClassExists(const char* className);
-// MessageBoxA owned by the topmost window (GetTopWindow with no parent).
-int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t flags);
+// MessageBoxA without an owner, or owned by the topmost window (GetTopWindow
+// with no parent); the answer is not needed by any caller.
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow);
 
 // ---- Private profiles (INI files) -------------------------------------------
 

@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "script/marker_search.h"
-#include "script/setup_error.h"
+#include "support/error_box.h"
 #include "support/files.h"
 
 const char kScriptFileName[] = "Setup.isu";
@@ -62,7 +62,7 @@ void LocateScript() {
 Text ChooseScriptFile() {
     if (IsExistingFile(kScriptFileName)) return kScriptFileName;
     if (IsExistingFile(kExtractedScriptName)) return kExtractedScriptName;
-    ShowSetupError("Missing Setup ISU file");
+    ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     return Text();
 }
 

@@ -5,7 +5,6 @@
 #include "install/install_run.h"
 #include "platform/platform.h"
 #include "script/locate.h"
-#include "script/setup_error.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "startup/command_line.h"
@@ -22,10 +21,6 @@
 #include "ui/wizard.h"
 
 namespace {
-
-void ShowSetupErrorBox(const char* text) {
-    MessageBoxA(nullptr, text, "Setup Error", MB_OK);
-}
 
 Text PlatformFolder(size_t (*query)(char*, size_t)) {
     char buffer[260] = "";
@@ -58,7 +53,6 @@ void InitSetup() {
         button.left = left;
         left += 70;
     }
-    SetupErrorHook = ShowSetupErrorBox;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "support/error_box.h"
 #include "support/strings.h"
 
 Text IniFileName;
@@ -49,8 +50,7 @@ void IniWriteString(const Text& section, const Text& key, const Text& value) {
     if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str())) return;
     if (IniErrorShown) return;
     // Shown once: a run that cannot write its INI file would otherwise box on every key.
-    const uint32_t kOkCancelHand = 0x11;
-    PlatMessageBoxTopmost(("In File: " + IniFileName).c_str(), "IniFile WriteError", kOkCancelHand);
+    ShowErrorBox(kIniWriteErrorBox, "In File: " + IniFileName);
     IniErrorShown = true;
 }
 

@@ -42,4 +42,6 @@ void PlatFakeFailProfileWrites(bool fail);
 void PlatFakeWindowClass(const char* className);  // nullptr: none exists
 size_t PlatFakeMessageBoxCount();
 const char* PlatFakeLastMessageBox();  // "caption|text"
+uint32_t PlatFakeLastMessageBoxFlags();
+bool PlatFakeLastMessageBoxOwned();    // owned by the topmost window
 void PlatFakeMessageBoxClear();

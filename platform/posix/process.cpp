@@ -12,6 +12,8 @@
 namespace {
 char windowClass[64];
 char lastBox[1024];
+uint32_t lastBoxFlags = 0;
+bool lastBoxOwned = false;
 size_t boxCount = 0;
 }  // namespace
 
@@ -32,22 +34,24 @@ void PlatSleep(uint32_t milliseconds) { usleep(milliseconds * 1000u); }
 
 void PlatExitProcess(int code) { _exit(code); }
 
-// No windows natively, so there is never a message to dispatch.
-void PlatDispatchOneMessage() {}
-
 void PlatFakeWindowClass(const char* className) { snprintf(windowClass, sizeof(windowClass), "%s", className ? className : ""); }
 
 bool PlatWindowClassExists(const char* className) { return *windowClass && strcasecmp(windowClass, className) == 0; }
 
-int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t) {
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow) {
     snprintf(lastBox, sizeof(lastBox), "%s|%s", caption, text);
+    lastBoxFlags = flags;
+    lastBoxOwned = ownedByTopWindow;
     ++boxCount;
-    return 1;  // IDOK
 }
 
 size_t PlatFakeMessageBoxCount() { return boxCount; }
 const char* PlatFakeLastMessageBox() { return lastBox; }
+uint32_t PlatFakeLastMessageBoxFlags() { return lastBoxFlags; }
+bool PlatFakeLastMessageBoxOwned() { return lastBoxOwned; }
 void PlatFakeMessageBoxClear() {
     boxCount = 0;
     lastBox[0] = '\0';
+    lastBoxFlags = 0;
+    lastBoxOwned = false;
 }

@@ -17,6 +17,8 @@ TEST(IniWriteError, BoxIsShownOncePerRun) {
     PlatFakeFailProfileWrites(false);
     EXPECT_EQ(1u, PlatFakeMessageBoxCount());
     EXPECT_STREQ("IniFile WriteError|In File: C:\\locked.ini", PlatFakeLastMessageBox());
+    EXPECT_EQ(0x11u, PlatFakeLastMessageBoxFlags()) << "OK, Cancel and the error icon";
+    EXPECT_TRUE(PlatFakeLastMessageBoxOwned()) << "owned by the topmost window";
     EXPECT_TRUE(IniErrorShown);
 }
 
