@@ -22,7 +22,7 @@
 
 namespace {
 
-Text PlatformFolder(size_t (*query)(char*, size_t)) {
+Text PlatformFolder(PlatError (*query)(char*, size_t)) {
     char buffer[260] = "";
     query(buffer, 259);
     return buffer[0] ? WithTrailingBackslash(buffer) : Text();

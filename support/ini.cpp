@@ -47,7 +47,7 @@ bool IniReadBool(const Text& section, const Text& key, bool def) {
 
 void IniWriteString(const Text& section, const Text& key, const Text& value) {
     const char* data = value.empty() ? nullptr : value.c_str();
-    if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str())) return;
+    if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str()) == 0) return;
     if (IniErrorShown) return;
     // Shown once: a run that cannot write its INI file would otherwise box on every key.
     ShowErrorBox(kIniWriteErrorBox, "In File: " + IniFileName);

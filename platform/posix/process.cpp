@@ -17,11 +17,15 @@ bool lastBoxOwned = false;
 size_t boxCount = 0;
 }  // namespace
 
-size_t PlatModulePath(char* buffer, size_t size) {
-    ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
-    if (n < 0) n = 0;
+PlatError PlatModulePath(char* buffer, size_t size) {
+    const PlatError kInsufficientBuffer = 122;
+    ssize_t n = readlink("/proc/self/exe", buffer, size);
+    if (n < 0 || static_cast<size_t>(n) >= size) {
+        buffer[0] = '\0';
+        return n < 0 ? kErrFileNotFound : kInsufficientBuffer;
+    }
     buffer[n] = '\0';
-    return static_cast<size_t>(n);
+    return 0;
 }
 
 uint32_t PlatTickCount() {
