@@ -10,8 +10,8 @@
 #include "state/setup_state.h"
 
 static void CopyOne(const Text& from, const Text& to, const char* verb) {
-    if (!PlatCopyFile(from.c_str(), to.c_str(), false))
-        ReportRunFailure(Text(verb) + from + " to " + to, PlatLastError());
+    if (PlatError code = PlatCopyFile(from.c_str(), to.c_str(), false))
+        ReportRunFailure(Text(verb) + from + " to " + to, code);
 }
 
 static void CopyFileEntry(const CopyPaths& paths) {
@@ -42,8 +42,14 @@ static void BackUpExisting(const FileEntry& entry, const CopyPaths& paths) {
 void CopyProgramFiles() {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
-    for (int32_t k = 0; k < count; ++k)
-        CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder);
+    Text lastFailed;
+    for (int32_t k = 0; k < count; ++k) {
+        Text failed;
+        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed);
+        // Entries that share a folder would otherwise repeat its line.
+        if (code != 0 && !(failed == lastFailed)) ReportFolderFailure(failed, code);
+        if (code != 0) lastFailed = failed;
+    }
 
     if (SetupScript.FilesDropped > 0)
         ReportRunFailure(IntToText(SetupScript.FilesDropped) + " [Files] lines beyond the first 51 were not installed", 0);

@@ -22,8 +22,8 @@ static void StepDone(const char* line) {
 
 static Text InstallerPath() {
     char buffer[260];
-    size_t n = PlatModulePath(buffer, sizeof buffer);
-    return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+    PlatModulePath(buffer, sizeof buffer);
+    return Text(buffer);
 }
 
 static void LaunchInstalledProgram() {
@@ -32,8 +32,10 @@ static void LaunchInstalledProgram() {
     Text program = LaunchProgramPath(first);
     if (program.empty() || !IsExistingFile(program)) return;
     CloseWindowNow(SetupState.MainWindowHandle);
-    PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
-                    LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str());
+    // The window is gone by now, but the line still decides the run's end and exit code.
+    if (PlatError code = PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
+                                         LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str()))
+        ReportRunFailure("Cannot start " + program, code);
 }
 
 void InstallRun() {

@@ -20,6 +20,10 @@ void ReportRunFailure(const Text& what, uint32_t code) {
     if (CountFailure(RunTally)) ReportProgress(kProgressStatus, kLineKindError, FailureLine(what, ErrorText(code)));
 }
 
+void ReportFolderFailure(const Text& folder, uint32_t code) {
+    ReportRunFailure("Cannot create the folder " + folder, code);
+}
+
 void EndFailureStep() {
     Text summary = CloseFailureStep(RunTally);
     if (!summary.empty()) ReportProgress(kProgressStatus, kLineKindError, summary);

@@ -16,15 +16,16 @@
 constexpr uint32_t kErrFilenameTooLong = 206;
 
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
-    CreateDirectoryPath(FilePathPart(linkFile));
+    Text failed;
+    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed)) ReportFolderFailure(failed, code);
     if (!LinkNameFits(linkFile)) {
         ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);
         return;
     }
     Text quoted = QuotedArguments(arguments);
-    int32_t result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
-                                       quoted.empty() ? nullptr : quoted.c_str());
-    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, static_cast<uint32_t>(result));
+    PlatError result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
+                                         quoted.empty() ? nullptr : quoted.c_str());
+    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, result);
 }
 
 void MakeProgramGroup() {
@@ -41,10 +42,11 @@ void MakeProgramGroup() {
     const GroupIconEntry& first = icons[0];
     for (const SpecialIcon& special : kSpecialIcons) {
         if (!IsChecked(special.slot)) continue;
-        Text folder = SpecialFolderPath(special.csidl);
+        uint32_t code = 0;
+        Text folder = SpecialFolderPath(special.csidl, &code);
         // Without its folder the name would be relative and land in the package folder.
         if (folder.empty())
-            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, 0);
+            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);
         else
             CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments);
     }

@@ -29,13 +29,12 @@ static UninstallLogFacts GatherFacts() {
 void WriteUninstallLog() {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
     Text text = UninstallLogText(GatherFacts());
-    PlatFile file = PlatCreateWrite(name.c_str());
-    if (!file) {
-        ReportRunFailure("Cannot create the uninstall log " + name, PlatLastError());
+    PlatFile file;
+    if (PlatError code = PlatCreateWrite(name.c_str(), &file)) {
+        ReportRunFailure("Cannot create the uninstall log " + name, code);
         return;
     }
-    bool written = PlatWrite(file, text.data(), text.size()) == text.size();
-    uint32_t code = written ? 0 : PlatLastError();
+    PlatError code = PlatWrite(file, text.data(), text.size());
     PlatClose(file);
-    if (!written) ReportRunFailure("Cannot write the uninstall log " + name, code);
+    if (code != 0) ReportRunFailure("Cannot write the uninstall log " + name, code);
 }

@@ -158,7 +158,8 @@ void InterpretScript(ScriptPass pass) {
     Text name = ChooseScriptFile();
     if (name.empty()) return;
     // A file that exists but cannot be opened reads as an empty script.
-    PlatFile file = PlatOpenRead(name.c_str());
+    PlatFile file;
+    PlatOpenRead(name.c_str(), &file);
     LineReader reader;
     StartLineReader(reader, ReadFromPlatFile, file);
     InterpretScriptLines(pass, reader);

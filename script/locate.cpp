@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 #include "script/marker_search.h"
-#include "script/setup_error.h"
+#include "support/error_box.h"
 #include "support/files.h"
 
 const char kScriptFileName[] = "Setup.isu";
@@ -15,7 +15,8 @@ namespace {
 bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
     MarkerSearch search;
     for (;;) {
-        size_t n = PlatRead(file, block, kScriptChunkSize);
+        size_t n = 0;
+        PlatRead(file, block, kScriptChunkSize, &n);
         if (FeedMarkerSearch(search, block, n)) break;
         if (n != kScriptChunkSize) return false;
     }
@@ -25,17 +26,17 @@ bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
 
 void CopyRest(PlatFile from, PlatFile to, unsigned char* block) {
     for (;;) {
-        size_t n = PlatRead(from, block, kScriptChunkSize);
-        if (n == 0) return;
-        if (PlatWrite(to, block, n) != n) return;
+        size_t n = 0;
+        if (PlatRead(from, block, kScriptChunkSize, &n) != 0 || n == 0) return;
+        if (PlatWrite(to, block, n) != 0) return;
     }
 }
 
 }  // namespace
 
 bool ExtractAppendedScript(const char* imagePath, const char* outputName) {
-    PlatFile image = PlatOpenRead(imagePath);
-    if (!image) return false;
+    PlatFile image;
+    if (PlatOpenRead(imagePath, &image) != 0) return false;
     // One block for the search and the copy; a typical executable fits in one.
     // Taken from the heap: a static array would sit in Setup.exe's data section.
     unsigned char* block = static_cast<unsigned char*>(std::malloc(kScriptChunkSize));
@@ -43,9 +44,10 @@ bool ExtractAppendedScript(const char* imagePath, const char* outputName) {
     bool found = block && FindMarker(image, block, lastByte);
     PlatClose(image);
     if (found) {
-        PlatFile out = PlatCreateWrite(outputName);
-        image = PlatOpenRead(imagePath);
-        if (out && image && PlatSeek(image, lastByte + 1)) CopyRest(image, out, block);
+        PlatFile out;
+        PlatCreateWrite(outputName, &out);
+        PlatOpenRead(imagePath, &image);
+        if (out && image && PlatSeek(image, lastByte + 1) == 0) CopyRest(image, out, block);
         if (image) PlatClose(image);
         if (out) PlatClose(out);
     }
@@ -55,14 +57,14 @@ bool ExtractAppendedScript(const char* imagePath, const char* outputName) {
 
 void LocateScript() {
     char path[1024];
-    if (PlatModulePath(path, sizeof path) == 0) return;
+    if (PlatModulePath(path, sizeof path) != 0) return;
     ExtractAppendedScript(path, kExtractedScriptName);
 }
 
 Text ChooseScriptFile() {
     if (IsExistingFile(kScriptFileName)) return kScriptFileName;
     if (IsExistingFile(kExtractedScriptName)) return kExtractedScriptName;
-    ShowSetupError("Missing Setup ISU file");
+    ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     return Text();
 }
 

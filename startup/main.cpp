@@ -5,7 +5,6 @@
 #include "install/install_run.h"
 #include "platform/platform.h"
 #include "script/locate.h"
-#include "script/setup_error.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "startup/command_line.h"
@@ -23,11 +22,7 @@
 
 namespace {
 
-void ShowSetupErrorBox(const char* text) {
-    MessageBoxA(nullptr, text, "Setup Error", MB_OK);
-}
-
-Text PlatformFolder(size_t (*query)(char*, size_t)) {
+Text PlatformFolder(PlatError (*query)(char*, size_t)) {
     char buffer[260] = "";
     query(buffer, 259);
     return buffer[0] ? WithTrailingBackslash(buffer) : Text();
@@ -58,7 +53,6 @@ void InitSetup() {
         button.left = left;
         left += 70;
     }
-    SetupErrorHook = ShowSetupErrorBox;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
 }

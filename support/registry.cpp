@@ -7,16 +7,17 @@ Text RegReadString(RegRoot root, const Text& key, const Text& value) {
     char buffer[kQuerySize + 1];
     buffer[0] = '\0';
     buffer[kQuerySize] = '\0';
-    if (!PlatRegQuery(root, key.c_str(), value.c_str(), buffer, kQuerySize)) return Text();
+    if (PlatRegQuery(root, key.c_str(), value.c_str(), buffer, kQuerySize) != 0) return Text();
     return Text(buffer);
 }
 
-bool RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data) {
+uint32_t RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data) {
     return PlatRegSetString(root, key.c_str(), value.c_str(), data.c_str());
 }
 
-Text SpecialFolderPath(int csidl) {
+Text SpecialFolderPath(int csidl, uint32_t* code) {
     char buffer[260];
-    if (!PlatSpecialFolder(csidl, buffer)) return Text();
-    return Text(buffer);
+    PlatError result = PlatSpecialFolder(csidl, buffer);
+    if (code) *code = result;
+    return result == 0 ? Text(buffer) : Text();
 }

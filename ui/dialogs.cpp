@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "support/error_box.h"
 #include "support/shutdown.h"
 #include "ui/window_placement.h"
 
@@ -82,12 +83,11 @@ void CenterDialog(WindowHandle reference, WindowHandle dialog) {
 }
 
 bool ErrorBox(const Text& text) {
-    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND);
+    ShowErrorBox(kFailedCallBox, text);
     return true;
 }
 
 void FailAndHalt(const Text& text) {
-    Text message = text + " Failed...";
-    MessageBoxA(nullptr, message.c_str(), "", MB_OK);
+    ShowErrorBox(kFatalBox, text + " Failed...");
     ExitProgram(1);
 }

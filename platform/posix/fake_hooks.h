@@ -15,9 +15,11 @@
 #include "platform/platform.h"
 
 // Registry: starts empty; values are stored with PlatRegSetString.
-void PlatFakeRegistryClear();
+void PlatFakeRegistryClear();                     // also stops failing
+void PlatFakeFailRegistryWrites(PlatError code);  // 0: writes succeed again
 
-// Special folders: none until set; an empty path removes the folder.
+// Special folders: none until set; an empty path removes the folder, which the
+// shell then answers with E_FAIL as Wine does.
 void PlatFakeSpecialFolder(int csidl, const char* path);
 
 // Shell links and program starts, recorded in call order.
@@ -42,4 +44,6 @@ void PlatFakeFailProfileWrites(bool fail);
 void PlatFakeWindowClass(const char* className);  // nullptr: none exists
 size_t PlatFakeMessageBoxCount();
 const char* PlatFakeLastMessageBox();  // "caption|text"
+uint32_t PlatFakeLastMessageBoxFlags();
+bool PlatFakeLastMessageBoxOwned();    // owned by the topmost window
 void PlatFakeMessageBoxClear();

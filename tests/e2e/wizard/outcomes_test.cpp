@@ -1,5 +1,5 @@
 // How a run ends: the launch option starts the installed program; a copy that
-// fails leaves its ERROR lines in view, an honest title and a non-zero exit.
+// fails leaves its ERROR lines in view, an honest title and exit code 1.
 #include <gtest/gtest.h>
 
 #include "wizard_session.h"
@@ -35,7 +35,7 @@ TEST(WizardOutcomes, LaunchOptionClosesTheWindowAndStartsTheProgram) {
     EXPECT_NE(record.find(" -i \"-s" + installer + "\""), std::string::npos) << record;
 }
 
-TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithNonZeroExit) {
+TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithExitCodeOne) {
     CreateDirectoryA("C:\\Out", nullptr);
     CreateDirectoryA("C:\\Out\\Fail", nullptr);
     driver::WriteTextFile("C:\\Out\\Fail\\readme.txt", "held open\r\n");
@@ -62,7 +62,7 @@ TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithNonZeroExit) {
 
     driver::ClickControl(s.window, kOk);
     EXPECT_TRUE(WaitForEnd(s));
-    EXPECT_NE(s.exitCode, 0u);
+    EXPECT_EQ(s.exitCode, 1u) << "a crash also ends with a code other than 0";
     Stop(s);
     CloseHandle(held);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine_fixture.h"
 #include "install/copy_files.h"
 #include "install/install_run.h"
@@ -188,14 +190,51 @@ TEST_F(CopyFilesTest, LinesDroppedFromAFullTableAreAnError) {
     EXPECT_TRUE(InstallFailed());
 }
 
-TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
+TEST_F(CopyFilesTest, ABackupThatFailsIsAnErrorLineAndKeepsTheFile) {
+    Package({"Options.ini"});
+    WriteFileText(dest + "\\Options.ini", "user settings");
+    // Held without sharing, the file to back up cannot be read (error 32).
+    HANDLE held = CreateFileA((dest + "\\Options.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    AddFileLine("^Options.ini", 'a', dest);
+    CopyProgramFiles();
+    CloseHandle(held);
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot back up " + dest + "\\Options.ini to " + dest +
+                  "\\Options_backup_0.ini: " + SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, AFolderThatCannotBeCreatedIsAnErrorLineOnce) {
+    Package({"a.txt", "b.ini"});
     std::string blocker = dest + "\\NotAFolder";
     WriteFileText(blocker, "a file where a folder should be");
-    Names files;
-    for (int k = 0; k < 8; ++k) files.insert("f" + std::to_string(k) + ".txt");
-    Package(files);
     AddFileLine("*.txt", 'a', blocker);
+    AddFileLine("*.ini", 'a', blocker);
     CopyProgramFiles();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot create the folder " + blocker + ": " + SystemText(ERROR_ALREADY_EXISTS) +
+                  "\rERROR: Cannot copy " + pkg + "\\a.txt to " + blocker +
+                  "\\a.txt: " + SystemText(ERROR_PATH_NOT_FOUND) + "\rERROR: Cannot copy " + pkg + "\\b.ini to " +
+                  blocker + "\\b.ini: " + SystemText(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
+    Names files;
+    std::vector<HANDLE> held;
+    for (int k = 0; k < 8; ++k) {
+        std::string name = "f" + std::to_string(k) + ".txt";
+        files.insert(name);
+        WriteFileText(dest + "\\" + name, "in use");
+        held.push_back(CreateFileA((dest + "\\" + name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+    }
+    Package(files);
+    AddFileLine("*.txt", 'a', dest);
+    CopyProgramFiles();
+    for (HANDLE h : held) CloseHandle(h);
     EndFailureStep();
     ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
     std::string body(SetupState.PageBody.view());

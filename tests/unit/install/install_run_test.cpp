@@ -114,6 +114,19 @@ TEST_F(InstallRunTest, LaunchClosesTheWindowAndStartsTheFirstEntryWithTwoArgumen
     EXPECT_NE(Body().find("\rSetup successfully completed..."), std::string::npos);
 }
 
+TEST_F(InstallRunTest, AProgramThatCannotBeStartedIsAnErrorAndFailsTheRun) {
+    WriteFileText(pkg + "\\Broken.exe", "not a program");
+    Script("Broken.exe=~a\r\n", "~z=1\r\n~u=1\r\n~y=i\r\n");
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    Run();
+    EXPECT_FALSE(IsWindow(window.hwnd));
+    EXPECT_TRUE(TakeQuitMessage());
+    EXPECT_EQ(Body(), std::string(kOpening) + "\rCopy Program Files\rERROR: Cannot start " + dest +
+                          "\\Broken.exe: " + SystemText(ERROR_BAD_EXE_FORMAT) + "\r \rSetup completed with errors.");
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(InstallRunTest, NoLaunchForAWildcardFirstEntryOrAMissingProgram) {
     WriteFileText(pkg + "\\Tool.exe", "not started");
     struct Case {

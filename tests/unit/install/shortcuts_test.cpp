@@ -124,6 +124,22 @@ TEST_F(ShortcutsTest, IconsDroppedFromAFullTableAreAnErrorWhenAGroupIsMade) {
     EXPECT_TRUE(InstallFailed());
 }
 
+TEST_F(ShortcutsTest, AMissingSpecialFolderIsAnErrorWithTheShellsReason) {
+    std::string startup = Special(kCsidlStartup);
+    ASSERT_FALSE(startup.empty());
+    RemoveTree(startup);
+    LPITEMIDLIST pidl = nullptr;
+    HRESULT why = SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &pidl);
+    CheckBoxes boxes(false, true, true);
+    MakeProgramGroup();
+    MakeFolder(startup);
+    ASSERT_TRUE(FAILED(why)) << "the shell still knows the removed folder";
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot find the folder for the shortcut Readme: " + SystemText(static_cast<DWORD>(why)));
+    EXPECT_TRUE(FileExists(Special(kCsidlDesktop) + "\\Readme.lnk")) << "the other folders still get theirs";
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(ShortcutsTest, ANameTooLongForTheLinkIsAnError) {
     std::string longName(260 - programs.size(), 'x');
     SetupScript.GroupIconTable[0].LinkName = Text(longName);

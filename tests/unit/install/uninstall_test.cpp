@@ -114,6 +114,24 @@ TEST_F(UninstallTest, LogFollowsTheCheckBoxesAndNoShortcuts) {
     EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"), head + tail);
 }
 
+TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
+    // A name far beyond the registry's limit for one key.
+    std::string name(300, 'N');
+    std::string key = kUninstallKey + name;
+    HKEY h;
+    LONG code = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    ASSERT_NE(code, ERROR_SUCCESS) << "this system takes a key name of 300 characters";
+    SetupVariables.n = Text(name);
+    SetupVariables.a = "C:\\App";
+    WriteUninstallEntry();
+    std::string lines;
+    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath"})
+        lines += "\rERROR: Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value + ": " +
+                 SystemText(code);
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines);
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
     SetupVariables.n = "App";
     SetupVariables.o = "C:\\no such folder";

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "script/setup_error.h"
+#include "support/error_box.h"
 #include "support/registry.h"
 #include "tests/unit/script/scratch_dir.h"
 #include "tests/unit/script/script_fixture.h"
@@ -238,10 +238,10 @@ class InterpretScriptFile : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        SetupErrorHook = [](const char* text) { errors += text; };
+        ErrorBoxHook = [](const ErrorBoxKind&, const Text& text) { errors += std::string(text.view()); };
         errors.clear();
     }
-    void TearDown() override { SetupErrorHook = nullptr; }
+    void TearDown() override { ErrorBoxHook = nullptr; }
     static std::string errors;
 };
 std::string InterpretScriptFile::errors;

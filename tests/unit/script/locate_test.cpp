@@ -5,7 +5,7 @@
 
 #include "script/locate.h"
 #include "script/marker_search.h"
-#include "script/setup_error.h"
+#include "support/error_box.h"
 #include "tests/unit/script/reference_marker_search.h"
 #include "tests/unit/script/scratch_dir.h"
 
@@ -93,8 +93,11 @@ struct ChoiceCase {
 };
 
 TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
-    static const char* reported;
-    SetupErrorHook = [](const char* text) { reported = text; };
+    static std::string reported;
+    ErrorBoxHook = [](const ErrorBoxKind& kind, const Text& text) {
+        reported = std::string(kind.caption) + "|" + std::string(text.view()) + "|" + std::to_string(kind.flags) +
+                   (kind.ownedByTopWindow ? "|owned" : "|no owner");
+    };
     const ChoiceCase cases[] = {
         {"both files", true, false, true, "Setup.isu"},
         {"only Setup.isu", true, false, false, "Setup.isu"},
@@ -106,17 +109,17 @@ TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        reported = nullptr;
+        reported.clear();
         if (c.setupFile) WriteFile("Setup.isu", "[A]");
         if (c.setupIsDirectory) MakeDirectory("Setup.isu");
         if (c.installFile) WriteFile("Install.isu", "[A]");
         EXPECT_EQ(ChooseScriptFile(), c.chosen);
         if (*c.chosen)
-            EXPECT_EQ(reported, nullptr);
+            EXPECT_EQ(reported, "");
         else
-            EXPECT_STREQ(reported, "Missing Setup ISU file");
+            EXPECT_EQ(reported, "Setup Error|Missing Setup ISU file|0|no owner");
     }
-    SetupErrorHook = nullptr;
+    ErrorBoxHook = nullptr;
 }
 
 TEST(DeleteExtractedScript, RemovesOnlyInstallIsu) {

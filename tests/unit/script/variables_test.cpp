@@ -60,10 +60,10 @@ protected:
         return RegReadString(RegRoot::LocalMachine, key, value);
     }
     static void SetMachine(const Text& key, const char* value, const char* data) {
-        ASSERT_TRUE(PlatRegSetString(RegRoot::LocalMachine, key.c_str(), value, data));
+        ASSERT_EQ(0u, PlatRegSetString(RegRoot::LocalMachine, key.c_str(), value, data));
     }
     static void SetUser(const char* key, const char* data) {
-        ASSERT_TRUE(PlatRegSetString(RegRoot::CurrentUser, key, "DataDirectory", data));
+        ASSERT_EQ(0u, PlatRegSetString(RegRoot::CurrentUser, key, "DataDirectory", data));
     }
     const char* kVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 };

@@ -132,17 +132,20 @@ TEST_F(SearchTest, ExistenceTests) {
 TEST(CreateDirectoryPath, CreatesEveryMissingLevel) {
     Text dir = MakeScratchFolder();
     CreateDirectoryPath(dir + "\\A");
-    CreateDirectoryPath(dir + "\\A\\B\\C");
+    EXPECT_EQ(0u, CreateDirectoryPath(dir + "\\A\\B\\C")) << "levels that exist are no failure";
     EXPECT_TRUE(IsExistingDirectory(dir + "\\A\\B"));
     EXPECT_TRUE(IsExistingDirectory(dir + "\\A\\B\\C"));
 
     CreateDirectoryPath(dir + "\\X\\Y\\");
     EXPECT_TRUE(IsExistingDirectory(dir + "\\X\\Y"));
 
-    // A file in the way fails its level and every level below it, silently.
+    // A file in the way fails its level and every level below it; the first
+    // failing level is named with the system's reason.
     WriteScratchFile(dir + "\\F", "");
-    CreateDirectoryPath(dir + "\\F\\G");
+    Text failed;
+    EXPECT_EQ(kErrAlreadyExists, CreateDirectoryPath(dir + "\\F\\G\\H", &failed));
     EXPECT_FALSE(IsExistingDirectory(dir + "\\F\\G"));
+    EXPECT_EQ(dir + "\\F", failed);
 
     CreateDirectoryPath("");
     CreateDirectoryPath("SupportTestNewDir");

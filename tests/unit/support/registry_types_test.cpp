@@ -47,7 +47,7 @@ TEST(RegistryTypes, ValuesComeBackAsTheirBytesUpToTheFirstNul) {
 TEST(RegistryTypes, WriteReplacesAnotherTypeWithAString) {
     DWORD number = 7;
     SetRaw("Replace", REG_DWORD, &number, sizeof(number));
-    ASSERT_TRUE(RegWriteString(RegRoot::CurrentUser, kKey, "Replace", ""));
+    ASSERT_EQ(0u, RegWriteString(RegRoot::CurrentUser, kKey, "Replace", ""));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), TypeOf("Replace"));
     EXPECT_EQ(Text(), RegReadString(RegRoot::CurrentUser, kKey, "Replace"));
 }
