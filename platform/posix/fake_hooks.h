@@ -3,16 +3,20 @@
 // The native build exists to unit-test the window-free logic under sanitizers,
 // not to run the installer on Linux. So the stand-in is deliberately small:
 // files are real (POSIX calls, "\" mapped to "/", names beginning with "." are
-// reported hidden as Wine does), while the registry, special folders, INI
-// files, shell links, program starts and message boxes live in memory, where a
-// test can set them up and inspect what the code did. Everything that only
-// Windows can answer truthfully (registry types, real .lnk files, profile
-// files) is tested in the Windows build under Wine instead.
+// reported hidden as Wine does, a plain file with the sticky bit is reported
+// system), while the registry, special folders, INI files, shell links,
+// program starts and message boxes live in memory, where a test can set them
+// up and inspect what the code did. Everything that only Windows can answer
+// truthfully (registry types, real .lnk files, profile files) is tested in the
+// Windows build under Wine instead.
 #pragma once
 
 #include <cstddef>
 
 #include "platform/platform.h"
+
+// Files: reports the plain file at name as a system file from now on.
+bool PlatFakeMakeSystem(const char* name);
 
 // Registry: starts empty; values are stored with PlatRegSetString.
 void PlatFakeRegistryClear();                     // also stops failing

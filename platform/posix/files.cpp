@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "platform/platform.h"
+#include "platform/posix/fake_hooks.h"
 
 static void ToPosix(const char* in, char* out, size_t size) {
     size_t i = 0;
@@ -50,7 +51,17 @@ static uint32_t AttributesOf(const char* name, const struct stat& st) {
     uint32_t attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
     if (!(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
     if (name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) attr |= kAttrHidden;
+    // POSIX has no system attribute; the sticky bit, which means nothing on a
+    // plain file, stands in for it (PlatFakeMakeSystem).
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_ISVTX)) attr |= kAttrSystem;
     return attr;
+}
+
+bool PlatFakeMakeSystem(const char* name) {
+    char path[4096];
+    ToPosix(name, path, sizeof(path));
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && chmod(path, (st.st_mode & 07777) | S_ISVTX) == 0;
 }
 
 static int32_t DosDateTime(time_t t) {

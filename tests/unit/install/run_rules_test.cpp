@@ -63,6 +63,24 @@ TEST(ShortcutRules, LinkFilesArgumentsAndTheNameLimit) {
     EXPECT_FALSE(LinkNameFits(Text(256, 'x')));
 }
 
+TEST(ShortcutRules, EachIconBoxMakesItsIconInItsOwnFolder) {
+    // The shell's folder numbers as Windows defines them, not the code's names for them.
+    struct Case {
+        int slot;
+        int csidl;
+    } cases[] = {
+        {7, 7},    // "Icon in Start&up": Startup
+        {8, 0},    // "Icon on &Desktop": the desktop
+        {9, 11},   // "Icon in &Start Menu": the Start menu
+        {10, 2},   // "Icon in &Programs Menu": the Programs menu
+    };
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(cases[k].slot);
+        EXPECT_EQ(kSpecialIcons[k].slot, cases[k].slot);
+        EXPECT_EQ(kSpecialIcons[k].csidl, cases[k].csidl);
+    }
+}
+
 TEST(ProgressText, StatusLinesAndSpinner) {
     EXPECT_EQ(StatusLineText(4, "Disk full").view(), "\rERROR: Disk full");
     EXPECT_EQ(StatusLineText(5, "Disk full").view(), "\rDisk full");

@@ -45,6 +45,20 @@ TEST(ExtractAppendedScript, FindsTheFirstMarkerAndCopiesEverythingAfterIt) {
     }
 }
 
+// Written out byte for byte rather than built from the code's constant, so
+// that a changed marker cannot pass unnoticed: packages already shipped carry
+// exactly these 17 bytes. In two pieces, because this test program must not
+// carry the whole marker: the search in its own image would stop there.
+TEST(ExtractAppendedScript, FindsTheMarkerAsPackagesCarryIt) {
+    const std::string literal = std::string("==--Setup") + ".isu==--";
+    ASSERT_EQ(literal.size(), 17u);
+    EXPECT_EQ(kMarker, literal);
+    ScratchDir dir;
+    WriteFile("image.bin", "MZ\x90" + literal + "[AppName]\r\n");
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
+    EXPECT_EQ(ReadFile("out.isu"), "[AppName]\r\n");
+}
+
 TEST(ExtractAppendedScript, EmptiesAnOlderExtractedScript) {
     ScratchDir dir;
     WriteFile("out.isu", "an older and much longer script");

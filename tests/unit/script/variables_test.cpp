@@ -95,22 +95,31 @@ TEST_F(Lookup, FreshInstallTakesProgramFilesAndVst) {
 
 TEST_F(Lookup, UninstallStringGivesTheCommonFolder) {
     SetMachine(kVersionKey, "CommonFilesDir", "C:\\Common");
+    // At most 255 characters after the last "\" are removed; a longer name leaves its head.
+    const std::string longName = "C:\\Tools\\" + std::string(255, 'x') + "Vazararo.exe";
+    const std::string longNameHead = "C:\\Tools\\" + std::string(12, 'x');
     struct Case {
         const char* name;
-        const char* uninstallString;
-        const char* c;
+        std::string uninstallString;
+        const char* base;  // ~b when ~u is read
+        std::string c;
     } cases[] = {
-        {"UnFolder", "C:\\Tools\\Uninst\\Vazararo.exe", "C:\\Tools\\Uninst\\"},
-        {"UnRootOnly", "Vazararo.exe\\", "C:\\Common\\Base"},  // the last "\" is not examined
-        {"UnNoBackslash", "Vazararo.exe", "C:\\Common\\Base"},
-        {"UnEmpty", "", "C:\\Common\\Base"},
-        {"UnTrailing", "C:\\A\\B\\", "C:\\A\\"},
+        {"UnFolder", "C:\\Tools\\Uninst\\Vazararo.exe", "Base", "C:\\Tools\\Uninst\\"},
+        {"UnRootOnly", "Vazararo.exe\\", "Base", "C:\\Common\\Base"},  // the last "\" is not examined
+        {"UnNoBackslash", "Vazararo.exe", "Base", "C:\\Common\\Base"},
+        {"UnEmpty", "", "Base", "C:\\Common\\Base"},
+        {"UnTrailing", "C:\\A\\B\\", "Base", "C:\\A\\"},
+        {"UnEmptyNoBase", "", "", "C:\\Common"},  // no "\" added for an empty ~b
+        {"UnLongName", longName, "Base", longNameHead},
+        {"UnName255", "C:\\Tools\\" + std::string(255, 'x'), "Base", "C:\\Tools\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString);
-        InterpretBytes(ScriptPass::StartupPass, std::string("[AppName]\r\n~b=Base\r\n~u=") + c.name + "\r\n");
-        EXPECT_EQ(SetupVariables.c, c.c);
+        SetupVariables.b = Text();
+        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString.c_str());
+        InterpretBytes(ScriptPass::StartupPass,
+                       std::string("[AppName]\r\n~b=") + c.base + "\r\n~u=" + c.name + "\r\n");
+        EXPECT_EQ(SetupVariables.c.view(), c.c);
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <vector>
+
+#include "platform/posix/fake_hooks.h"
 #endif
 
 static std::string Native(const Text& path) {
@@ -64,7 +66,6 @@ bool MakeSystem(const Text& path) {
 #ifdef _WIN32
     return SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_SYSTEM) != 0;
 #else
-    (void)path;
-    return false;
+    return PlatFakeMakeSystem(path.c_str());
 #endif
 }

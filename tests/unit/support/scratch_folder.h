@@ -8,5 +8,5 @@
 Text MakeScratchFolder();
 void WriteScratchFile(const Text& path, const char* content);
 void MakeReadOnly(const Text& path);
-// False where the platform has no system attribute (the native stand-in).
+// False when the attribute could not be set.
 bool MakeSystem(const Text& path);
