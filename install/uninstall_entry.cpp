@@ -3,6 +3,7 @@
 #include "install/run_failures.h"
 #include "install/uninstall_text.h"
 #include "script/setup_variables.h"
+#include "state/ids_and_texts.h"
 #include "support/registry.h"
 
 static void WriteValue(const Text& key, const char* value, const Text& data) {

@@ -5,10 +5,8 @@
 #include "platform/platform.h"
 #include "script/marker_search.h"
 #include "script/setup_error.h"
+#include "state/ids_and_texts.h"
 #include "support/files.h"
-
-const char kScriptFileName[] = "Setup.isu";
-const char kExtractedScriptName[] = "Install.isu";
 
 namespace {
 

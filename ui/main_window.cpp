@@ -25,19 +25,19 @@ constexpr DWORD kCheckBoxStyle = WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX;
 // In creation order, which the dialog manager takes as the tab order: the
 // list (slot 5) comes before the program-folder field (slot 4) on purpose.
 constexpr PageControlKind kPageControls[] = {
-    {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
-    {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3000},
-    {kSlotBrowse, "BUTTON", "B&rowse...", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 2010},
+    {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, kSharedBoxId},
+    {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kDestinationFieldId},
+    {kSlotBrowse, "BUTTON", "B&rowse...", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, kBrowseButtonId},
     {kSlotFolderList, "LISTBOX", "", WS_CHILD | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
-     WS_EX_CLIENTEDGE, 3011},
+     WS_EX_CLIENTEDGE, kSharedBoxId},
     // No ES_AUTOHSCROLL: a program folder name cannot grow past the field.
-    {kSlotProgramFolder, "EDIT", "", WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 3010},
-    {kSlotGroupBox, "BUTTON", "Create a Program &Group", kCheckBoxStyle, 0, 2011},
-    {kSlotStartupIcon, "BUTTON", "Icon in Start&up", kCheckBoxStyle, 0, 2012},
-    {kSlotDesktopIcon, "BUTTON", "Icon on &Desktop", kCheckBoxStyle, 0, 2013},
-    {kSlotStartMenuIcon, "BUTTON", "Icon in &Start Menu", kCheckBoxStyle, 0, 2014},
-    {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, 2015},
-    {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
+    {kSlotProgramFolder, "EDIT", "", WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, kProgramFolderFieldId},
+    {kSlotGroupBox, "BUTTON", "Create a Program &Group", kCheckBoxStyle, 0, kGroupBoxId},
+    {kSlotStartupIcon, "BUTTON", "Icon in Start&up", kCheckBoxStyle, 0, kStartupIconId},
+    {kSlotDesktopIcon, "BUTTON", "Icon on &Desktop", kCheckBoxStyle, 0, kDesktopIconId},
+    {kSlotStartMenuIcon, "BUTTON", "Icon in &Start Menu", kCheckBoxStyle, 0, kStartMenuIconId},
+    {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, kProgramsMenuIconId},
+    {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, kSharedBoxId},
 };
 
 // The size the non-client metrics had before Windows Vista; accepted everywhere.
@@ -59,9 +59,9 @@ HWND CreateControl(DWORD extendedStyle, const char* className, const char* text,
 }
 
 void CreateWizardButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
+    for (int i = 0; i < kWizardButtonCount; ++i) {
         WizardButton& button = SetupState.WizardButtons[i];
-        button.controlId = 2001 + i;
+        button.controlId = kBackButtonId + i;
         button.handle = CreateControl(0, "BUTTON", button.label.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
                                       WizardButtonPlace(button.left), button.controlId);
     }

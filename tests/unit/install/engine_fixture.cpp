@@ -112,20 +112,8 @@ void AddGroupIcon(const std::string& name, const std::string& folder, const std:
     e.LinkArguments = Text(arguments);
 }
 
-CheckBoxes::CheckBoxes(bool group, bool startup, bool desktop, bool startMenu, bool programsMenu) {
-    parent = CreateWindowA("STATIC", "boxes", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    bool states[5] = {group, startup, desktop, startMenu, programsMenu};
-    for (int k = 0; k < 5; ++k) {
-        HWND box = CreateWindowA("BUTTON", "box", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 10, 10, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(2011 + k)), nullptr, nullptr);
-        SendMessageA(box, BM_SETCHECK, states[k] ? BST_CHECKED : BST_UNCHECKED, 0);
-        SetupState.ControlSlots[kSlotGroupBox + k] = box;
-    }
-}
-
-CheckBoxes::~CheckBoxes() {
-    for (int k = 0; k < 5; ++k) SetupState.ControlSlots[kSlotGroupBox + k] = nullptr;
-    DestroyWindow(parent);
+IconChoices TickedBoxes(bool group, bool startup, bool desktop, bool startMenu, bool programsMenu) {
+    return IconChoices{group, {startup, desktop, startMenu, programsMenu}};
 }
 
 int CountingWindow::userMessages = 0;

@@ -1,5 +1,5 @@
 // Helpers for driving the engine under Wine against real folders, files,
-// check boxes and windows.
+// shell links, the registry and windows.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "script/setup_script.h"
+#include "state/icon_choices.h"
 
 // A fresh empty folder C:\engine\<name>, returned without a trailing "\".
 std::string FreshFolder(const std::string& name);
@@ -29,13 +30,9 @@ void AddFileLine(const std::string& key, char letter, const std::string& destFol
 void AddGroupIcon(const std::string& name, const std::string& folder, const std::string& target,
                   const std::string& arguments);
 
-// Hidden auto-check boxes in slots 6..10 for the life of the object.
-struct CheckBoxes {
-    explicit CheckBoxes(bool group = false, bool startup = false, bool desktop = false, bool startMenu = false,
+// The five icon boxes as the wizard hands them to the run.
+IconChoices TickedBoxes(bool group = false, bool startup = false, bool desktop = false, bool startMenu = false,
                         bool programsMenu = false);
-    ~CheckBoxes();
-    HWND parent;
-};
 
 // A top-level window that counts what it receives and posts the quit request
 // when destroyed, as the main window does.

@@ -77,10 +77,10 @@ TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
     PathLogValues.a = "C:\\App";
     PathLogValues.o = "~w";
     AddFileLine("*.*", 'a', "C:\\App");
-    CheckBoxes boxes;
+    IconChoices boxes;
     std::string log = std::string(windows) + "\\App.uns";
     WriteFileText(log, "an older, longer log that must be replaced entirely");
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(log),
               "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n"
               "[DelFiles]\r\n*.*=~a\r\nApp.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
@@ -98,27 +98,27 @@ TEST_F(UninstallTest, LogFollowsTheCheckBoxesAndNoShortcuts) {
     AddGroupIcon("!Uninstall", "My Tool", "Vazararo.exe", "");
     SetupScript.GroupIconTable[1].IconFlag = '!';
     SetupScript.GroupIconTable[1].LinkName = "Uninstall";
-    CheckBoxes boxes(true, false, true);
+    IconChoices boxes = TickedBoxes(true, false, true);
     const std::string head =
         "[DelApp]\r\n~n=Tool\r\n\r\n[DelPaths]\r\n~a=\r\n~i=\r\n~o=\r\n~t=\r\n~w=\r\n\r\n"
         "[DelFiles]\r\nOptions.ini=~a\r\nHelp\\Manual.hlp=~a\r\nHelp\\Manual.gid=~a\r\nHelp\\Manual.FTS=~a\r\n"
         "Tool.uns=~o\r\n";
     const std::string tail = "\r\n[DelSpecialIcons]\r\n~d=Tool\r\n\r\n[DelOptions]\r\n";
 
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"),
               head + "\r\n[DelGroupIcons]\r\nTool=~i\r\n!Uninstall=~i\r\n" + tail);
 
     SetupScript.NoShortcuts = true;
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"), head + tail);
 }
 
 TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
     SetupVariables.n = "App";
     SetupVariables.o = "C:\\no such folder";
-    CheckBoxes boxes;
-    WriteUninstallLog();
+    IconChoices boxes;
+    WriteUninstallLog(boxes);
     EXPECT_EQ(std::string(SetupState.PageBody.view()),
               "\rERROR: Cannot create the uninstall log C:\\no such folder\\App.uns: " + SystemText(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(InstallFailed());

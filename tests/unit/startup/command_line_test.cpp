@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/command_line.h"
+#include "state/ids_and_texts.h"
 
 namespace {
 
@@ -14,20 +15,20 @@ struct RunModeCase {
 
 TEST(RunModeFromCommandLine, ChoosesThePageAndTheAutomaticMode) {
     const RunModeCase cases[] = {
-        {"Setup.exe", 0, "", 1, false},
-        {"\"C:\\My Files\\Setup.exe\"   ", 0, "", 1, false},
-        {"Setup.exe AUTO", 1, "AUTO", 4, true},
-        {"Setup.exe \"AUTO\"", 1, "AUTO", 4, true},
-        {"Setup.exe A\"UT\"O", 1, "AUTO", 4, true},
-        {"\"C:\\My Files\\Setup.exe\" AUTO", 1, "AUTO", 4, true},
-        {"Setup.exe\tAUTO", 1, "AUTO", 4, true},
-        {"Setup.exe auto", 1, "auto", 4, false},
-        {"Setup.exe AUTOMATIC", 1, "AUTOMATIC", 4, false},
-        {"Setup.exe x AUTO", 2, "x", 4, false},
-        {"Setup.exe \"AUTO x\"", 1, "AUTO x", 4, false},
-        {"Setup.exe \"\"", 1, "", 4, false},
-        {"Setup.exe \"AUTO", 1, "AUTO", 4, true},  // an unclosed quote runs to the end
-        {"", 0, "", 1, false},
+        {"Setup.exe", 0, "", kWelcomePage, false},
+        {"\"C:\\My Files\\Setup.exe\"   ", 0, "", kWelcomePage, false},
+        {"Setup.exe AUTO", 1, "AUTO", kReadyPage, true},
+        {"Setup.exe \"AUTO\"", 1, "AUTO", kReadyPage, true},
+        {"Setup.exe A\"UT\"O", 1, "AUTO", kReadyPage, true},
+        {"\"C:\\My Files\\Setup.exe\" AUTO", 1, "AUTO", kReadyPage, true},
+        {"Setup.exe\tAUTO", 1, "AUTO", kReadyPage, true},
+        {"Setup.exe auto", 1, "auto", kReadyPage, false},
+        {"Setup.exe AUTOMATIC", 1, "AUTOMATIC", kReadyPage, false},
+        {"Setup.exe x AUTO", 2, "x", kReadyPage, false},
+        {"Setup.exe \"AUTO x\"", 1, "AUTO x", kReadyPage, false},
+        {"Setup.exe \"\"", 1, "", kReadyPage, false},
+        {"Setup.exe \"AUTO", 1, "AUTO", kReadyPage, true},  // an unclosed quote runs to the end
+        {"", 0, "", kWelcomePage, false},
     };
     for (const RunModeCase& c : cases) {
         SCOPED_TRACE(c.commandLine);
