@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
 

@@ -1,7 +1,7 @@
 #include "install/uninstall_entry.h"
 
 #include "install/run_failures.h"
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 #include "script/setup_variables.h"
 #include "state/ids_and_texts.h"
 #include "support/registry.h"

@@ -1,7 +1,7 @@
 #include "install/uninstall_log.h"
 
 #include "install/run_failures.h"
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"

@@ -8,7 +8,7 @@
 #include "script/setup_error.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
 #include "state/setup_state.h"
 #include "support/debug_settings.h"
 #include "support/files.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "support/shutdown.h"
-#include "ui/window_placement.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "ui/drawing.h"
 
 #include "support/strings.h"
-#include "ui/drawing_geometry.h"
+#include "ui/drawing_rules.h"
 
 DrawingStateRecord DrawingState;
 

@@ -5,8 +5,8 @@
 #include "script/setup_script.h"
 #include "ui/dialogs.h"
 #include "ui/drawing.h"
-#include "ui/main_window_layout.h"
-#include "ui/window_placement.h"
+#include "ui/main_window_rules.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 

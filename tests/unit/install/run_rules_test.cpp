@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 #include "install/launch_rules.h"
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/shortcut_rules.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 
 #include "state/ids_and_texts.h"
 #include "support/strings.h"

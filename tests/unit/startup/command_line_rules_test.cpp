@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
 #include "state/ids_and_texts.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 
 #include "support/paths.h"
 #include "support/strings.h"

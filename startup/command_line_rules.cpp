@@ -1,4 +1,4 @@
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
 
 #include "state/ids_and_texts.h"
 
