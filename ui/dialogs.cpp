@@ -81,10 +81,7 @@ void CenterDialog(WindowHandle reference, WindowHandle dialog) {
                  SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-bool ErrorBox(const Text& text) {
-    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND);
-    return true;
-}
+void ErrorBox(const Text& text) { MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND); }
 
 void FailAndHalt(const Text& text) {
     Text message = text + " Failed...";

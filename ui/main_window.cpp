@@ -115,7 +115,7 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
     LastWindowPosition = position;
 }
 
-void CloseMainWindow(HWND window) {
+void DestroyMainWindow(HWND window) {
     DeleteObject(SetupState.ControlFont);
     SetupState.ControlFont = nullptr;
     DestroyWindow(window);
@@ -131,7 +131,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: CreateControlFont(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: PaintMainWindow(window); return 0;
-    case WM_CLOSE: CloseMainWindow(window); return 0;
+    case WM_CLOSE: DestroyMainWindow(window); return 0;
     // Refused: a log-off in the middle of copying would leave half an install.
     case WM_QUERYENDSESSION: return 0;
     case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
@@ -201,17 +201,29 @@ void CreateMainWindow() {
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
-void RunMessageLoop() {
+namespace {
+
+// Brings the main window of a running copy to the front; false when none runs.
+bool ActivateRunningCopy() {
     HWND running = FindWindowA(SetupState.WindowClassName.c_str(), nullptr);
-    if (running) {
-        if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
-        SetForegroundWindow(running);
-        return;
-    }
-    CreateMainWindow();
+    if (!running) return false;
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    return true;
+}
+
+void LoadCursors() {
     SetupState.ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
     SetupState.WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
     SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
+}
+
+}  // namespace
+
+void RunMessageLoop() {
+    if (ActivateRunningCopy()) return;
+    CreateMainWindow();
+    LoadCursors();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(MainWindow(), &message)) continue;

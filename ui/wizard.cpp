@@ -17,16 +17,16 @@ namespace {
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
 HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
 
-void CloseMainWindow() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
+void AskMainWindowToClose() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
 
 void AskToCancel() {
     if (SetupState.WizardPage == kCopyingPage) {
-        CloseMainWindow();
+        AskMainWindowToClose();
         return;
     }
     int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
                              MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) CloseMainWindow();
+    if (answer == IDYES) AskMainWindowToClose();
 }
 
 void GoToPage(int32_t page) {
@@ -92,7 +92,7 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
         AskToCancel();
         return 0;
     case kOkButtonId:
-        CloseMainWindow();
+        AskMainWindowToClose();
         return 0;
     case kBrowseButtonId:
         Browse();

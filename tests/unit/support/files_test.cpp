@@ -70,9 +70,9 @@ TEST_F(SearchTest, EntryFieldsDescribeTheFile) {
     TSearchRec rec;
     ASSERT_EQ(0u, SearchFirst(dir + "\\PLAIN.TXT", 0, rec));
     EXPECT_EQ("plain.txt", rec.SearchName);
-    EXPECT_EQ(5, rec.SearchSize);
+    EXPECT_EQ(5u, rec.FindData.sizeLow);
     EXPECT_EQ(0u, rec.SearchAttr & kAttrDirectory);
-    EXPECT_GE(static_cast<uint32_t>(rec.SearchTime) >> 25, 40u) << "FAT year after 2020";
+    EXPECT_GE(static_cast<uint32_t>(rec.FindData.dosDateTime) >> 25, 40u) << "FAT year after 2020";
     SearchClose(rec);
 
     ASSERT_EQ(0u, SearchFirst(dir + "\\readonly.txt", 0, rec));
