@@ -27,8 +27,8 @@ protected:
         ResetEngine();
         GetCurrentDirectoryA(MAX_PATH, startFolder);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        pkg = FreshFolder(std::string(info->name()) + "_pkg");
-        dest = FreshFolder(std::string(info->name()) + "_dest");
+        pkg = ScratchFolder(std::string(info->name()) + "_pkg");
+        dest = ScratchFolder(std::string(info->name()) + "_dest");
         SetCurrentDirectoryA(pkg.c_str());
         SetupState.SourceFolder = Text(pkg + "\\");
     }

@@ -54,15 +54,15 @@ class ShortcutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
-        app = FreshFolder("shortcut_app");
+        app = ScratchFolder("shortcut_app");
         WriteFileText(app + "\\Readme.txt", "readme");
         WriteFileText(app + "\\App.exe", "program");
         SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
         programs = std::string(SetupVariables.g.view());
         ASSERT_FALSE(programs.empty());
         RemoveTree(programs + "\\My App");
-        AddGroupIcon("Readme", "My App", app + "\\Readme.txt", "");
-        AddGroupIcon("App", "My App", app + "\\App.exe", app + "\\Data.ini");
+        InterpretInstallPass("[GroupIcons]\r\nReadme=My App>" + app + "\\Readme.txt\r\nApp=My App>" + app +
+                             "\\App.exe>" + app + "\\Data.ini\r\n");
         ReportProgress(kProgressBegin);
     }
     void TearDown() override { ReportProgress(kProgressEnd); }

@@ -76,7 +76,8 @@ TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
     SetupVariables.o = windows;
     PathLogValues.a = "C:\\App";
     PathLogValues.o = "~w";
-    AddFileLine("*.*", 'a', "C:\\App");
+    SetupVariables.a = "C:\\App";
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     IconChoices boxes;
     std::string log = std::string(windows) + "\\App.uns";
     WriteFileText(log, "an older, longer log that must be replaced entirely");
@@ -88,16 +89,13 @@ TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
 }
 
 TEST_F(UninstallTest, LogFollowsTheCheckBoxesAndNoShortcuts) {
-    std::string folder = FreshFolder("uninstall_log");
+    std::string folder = ScratchFolder("uninstall_log");
     SetupVariables.n = "Tool";
     SetupVariables.o = Text(folder);
-    AddFileLine("^Options.ini", 'a', "C:\\App");
-    AddFileLine("Vazararo.exe", 'o', folder);
-    AddFileLine("Help\\Manual.hlp", 'a', "C:\\App");
-    AddGroupIcon("Tool", "My Tool", "C:\\App\\Tool.exe", "");
-    AddGroupIcon("!Uninstall", "My Tool", "Vazararo.exe", "");
-    SetupScript.GroupIconTable[1].IconFlag = '!';
-    SetupScript.GroupIconTable[1].LinkName = "Uninstall";
+    SetupVariables.a = "C:\\App";
+    InterpretInstallPass(
+        "[Files]\r\n^Options.ini=~a\r\nVazararo.exe=~o\r\nHelp\\Manual.hlp=~a\r\n"
+        "[GroupIcons]\r\nTool=My Tool>C:\\App\\Tool.exe\r\n!Uninstall=My Tool>Vazararo.exe\r\n");
     IconChoices boxes = TickedBoxes(true, false, true);
     const std::string head =
         "[DelApp]\r\n~n=Tool\r\n\r\n[DelPaths]\r\n~a=\r\n~i=\r\n~o=\r\n~t=\r\n~w=\r\n\r\n"

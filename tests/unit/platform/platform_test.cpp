@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "../support/scratch_folder.h"
+#include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 void WriteAll(const Text& name, const char* text) {
@@ -27,7 +28,7 @@ Text ReadAll(const Text& name) {
 }  // namespace
 
 TEST(PlatformFiles, BlockReadWriteAndSeek) {
-    Text name = MakeScratchFolder() + "\\block.bin";
+    Text name = Text(ScratchFolder().c_str()) + "\\block.bin";
     WriteAll(name, "hello world");
     PlatFile f = PlatOpenRead(name.c_str());
     ASSERT_NE(nullptr, f);
@@ -46,7 +47,7 @@ TEST(PlatformFiles, BlockReadWriteAndSeek) {
 }
 
 TEST(PlatformFiles, CopyAndDelete) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     WriteAll(dir + "\\a.txt", "first");
     WriteAll(dir + "\\b.txt", "second");
     EXPECT_FALSE(PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), true));

@@ -5,7 +5,7 @@
 
 #include "script/locate.h"
 #include "tests/unit/script/reference_marker_search.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
 #include "tools/isutool/check.h"
 #include "tools/isutool/cli.h"
 
@@ -68,11 +68,11 @@ int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::stri
 
 TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
     ScratchDir dir;
-    WriteFile("in.isu", "[AppName]\r\n~n=App\r\n[Options]\r\n~z=yes\r\n");
+    WriteFileText("in.isu", "[AppName]\r\n~n=App\r\n[Options]\r\n~z=yes\r\n");
     std::string out;
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 1);
     EXPECT_EQ(out, "in.isu:4: error: option value \"yes\" is not exactly \"1\"; the option stays off\n");
-    WriteFile("in.isu", "[AppName]\r\n~n=App\r\n");
+    WriteFileText("in.isu", "[AppName]\r\n~n=App\r\n");
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0);
     EXPECT_EQ(out, "");
     EXPECT_EQ(RunTool({"check", "missing.isu"}), 2);
@@ -87,12 +87,12 @@ TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
 TEST(Isutool, PackWritesAnInstallerWhoseScriptTheInstallerFinds) {
     ScratchDir dir;
     const std::string script = "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n";
-    WriteFile("image.bin", std::string("MZ\0\x90 image -", 12));
-    WriteFile("in.isu", script);
+    WriteFileText("image.bin", std::string("MZ\0\x90 image -", 12));
+    WriteFileText("in.isu", script);
     ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
     EXPECT_FALSE(FileExists("packed.exe.tmp"));
     ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), script);
+    EXPECT_EQ(ReadFileText("out.isu"), script);
 }
 
 TEST(Isutool, PackRefusesAndCreatesNothing) {
@@ -113,8 +113,8 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile("image.bin", c.image);
-        WriteFile("in.isu", c.script);
+        WriteFileText("image.bin", c.image);
+        WriteFileText("in.isu", c.script);
         std::string err;
         std::vector<std::string> args = {"pack", "image.bin", "in.isu", "packed.exe"};
         if (c.force) args.insert(args.begin() + 1, "--force");
@@ -127,10 +127,10 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
 
 TEST(Isutool, ForcePacksAScriptWithErrors) {
     ScratchDir dir;
-    WriteFile("image.bin", "MZ");
-    WriteFile("in.isu", "[Options]\r\n~z=01\r\n");
+    WriteFileText("image.bin", "MZ");
+    WriteFileText("in.isu", "[Options]\r\n~z=01\r\n");
     EXPECT_EQ(RunTool({"pack", "--force", "image.bin", "in.isu", "packed.exe"}), 0);
-    EXPECT_EQ(ReadFile("packed.exe"), "MZ" + ScriptMarker() + "[Options]\r\n~z=01\r\n");
+    EXPECT_EQ(ReadFileText("packed.exe"), "MZ" + ScriptMarker() + "[Options]\r\n~z=01\r\n");
 }
 
 }  // namespace

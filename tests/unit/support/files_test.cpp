@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 
@@ -28,13 +29,13 @@ std::set<std::string> SearchAll(const Text& pattern, uint32_t mask, uint32_t* fi
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeScratchFolder();
-        WriteScratchFile(dir + "\\plain.txt", "12345");
-        WriteScratchFile(dir + "\\readonly.txt", "r");
-        MakeReadOnly(dir + "\\readonly.txt");
-        WriteScratchFile(dir + "\\.hidden.txt", "h");
-        WriteScratchFile(dir + "\\system.txt", "s");
-        hasSystemFile = MakeSystem(dir + "\\system.txt");
+        dir = Text(ScratchFolder().c_str());
+        WriteFileText((dir + "\\plain.txt").c_str(), "12345");
+        WriteFileText((dir + "\\readonly.txt").c_str(), "r");
+        MakeReadOnly((dir + "\\readonly.txt").c_str());
+        WriteFileText((dir + "\\.hidden.txt").c_str(), "h");
+        WriteFileText((dir + "\\system.txt").c_str(), "s");
+        hasSystemFile = MakeSystem((dir + "\\system.txt").c_str());
         if (!hasSystemFile) PlatDeleteFile((dir + "\\system.txt").c_str());
         CreateDirectoryPath(dir + "\\sub");
         CreateDirectoryPath(dir + "\\.hiddendir");
@@ -130,7 +131,7 @@ TEST_F(SearchTest, ExistenceTests) {
 }
 
 TEST(CreateDirectoryPath, CreatesEveryMissingLevel) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     CreateDirectoryPath(dir + "\\A");
     CreateDirectoryPath(dir + "\\A\\B\\C");
     EXPECT_TRUE(IsExistingDirectory(dir + "\\A\\B"));
@@ -140,7 +141,7 @@ TEST(CreateDirectoryPath, CreatesEveryMissingLevel) {
     EXPECT_TRUE(IsExistingDirectory(dir + "\\X\\Y"));
 
     // A file in the way fails its level and every level below it, silently.
-    WriteScratchFile(dir + "\\F", "");
+    WriteFileText((dir + "\\F").c_str(), "");
     CreateDirectoryPath(dir + "\\F\\G");
     EXPECT_FALSE(IsExistingDirectory(dir + "\\F\\G"));
 
