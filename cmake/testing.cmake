@@ -1,5 +1,6 @@
 # add_unit_test(<name> SOURCES <files...> [LIBS <targets...>] [WINDOWS_ONLY] [NATIVE_ONLY])
-# One GoogleTest program = one CTest test. In the Windows configuration the
+# One GoogleTest program = one CTest test, linked with the shared test helpers
+# (tests/helpers). In the Windows configuration the
 # program runs under Wine (CMAKE_CROSSCOMPILING_EMULATOR), each in a fresh copy
 # of the template prefix, so that tests never see each other's registry or files.
 function(add_unit_test name)
@@ -11,7 +12,7 @@ function(add_unit_test name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest_main gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_helpers gtest_main gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME ${name} COMMAND ${name})
   if(SETUP_WINDOWS)

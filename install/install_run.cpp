@@ -10,10 +10,8 @@
 #include "install/window_calls.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
-#include "support/files.h"
 #include "state/setup_state.h"
-
-constexpr int32_t kRunRequested = 5;
+#include "support/files.h"
 
 static void StepDone(const char* line) {
     EndFailureStep();
@@ -38,7 +36,7 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-void InstallRun() {
+void InstallRun(const IconChoices& choices) {
     ShowCursorNow(SetupState.WaitCursor);
     ResetRunFailures();
     InterpretScript(ScriptPass::InstallPass);
@@ -47,13 +45,13 @@ void InstallRun() {
     CopyProgramFiles();
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup();
+        MakeProgramGroup(choices);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry();
         StepDone("Set Registry Entries");
-        WriteUninstallLog();
+        WriteUninstallLog(choices);
         EndFailureStep();
     }
     if (WantsLaunch(SetupScript.LaunchMode)) LaunchInstalledProgram();
@@ -66,11 +64,11 @@ void InstallRun() {
     ShowCursorNow(SetupState.ArrowCursor);
 }
 
-void RunPendingInstall() {
+void RunPendingInstall(const IconChoices& choices) {
     RepaintWindow(SetupState.MainWindowHandle);
-    if (SetupState.InstallPending != kRunRequested) return;
+    if (SetupState.InstallPending != kInstallRequested) return;
     bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);
-    InstallRun();
+    InstallRun(choices);
     SetupState.InstallPending = 0;
     RepaintWindow(SetupState.MainWindowHandle);
     RestoreQuitRequest(hadWindow && !IsLiveWindow(SetupState.MainWindowHandle));

@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
 
-constexpr int kSlotProgressBar = 12;
-constexpr int kSlotSpinner = 13;
 constexpr uint32_t kSpinnerInterval = 100;
 
 static int32_t ProgressActive = 0;

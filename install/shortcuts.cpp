@@ -9,8 +9,6 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
-#include "ui/main_window.h"
-#include "state/setup_state.h"
 
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;
@@ -28,9 +26,9 @@ void CreateShortcut(const Text& linkFile, const Text& target, const Text& argume
     if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, result);
 }
 
-void MakeProgramGroup() {
+void MakeProgramGroup(const IconChoices& choices) {
     const GroupIconEntry* icons = SetupScript.GroupIconTable;
-    if (IsChecked(kSlotGroupBox)) {
+    if (choices.group) {
         if (SetupScript.GroupIconsDropped > 0)
             ReportRunFailure(IntToText(SetupScript.GroupIconsDropped) +
                                  " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
@@ -40,10 +38,10 @@ void MakeProgramGroup() {
     }
     // An empty table still makes the icon from a blank first entry, as it always has.
     const GroupIconEntry& first = icons[0];
-    for (const SpecialIcon& special : kSpecialIcons) {
-        if (!IsChecked(special.slot)) continue;
+    for (int k = 0; k < kSpecialIconCount; ++k) {
+        if (!choices.special[k]) continue;
         uint32_t code = 0;
-        Text folder = SpecialFolderPath(special.csidl, &code);
+        Text folder = SpecialFolderPath(kSpecialIconFolders[k], &code);
         // Without its folder the name would be relative and land in the package folder.
         if (folder.empty())
             ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);

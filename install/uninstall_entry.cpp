@@ -1,8 +1,9 @@
 #include "install/uninstall_entry.h"
 
 #include "install/run_failures.h"
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 #include "script/setup_variables.h"
+#include "state/ids_and_texts.h"
 #include "support/registry.h"
 
 static void WriteValue(const Text& key, const char* value, const Text& data) {

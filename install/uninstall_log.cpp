@@ -1,15 +1,12 @@
 #include "install/uninstall_log.h"
 
 #include "install/run_failures.h"
-#include "install/shortcut_rules.h"
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "ui/main_window.h"
-#include "state/setup_state.h"
 
-static UninstallLogFacts GatherFacts() {
+static UninstallLogFacts GatherFacts(const IconChoices& choices) {
     UninstallLogFacts f;
     f.n = SetupVariables.n;
     f.b = SetupVariables.b;
@@ -19,16 +16,16 @@ static UninstallLogFacts GatherFacts() {
     f.fileCount = SetupScript.FileCount;
     f.icons = SetupScript.GroupIconTable;
     f.iconCount = SetupScript.GroupIconCount;
-    f.groupSection = !SetupScript.NoShortcuts && IsChecked(kSlotGroupBox);
-    for (int k = 0; k < 4; ++k) f.specialIcons[k] = IsChecked(kSpecialIcons[k].slot);
+    f.groupSection = !SetupScript.NoShortcuts && choices.group;
+    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
     f.launchMode = SetupScript.LaunchMode;
     f.extraLogValue = SetupScript.ExtraLogValue;
     return f;
 }
 
-void WriteUninstallLog() {
+void WriteUninstallLog(const IconChoices& choices) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
-    Text text = UninstallLogText(GatherFacts());
+    Text text = UninstallLogText(GatherFacts(choices));
     PlatFile file;
     if (PlatError code = PlatCreateWrite(name.c_str(), &file)) {
         ReportRunFailure("Cannot create the uninstall log " + name, code);

@@ -4,11 +4,9 @@
 
 #include "platform/platform.h"
 #include "script/marker_search.h"
+#include "state/ids_and_texts.h"
 #include "support/error_box.h"
 #include "support/files.h"
-
-const char kScriptFileName[] = "Setup.isu";
-const char kExtractedScriptName[] = "Install.isu";
 
 namespace {
 

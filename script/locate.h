@@ -4,8 +4,6 @@
 
 #include "support/text.h"
 
-extern const char kScriptFileName[];     // "Setup.isu"
-extern const char kExtractedScriptName[];  // "Install.isu"
 
 // Writes a script appended to the running executable to "Install.isu".
 void LocateScript();

@@ -1,6 +1,7 @@
 #include "script/setup_variables.h"
 
 #include "script/setup_script.h"
+#include "state/ids_and_texts.h"
 
 #include "support/paths.h"
 #include "support/registry.h"
@@ -57,7 +58,7 @@ Text ExpandVariables(const Text& text) {
 }
 
 Text UninstallKey(const Text& name) {
-    return Text(kCurrentVersionKey) + "\\Uninstall\\" + name;
+    return kUninstallKeyPrefix + name;
 }
 
 void UninstallLookup() {

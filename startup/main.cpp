@@ -7,7 +7,8 @@
 #include "script/locate.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
+#include "state/setup_state.h"
 #include "support/debug_settings.h"
 #include "support/files.h"
 #include "support/ini.h"
@@ -17,7 +18,7 @@
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "ui/main_window.h"
-#include "state/setup_state.h"
+#include "ui/page_controls.h"
 #include "ui/wizard.h"
 
 namespace {
@@ -60,9 +61,9 @@ void InitSetup() {
 void ChooseFirstPage() {
     RunMode mode = RunModeFromCommandLine(GetCommandLineA());
     SetupState.WizardPage = mode.firstPage;
-    if (mode.firstPage != 1) {
+    if (mode.firstPage != kWelcomePage) {
         SetupState.AutoMode = mode.autoMode;
-        SetWizardButtons("", "~&Next >", "&Cancel");
+        SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     }
 }
 
@@ -76,7 +77,7 @@ int main() {
     InitSetup();
     ChooseFirstPage();
     SetupState.PaintHook = ShowCurrentPage;
-    SetupState.LastPage = 5;
+    SetupState.LastPage = kLastPage;
     SetupState.WindowCaption = SetupVariables.n + " Setup";
     RunMessageLoop();
     ExitProgram(InstallFailed() ? 1 : 0);

@@ -9,8 +9,6 @@ static const uint32_t kSkippableAttrs = kAttrHidden | kAttrSystem | kAttrVolume 
 uint32_t AcceptSearchEntry(TSearchRec& rec) {
     while (rec.FindData.attributes & rec.ExcludeAttr)
         if (PlatError code = PlatFindNext(rec.SearchHandle, &rec.FindData)) return code;
-    rec.SearchTime = rec.FindData.dosDateTime;
-    rec.SearchSize = static_cast<int32_t>(rec.FindData.sizeLow);
     rec.SearchAttr = rec.FindData.attributes;
     rec.SearchName = Text(rec.FindData.name);
     return 0;

@@ -7,8 +7,6 @@
 #include "support/text.h"
 
 struct TSearchRec {
-    int32_t SearchTime = 0;
-    int32_t SearchSize = 0;
     uint32_t SearchAttr = 0;
     Text SearchName;
     uint32_t ExcludeAttr = 0;

@@ -4,7 +4,7 @@
 
 #include "support/error_box.h"
 #include "support/shutdown.h"
-#include "ui/window_placement.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 
@@ -82,10 +82,7 @@ void CenterDialog(WindowHandle reference, WindowHandle dialog) {
                  SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-bool ErrorBox(const Text& text) {
-    ShowErrorBox(kFailedCallBox, text);
-    return true;
-}
+void ErrorBox(const Text& text) { ShowErrorBox(kFailedCallBox, text); }
 
 void FailAndHalt(const Text& text) {
     ShowErrorBox(kFatalBox, text + " Failed...");

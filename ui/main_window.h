@@ -4,6 +4,8 @@
 #include "support/text.h"
 #include "state/setup_state.h"
 
+// Hands over to a copy of the installer that is already running, or creates
+// the main window and dispatches its messages until it is destroyed.
 void RunMessageLoop();
 void CreateMainWindow();
 void CentreOnDesktop();

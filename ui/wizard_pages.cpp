@@ -7,8 +7,11 @@
 #include "install/install_run.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
 #include "ui/main_window.h"
-#include "ui/wizard.h"
+#include "ui/page_controls.h"
 #include "ui/wizard_rules.h"
 
 namespace {
@@ -35,9 +38,20 @@ bool Entering(int32_t page) {
 void ShowNavigationButtons() { SetWizardButtons("< &Back", "~1", "1"); }
 
 SummaryChoices CurrentChoices() {
-    return SummaryChoices{SetupVariables.a,         SetupVariables.i,         SetupScript.NoShortcuts,
-                          IsChecked(kSlotGroupBox), IsChecked(kSlotStartupIcon), IsChecked(kSlotDesktopIcon),
-                          IsChecked(kSlotStartMenuIcon), IsChecked(kSlotProgramsMenuIcon)};
+    return SummaryChoices{SetupVariables.a, SetupVariables.i, SetupScript.NoShortcuts, CheckedIcons()};
+}
+
+void FillExistingFolders() {
+    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
+    if (SetupVariables.g.empty()) return;
+    TSearchRec rec;
+    uint32_t found = SearchFirst(WithTrailingBackslash(SetupVariables.g) + "*.*", kAttrDirectory, rec);
+    while (found == 0) {
+        if ((rec.SearchAttr & kAttrDirectory) && rec.SearchName.front() != '.')
+            SendMessageA(Slot(kSlotFolderList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.SearchName.c_str()));
+        found = SearchNext(rec);
+    }
+    SearchClose(rec);
 }
 
 }  // namespace
@@ -52,10 +66,10 @@ void FillFieldsOnce() {
 }
 
 void WelcomePage() {
-    SetWizardButtons("", "~&Next >", "&Cancel");
+    SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     SetupState.PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
     PaintPageFrame();
-    if (Entering(1)) {
+    if (Entering(kWelcomePage)) {
         HideAllPageControls();
         SetupVariables.a = FieldText(kSlotDestination);
     }
@@ -74,7 +88,7 @@ void DestinationPage() {
                           " in a different folder and/or drive, type the name of the folder below, or use \"Browse\" "
                           "to select an existing folder.\r\r\rInstall To:";
     PaintPageFrame();
-    if (!Entering(2)) return;
+    if (!Entering(kDestinationPage)) return;
     SetupVariables.i = FieldText(kSlotProgramFolder);
     HideAllPageControls();
     ShowWindow(Slot(kSlotDestination), SW_SHOWNORMAL);
@@ -91,7 +105,7 @@ void ProgramFolderPage() {
         "\r\rSetup will add program icons to the Program Folder listed below. You may type a new folder name, or "
         "select one from the existing Folders list. Click \"Next\" to continue.\r\rProgram Folders:\r\rExisting "
         "Folders:";
-    if (Entering(3)) {
+    if (Entering(kProgramFolderPage)) {
         // Coming from the destination page, what the user typed there would
         // otherwise be overwritten from ~a when they go back to it.
         SetupVariables.a = FieldText(kSlotDestination);
@@ -118,7 +132,7 @@ void ReadyPage() {
         "\r\rSetup has enough information to start copying the program files.\rIf you want to review or change any "
         "settings, click \"Back\".If you are satisfied with the settings, click \"Next\" to begin copying "
         "files.\r\rCurrent Settings:";
-    if (Entering(4)) {
+    if (Entering(kReadyPage)) {
         if (!SetupState.AutoMode) {
             SetupVariables.i = FieldText(kSlotProgramFolder);
             SetupVariables.a = FieldText(kSlotDestination);
@@ -138,11 +152,11 @@ void ReadyPage() {
 void CopyingPage() {
     HideAllPageControls();
     SetupState.PageTitle = "Copying Files";
-    if (Entering(5)) {
+    if (Entering(kCopyingPage)) {
         SetupState.PageBody = "\r\rCopying...\r";
-        SetupState.InstallPending = 5;
+        SetupState.InstallPending = kInstallRequested;
     }
-    if (SetupState.InstallPending == 5) {
+    if (SetupState.InstallPending == kInstallRequested) {
         SetWizardButtons("", "", "");
     } else {
         bool failed = InstallFailed();
@@ -159,7 +173,7 @@ void CopyingPage() {
                 SetFieldText(kSlotTextBox, box);
             }
         }
-        SetWizardButtons("", "", "2004~&OK");
+        SetWizardButtons("", "", kOkButtonCode);
         if (failed) {
             // The box holds the log; painted beneath it as well, its first lines would show above the box.
             Text body = SetupState.PageBody;

@@ -37,18 +37,18 @@ bool SearchInPieces(const std::string& file, size_t piece, uint32_t& position) {
 
 std::string ReadWhole(const char* name) {
     std::string bytes;
-    PlatFile f = PlatOpenRead(name);
-    if (!f) return "(missing)";
+    PlatFile f;
+    if (PlatOpenRead(name, &f) != 0) return "(missing)";
     char buffer[4096];
     size_t n;
-    while ((n = PlatRead(f, buffer, sizeof buffer)) > 0) bytes.append(buffer, n);
+    while (PlatRead(f, buffer, sizeof buffer, &n) == 0 && n > 0) bytes.append(buffer, n);
     PlatClose(f);
     return bytes;
 }
 
 void WriteWhole(const char* name, const std::string& bytes) {
-    PlatFile f = PlatCreateWrite(name);
-    if (!f || PlatWrite(f, bytes.data(), bytes.size()) != bytes.size()) std::abort();
+    PlatFile f;
+    if (PlatCreateWrite(name, &f) != 0 || PlatWrite(f, bytes.data(), bytes.size()) != 0) std::abort();
     PlatClose(f);
 }
 

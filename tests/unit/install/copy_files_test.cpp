@@ -7,6 +7,7 @@
 #include "install/install_run.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
 
 namespace {
@@ -22,9 +23,10 @@ protected:
         std::string name = std::string(info->name());
         for (char& c : name)
             if (c == '/') c = '_';
-        pkg = FreshFolder(name + "_pkg");
-        dest = FreshFolder(name + "_dest");
+        pkg = ScratchFolder(name + "_pkg");
+        dest = ScratchFolder(name + "_dest");
         SetupState.SourceFolder = Text(pkg + "\\");
+        SetupVariables.a = Text(dest);
         ReportProgress(kProgressBegin);
     }
     void TearDown() override { ReportProgress(kProgressEnd); }
@@ -42,7 +44,7 @@ TEST_F(CopyFilesTest, StarStarCopiesTopLevelFilesButNotTheInstallersOwnHiddenOrD
     Package({"App.exe", "Readme.txt", "NoExt", "setup.EXE", "Install.ISU", "SETUP.isu", "install.exe", ".profile",
              "Hidden.dat", "Sub\\Inner.txt"});
     SetFileAttributesA((pkg + "\\Hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    AddFileLine("*.*", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(dest), (Names{"App.exe", "Readme.txt", "NoExt"}));
     EXPECT_FALSE(FolderExists(dest + "\\Sub"));
@@ -65,10 +67,11 @@ TEST_F(CopyFilesTest, PatternsSelectTheirFilesAndSubFolders) {
     Package({"a.dll", "B.DLL", "Readme.txt", "App.exe", "Data\\c.dll", "Data\\Old.txt"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        std::string to = FreshFolder("patterns_dest");
+        std::string to = ScratchFolder("patterns_dest");
         ResetEngine();
         ReportProgress(kProgressBegin);
-        AddFileLine(c.key, 'a', to);
+        SetupVariables.a = Text(to);
+        InterpretInstallPass(std::string("[Files]\r\n") + c.key + "=~a\r\n");
         CopyProgramFiles();
         EXPECT_EQ(FilesIn(to), c.top);
         EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
@@ -78,9 +81,7 @@ TEST_F(CopyFilesTest, PatternsSelectTheirFilesAndSubFolders) {
 
 TEST_F(CopyFilesTest, FoldersOfEveryEntryExistBeforeTheFirstCopy) {
     Package({"Data\\c.dll"});
-    AddFileLine("Data\\*.dll", 'a', dest);
-    AddFileLine("Logs\\*.log", 'e', dest + "\\Deep\\Er");
-    AddFileLine("Missing\\*.*", 'a', dest);
+    InterpretInstallPass("[Files]\r\nData\\*.dll=~a\r\nLogs\\*.log=~e\\Deep\\Er\r\nMissing\\*.*=~a\r\n");
     CopyProgramFiles();
     EXPECT_TRUE(FolderExists(dest + "\\Data"));
     EXPECT_TRUE(FolderExists(dest + "\\Deep\\Er\\Logs"));
@@ -93,8 +94,7 @@ TEST_F(CopyFilesTest, HashCopiesOnlyWhenAbsentAndNoFlagReplaces) {
     Package({"Options.ini", "App.exe"});
     WriteFileText(dest + "\\Options.ini", "user settings");
     WriteFileText(dest + "\\App.exe", "old program");
-    AddFileLine("#Options.ini", 'a', dest);
-    AddFileLine("App.exe", 'a', dest);
+    InterpretInstallPass("[Files]\r\n#Options.ini=~a\r\nApp.exe=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
     EXPECT_EQ(ReadFileText(dest + "\\App.exe"), "package App.exe");
@@ -108,14 +108,14 @@ TEST_F(CopyFilesTest, CaretBacksUpAnExistingFileUnderTheFirstFreeNumber) {
     Package({"Options.ini"});
     WriteFileText(dest + "\\Options.ini", "user settings");
     WriteFileText(dest + "\\Options_backup_0.ini", "older backup");
-    AddFileLine("^Options.ini", 'a', dest);
+    InterpretInstallPass("[Files]\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
     EXPECT_EQ(ReadFileText(dest + "\\Options_backup_0.ini"), "older backup");
     EXPECT_EQ(ReadFileText(dest + "\\Options_backup_1.ini"), "user settings");
     EXPECT_EQ(FilesIn(dest).size(), 3u);
 
-    std::string fresh = FreshFolder("caret_fresh");
+    std::string fresh = ScratchFolder("caret_fresh");
     SetupScript.FileTable[0].DestFolder = Text(fresh);
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(fresh), Names{"Options.ini"});
@@ -138,12 +138,11 @@ TEST_F(CopyFilesTest, ExclusionEntriesLeaveFilesOut) {
     Package({"App.exe", "Readme.txt", "Readme.doc", "old.bak", "Data\\Old.txt", "Data\\New.txt", "Data\\x.bak"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.exclusion);
-        std::string to = FreshFolder("exclusion_dest");
+        std::string to = ScratchFolder("exclusion_dest");
         ResetEngine();
         ReportProgress(kProgressBegin);
-        AddFileLine("*.*", 'a', to);
-        AddFileLine(c.exclusion, 'e', to);
-        AddFileLine("Data\\*.*", 'a', to);
+        SetupVariables.a = Text(to);
+        InterpretInstallPass(std::string("[Files]\r\n*.*=~a\r\n") + c.exclusion + "=~e\r\nData\\*.*=~a\r\n");
         CopyProgramFiles();
         EXPECT_EQ(FilesIn(to), c.top);
         EXPECT_EQ(FilesIn(to + "\\Data"), c.data);
@@ -154,7 +153,7 @@ TEST_F(CopyFilesTest, EveryFoundItemGivesOneTickAndTickDispatchesOneMessage) {
     Package({"a.txt", "b.txt", "Setup.exe", "Sub\\c.txt"});
     CountingWindow window;
     for (int k = 0; k < 50; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
-    AddFileLine("*.*", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
     // a.txt, b.txt, Setup.exe, Sub, "." and "..": skipped items tick too.
     EXPECT_EQ(CountingWindow::userMessages, 6);
@@ -165,9 +164,7 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     WriteFileText(dest + "\\a.txt", "in use");
     HANDLE held = CreateFileA((dest + "\\a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    AddFileLine("*.txt", 'a', dest);
-    AddFileLine("Missing.dll", 'a', dest);
-    AddFileLine("*.none", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\nMissing.dll=~a\r\n*.none=~a\r\n");
     CopyProgramFiles();
     CloseHandle(held);
 
@@ -182,7 +179,7 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
 
 TEST_F(CopyFilesTest, LinesDroppedFromAFullTableAreAnError) {
     Package({"a.txt"});
-    AddFileLine("*.txt", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\n");
     SetupScript.FilesDropped = 2;
     CopyProgramFiles();
     EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 2 [Files] lines beyond the first 51 were not installed");
@@ -196,7 +193,7 @@ TEST_F(CopyFilesTest, ABackupThatFailsIsAnErrorLineAndKeepsTheFile) {
     // Held without sharing, the file to back up cannot be read (error 32).
     HANDLE held = CreateFileA((dest + "\\Options.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    AddFileLine("^Options.ini", 'a', dest);
+    InterpretInstallPass("[Files]\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
     CloseHandle(held);
     EXPECT_EQ(std::string(SetupState.PageBody.view()),
@@ -210,8 +207,11 @@ TEST_F(CopyFilesTest, AFolderThatCannotBeCreatedIsAnErrorLineOnce) {
     Package({"a.txt", "b.ini"});
     std::string blocker = dest + "\\NotAFolder";
     WriteFileText(blocker, "a file where a folder should be");
-    AddFileLine("*.txt", 'a', blocker);
-    AddFileLine("*.ini", 'a', blocker);
+    SetupVariables.a = Text(blocker);
+    InterpretInstallPass("[Files]
+*.txt=~a
+*.ini=~a
+");
     CopyProgramFiles();
     EXPECT_EQ(std::string(SetupState.PageBody.view()),
               "\rERROR: Cannot create the folder " + blocker + ": " + SystemText(ERROR_ALREADY_EXISTS) +
@@ -232,7 +232,7 @@ TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
         ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
     }
     Package(files);
-    AddFileLine("*.txt", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\n");
     CopyProgramFiles();
     for (HANDLE h : held) CloseHandle(h);
     EndFailureStep();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 #include "install/launch_rules.h"
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/shortcut_rules.h"
 
 namespace {
@@ -64,20 +64,13 @@ TEST(ShortcutRules, LinkFilesArgumentsAndTheNameLimit) {
 }
 
 TEST(ShortcutRules, EachIconBoxMakesItsIconInItsOwnFolder) {
-    // The shell's folder numbers as Windows defines them, not the code's names for them.
-    struct Case {
-        int slot;
-        int csidl;
-    } cases[] = {
-        {7, 7},    // "Icon in Start&up": Startup
-        {8, 0},    // "Icon on &Desktop": the desktop
-        {9, 11},   // "Icon in &Start Menu": the Start menu
-        {10, 2},   // "Icon in &Programs Menu": the Programs menu
-    };
-    for (int k = 0; k < 4; ++k) {
-        SCOPED_TRACE(cases[k].slot);
-        EXPECT_EQ(kSpecialIcons[k].slot, cases[k].slot);
-        EXPECT_EQ(kSpecialIcons[k].csidl, cases[k].csidl);
+    // The shell's folder numbers as Windows defines them, not the code's names
+    // for them, in the order of the boxes: Startup, Desktop, Start Menu,
+    // Programs Menu.
+    const int csidl[kSpecialIconCount] = {7, 0, 11, 2};
+    for (int k = 0; k < kSpecialIconCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(kSpecialIconFolders[k], csidl[k]);
     }
 }
 

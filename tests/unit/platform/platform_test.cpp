@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-#include "../support/scratch_folder.h"
+#include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 void WriteAll(const Text& name, const char* text) {
@@ -29,7 +30,7 @@ Text ReadAll(const Text& name) {
 }  // namespace
 
 TEST(PlatformFiles, BlockReadWriteAndSeek) {
-    Text name = MakeScratchFolder() + "\\block.bin";
+    Text name = Text(ScratchFolder().c_str()) + "\\block.bin";
     WriteAll(name, "hello world");
     PlatFile f;
     ASSERT_EQ(0u, PlatOpenRead(name.c_str(), &f));
@@ -48,7 +49,7 @@ TEST(PlatformFiles, BlockReadWriteAndSeek) {
 }
 
 TEST(PlatformFiles, CopyAndDelete) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     WriteAll(dir + "\\a.txt", "first");
     WriteAll(dir + "\\b.txt", "second");
     EXPECT_EQ(kErrFileExists, PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), true));
@@ -63,7 +64,7 @@ TEST(PlatformFiles, CopyAndDelete) {
 
 // Each failure answers with the code Windows gives, which the error lines name.
 TEST(PlatformFiles, FailuresAnswerWithTheSystemsCode) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     WriteAll(dir + "\\file", "in the way");
     ASSERT_EQ(0u, PlatCreateDirectory((dir + "\\made").c_str()));
     PlatFile f = &f;

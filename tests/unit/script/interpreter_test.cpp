@@ -5,7 +5,7 @@
 #include "platform/platform.h"
 #include "support/error_box.h"
 #include "support/registry.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
 #include "tests/unit/script/script_fixture.h"
 
 namespace {
@@ -248,8 +248,8 @@ std::string InterpretScriptFile::errors;
 
 TEST_F(InterpretScriptFile, SetupIsuWinsInBothPasses) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "[AppName]\r\n~n=FromSetup\r\n");
-    WriteFile("Install.isu", "[AppName]\r\n~n=FromInstall\r\n");
+    WriteFileText("Setup.isu", "[AppName]\r\n~n=FromSetup\r\n");
+    WriteFileText("Install.isu", "[AppName]\r\n~n=FromInstall\r\n");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(SetupVariables.n, "FromSetup");
     SetupVariables.n = Text();
@@ -261,14 +261,14 @@ TEST_F(InterpretScriptFile, SetupIsuWinsInBothPasses) {
 
 TEST_F(InterpretScriptFile, LeftoverInstallIsuIsRead) {
     ScratchDir dir;
-    WriteFile("Install.isu", "[AppName]\r\n~n=Leftover\r\n");
+    WriteFileText("Install.isu", "[AppName]\r\n~n=Leftover\r\n");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(SetupVariables.n, "Leftover");
 }
 
 TEST_F(InterpretScriptFile, MissingScriptReportsAndKeepsTheEarlierPass) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n");
+    WriteFileText("Setup.isu", "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n");
     InterpretScript(ScriptPass::StartupPass);
     std::remove("Setup.isu");
     InterpretScript(ScriptPass::InstallPass);
@@ -279,7 +279,7 @@ TEST_F(InterpretScriptFile, MissingScriptReportsAndKeepsTheEarlierPass) {
 
 TEST_F(InterpretScriptFile, EmptyFileLeavesEverythingEmpty) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "");
+    WriteFileText("Setup.isu", "");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(SetupScript.FileCount, 0);

@@ -7,7 +7,7 @@
 #include "script/marker_search.h"
 #include "support/error_box.h"
 #include "tests/unit/script/reference_marker_search.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -38,10 +38,10 @@ TEST(ExtractAppendedScript, FindsTheFirstMarkerAndCopiesEverythingAfterIt) {
     for (const ExtractCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile("image.bin", c.image);
+        WriteFileText("image.bin", c.image);
         EXPECT_EQ(ExtractAppendedScript("image.bin", "out.isu"), c.found);
         ASSERT_EQ(FileExists("out.isu"), c.found);
-        if (c.found) EXPECT_EQ(ReadFile("out.isu"), c.script);
+        if (c.found) EXPECT_EQ(ReadFileText("out.isu"), c.script);
     }
 }
 
@@ -54,17 +54,17 @@ TEST(ExtractAppendedScript, FindsTheMarkerAsPackagesCarryIt) {
     ASSERT_EQ(literal.size(), 17u);
     EXPECT_EQ(kMarker, literal);
     ScratchDir dir;
-    WriteFile("image.bin", "MZ\x90" + literal + "[AppName]\r\n");
+    WriteFileText("image.bin", "MZ\x90" + literal + "[AppName]\r\n");
     ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), "[AppName]\r\n");
+    EXPECT_EQ(ReadFileText("out.isu"), "[AppName]\r\n");
 }
 
 TEST(ExtractAppendedScript, EmptiesAnOlderExtractedScript) {
     ScratchDir dir;
-    WriteFile("out.isu", "an older and much longer script");
-    WriteFile("image.bin", "img" + kMarker + "new");
+    WriteFileText("out.isu", "an older and much longer script");
+    WriteFileText("image.bin", "img" + kMarker + "new");
     ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), "new");
+    EXPECT_EQ(ReadFileText("out.isu"), "new");
 }
 
 TEST(ExtractAppendedScript, MissingImageWritesNothing) {
@@ -124,9 +124,9 @@ TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         reported.clear();
-        if (c.setupFile) WriteFile("Setup.isu", "[A]");
-        if (c.setupIsDirectory) MakeDirectory("Setup.isu");
-        if (c.installFile) WriteFile("Install.isu", "[A]");
+        if (c.setupFile) WriteFileText("Setup.isu", "[A]");
+        if (c.setupIsDirectory) MakeFolder("Setup.isu");
+        if (c.installFile) WriteFileText("Install.isu", "[A]");
         EXPECT_EQ(ChooseScriptFile(), c.chosen);
         if (*c.chosen)
             EXPECT_EQ(reported, "");
@@ -138,8 +138,8 @@ TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
 
 TEST(DeleteExtractedScript, RemovesOnlyInstallIsu) {
     ScratchDir dir;
-    WriteFile("Install.isu", "x");
-    WriteFile("Setup.isu", "x");
+    WriteFileText("Install.isu", "x");
+    WriteFileText("Setup.isu", "x");
     DeleteExtractedScript();
     EXPECT_FALSE(FileExists("Install.isu"));
     EXPECT_TRUE(FileExists("Setup.isu"));

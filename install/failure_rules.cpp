@@ -1,5 +1,6 @@
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 
+#include "state/ids_and_texts.h"
 #include "support/strings.h"
 
 bool CountFailure(FailureTally& tally) {
@@ -19,6 +20,4 @@ Text FailureLine(const Text& what, const Text& reason) {
     return what + ": " + reason;
 }
 
-Text FinalLine(const FailureTally& tally) {
-    return tally.total == 0 ? Text("Setup successfully completed...") : Text("Setup completed with errors.");
-}
+Text FinalLine(const FailureTally& tally) { return Text(tally.total == 0 ? kSuccessLine : kErrorsLine); }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "state/ids_and_texts.h"
+
 namespace {
 
 struct NavCase {
@@ -16,34 +18,34 @@ struct NavCase {
 };
 
 const NavCase kNavCases[] = {
-    {"welcome", 1, false, false, 2, 1},
-    {"welcome skip dest", 1, true, false, 3, 1},
-    {"welcome no shortcuts", 1, false, true, 2, 1},
-    {"welcome both skips starts copying", 1, true, true, 5, 1},
-    {"destination", 2, false, false, 3, 1},
-    {"destination no shortcuts", 2, false, true, 4, 1},
-    {"program folder", 3, false, false, 4, 2},
-    {"program folder skip dest", 3, true, false, 4, 1},
-    {"ready", 4, false, false, 5, 3},
-    {"ready skip dest", 4, true, false, 5, 3},
-    {"ready no shortcuts", 4, false, true, 5, 2},
-    {"ready both skips", 4, true, true, 5, 1},
-    {"copying stays on next", 5, false, false, 5, 4},
+    {"welcome", kWelcomePage, false, false, kDestinationPage, kWelcomePage},
+    {"welcome skip dest", kWelcomePage, true, false, kProgramFolderPage, kWelcomePage},
+    {"welcome no shortcuts", kWelcomePage, false, true, kDestinationPage, kWelcomePage},
+    {"welcome both skips starts copying", kWelcomePage, true, true, kCopyingPage, kWelcomePage},
+    {"destination", kDestinationPage, false, false, kProgramFolderPage, kWelcomePage},
+    {"destination no shortcuts", kDestinationPage, false, true, kReadyPage, kWelcomePage},
+    {"program folder", kProgramFolderPage, false, false, kReadyPage, kDestinationPage},
+    {"program folder skip dest", kProgramFolderPage, true, false, kReadyPage, kWelcomePage},
+    {"ready", kReadyPage, false, false, kCopyingPage, kProgramFolderPage},
+    {"ready skip dest", kReadyPage, true, false, kCopyingPage, kProgramFolderPage},
+    {"ready no shortcuts", kReadyPage, false, true, kCopyingPage, kDestinationPage},
+    {"ready both skips", kReadyPage, true, true, kCopyingPage, kWelcomePage},
+    {"copying stays on next", kCopyingPage, false, false, kCopyingPage, kReadyPage},
 };
 
 TEST(WizardRules, NextAndBackFollowTheSkipOptions) {
     for (const NavCase& c : kNavCases) {
         PageSkips skips{c.skipDestination, c.noShortcuts};
-        EXPECT_EQ(NextPage(c.page, 5, skips), c.next) << c.name;
+        EXPECT_EQ(NextPage(c.page, kLastPage, skips), c.next) << c.name;
         EXPECT_EQ(BackPage(c.page, skips), c.back) << c.name;
     }
 }
 
 TEST(WizardRules, CopyingIsRefusedOnlyForAnEmptyDestination) {
-    EXPECT_TRUE(RefusesCopying(5, ""));
-    EXPECT_TRUE(RefusesCopying(5, "   "));
-    EXPECT_FALSE(RefusesCopying(5, "C:\\App"));
-    EXPECT_FALSE(RefusesCopying(3, ""));
+    EXPECT_TRUE(RefusesCopying(kCopyingPage, ""));
+    EXPECT_TRUE(RefusesCopying(kCopyingPage, "   "));
+    EXPECT_FALSE(RefusesCopying(kCopyingPage, "C:\\App"));
+    EXPECT_FALSE(RefusesCopying(kProgramFolderPage, ""));
 }
 
 struct CodeCase {
@@ -57,16 +59,16 @@ struct CodeCase {
 
 const CodeCase kCodeCases[] = {
     {"", false, false, 0, false, ""},
-    {"~&Next >", true, false, 0, true, "&Next >"},
-    {"&Cancel", true, false, 0, false, "&Cancel"},
+    {kNextButtonCode, true, false, 0, true, "&Next >"},
+    {kCancelButtonCode, true, false, 0, false, "&Cancel"},
     {"< &Back", true, false, 0, false, "< &Back"},
     {"~1", true, false, 0, true, ""},
     {"1", true, false, 0, false, ""},
-    {"2004~&OK", true, true, 2004, true, "&OK"},
-    {"2004", true, true, 2004, false, ""},
-    {"2004&OK", true, true, 2004, false, "&OK"},
+    {kOkButtonCode, true, true, kOkButtonId, true, "&OK"},
+    {"1234", true, true, 1234, false, ""},
+    {"1234&OK", true, true, 1234, false, "&OK"},
     {"~", true, false, 0, false, ""},
-    {"$7D4~&OK", true, true, 2004, true, "&OK"},
+    {"$4D2~&OK", true, true, 1234, true, "&OK"},
     {"12ab", true, false, 0, false, "12ab"},
 };
 
@@ -82,18 +84,18 @@ TEST(WizardRules, ButtonCodesGiveIdDefaultAndLabel) {
 }
 
 TEST(WizardRules, SummaryListsGroupAndCheckedIconsInOrder) {
-    SummaryChoices all{"C:\\App", "My App", false, true, true, true, true, true};
+    SummaryChoices all{"C:\\App", "My App", false, {true, {true, true, true, true}}};
     EXPECT_EQ(std::string(BuildSummary(all).view()),
               "Target Folder:  C:\\App\r\n\r\nProgram Folder:  My App\r\n\r\nSpecial Icons"
               "\r\n   Startup\r\n   DeskTop\r\n   Start Menu\r\n   Programs Menu");
 
-    SummaryChoices noGroup{"C:\\App", "My App", false, false, false, true, false, false};
+    SummaryChoices noGroup{"C:\\App", "My App", false, {false, {false, true, false, false}}};
     EXPECT_EQ(std::string(BuildSummary(noGroup).view()), "Target Folder:  C:\\App\r\n\r\nSpecial Icons\r\n   DeskTop");
 
-    SummaryChoices groupOnly{"C:\\App", "My App", false, true, false, false, false, false};
+    SummaryChoices groupOnly{"C:\\App", "My App", false, {true, {false, false, false, false}}};
     EXPECT_EQ(std::string(BuildSummary(groupOnly).view()), "Target Folder:  C:\\App\r\n\r\nProgram Folder:  My App");
 
-    SummaryChoices noShortcuts{"", "My App", true, true, true, true, true, true};
+    SummaryChoices noShortcuts{"", "My App", true, {true, {true, true, true, true}}};
     EXPECT_EQ(std::string(BuildSummary(noShortcuts).view()), "Target Folder:  ");
 }
 

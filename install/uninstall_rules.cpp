@@ -1,9 +1,7 @@
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 
 #include "support/paths.h"
 #include "support/strings.h"
-
-const char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 static const char kUninstaller[] = "Vazararo.exe";
 
@@ -68,9 +66,9 @@ Text UninstallLogText(const UninstallLogFacts& f) {
     }
     Line(out, "");
     Line(out, "[DelSpecialIcons]");
-    static const char* const kSpecialKeys[4] = {"~s=", "~d=", "~m=", "~r="};
+    static const char* const kSpecialKeys[kSpecialIconCount] = {"~s=", "~d=", "~m=", "~r="};
     Text firstName = f.iconCount > 0 ? f.icons[0].LinkName : Text();
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < kSpecialIconCount; ++k)
         if (f.specialIcons[k]) Line(out, kSpecialKeys[k] + firstName);
     Line(out, "");
     Line(out, "[DelOptions]");

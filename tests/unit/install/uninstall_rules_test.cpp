@@ -1,4 +1,4 @@
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 
 #include <gtest/gtest.h>
 

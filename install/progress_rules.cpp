@@ -1,6 +1,4 @@
-#include "install/progress_text.h"
-
-#include "install/progress.h"
+#include "install/progress_rules.h"
 
 Text StatusLineText(int32_t kind, const Text& text) {
     return Text("\r") + (kind == kLineKindError ? "ERROR: " : "") + text;

@@ -6,9 +6,8 @@
 
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "state/icon_choices.h"
 #include "support/text.h"
-
-extern const char kUninstallKeyPrefix[];  // below HKEY_LOCAL_MACHINE
 
 // ~u when set, else ~n.
 Text UninstallEntryName(const Text& n, const Text& u);
@@ -26,7 +25,7 @@ struct UninstallLogFacts {
     const GroupIconEntry* icons = nullptr;
     int32_t iconCount = 0;
     bool groupSection = false;    // shortcuts allowed and the group box checked
-    bool specialIcons[4] = {};    // Startup, Desktop, Start Menu, Programs Menu boxes
+    bool specialIcons[kSpecialIconCount] = {};  // Startup, Desktop, Start Menu, Programs Menu boxes
     char launchMode = '0';
     Text extraLogValue;
 };

@@ -9,7 +9,7 @@ Text CommandLineArgument(const char* commandLine, int index);
 int CommandLineArgumentCount(const char* commandLine);
 
 struct RunMode {
-    int firstPage;  // 1 (Welcome), or 4 (summary) when there is any argument
+    int firstPage;  // the welcome page, or the summary page when there is any argument
     bool autoMode;  // only for a first argument of exactly "AUTO"
 };
 RunMode RunModeFromCommandLine(const char* commandLine);

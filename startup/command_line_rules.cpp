@@ -1,4 +1,6 @@
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
+
+#include "state/ids_and_texts.h"
 
 namespace {
 
@@ -42,6 +44,6 @@ int CommandLineArgumentCount(const char* commandLine) {
 }
 
 RunMode RunModeFromCommandLine(const char* commandLine) {
-    if (CommandLineArgumentCount(commandLine) == 0) return {1, false};
-    return {4, CommandLineArgument(commandLine, 1) == "AUTO"};
+    if (CommandLineArgumentCount(commandLine) == 0) return {kWelcomePage, false};
+    return {kReadyPage, CommandLineArgument(commandLine, 1) == "AUTO"};
 }
