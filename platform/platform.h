@@ -60,6 +60,7 @@ size_t PlatSystemDirectory(char* buffer, size_t size);
 using PlatFile = void*;
 PlatFile PlatOpenRead(const char* name);
 PlatFile PlatCreateWrite(const char* name);  // creates or truncates
+PlatFile PlatOpenAppend(const char* name);   // creates or opens, positioned at the end
 size_t PlatRead(PlatFile file, void* buffer, size_t size);   // 0 at the end or on error
 size_t PlatWrite(PlatFile file, const void* buffer, size_t size);
 bool PlatSeek(PlatFile file, uint32_t offset);
@@ -89,6 +90,10 @@ void PlatStartHidden(void* ownerWindow, const char* file, const char* parameters
 // The running program's full path into buffer; returns its length.
 size_t PlatModulePath(char* buffer, size_t size);
 uint32_t PlatTickCount();
+struct PlatDateTime {
+    int year, month, day, hour, minute, second;
+};
+PlatDateTime PlatLocalTime();
 void PlatSleep(uint32_t milliseconds);
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);

@@ -197,6 +197,7 @@ static PlatFile OpenFile(const char* name, const char* mode) {
 
 PlatFile PlatOpenRead(const char* name) { return OpenFile(name, "rb"); }
 PlatFile PlatCreateWrite(const char* name) { return OpenFile(name, "wb"); }
+PlatFile PlatOpenAppend(const char* name) { return OpenFile(name, "ab"); }
 
 size_t PlatRead(PlatFile file, void* buffer, size_t size) { return fread(buffer, 1, size, static_cast<FILE*>(file)); }
 size_t PlatWrite(PlatFile file, const void* buffer, size_t size) {

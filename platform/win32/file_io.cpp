@@ -14,6 +14,11 @@ PlatFile PlatCreateWrite(const char* name) {
     return FromHandle(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+PlatFile PlatOpenAppend(const char* name) {
+    HANDLE h = CreateFileA(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return FromHandle(h);
+}
+
 size_t PlatRead(PlatFile file, void* buffer, size_t size) {
     DWORD got = 0;
     if (!ReadFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;

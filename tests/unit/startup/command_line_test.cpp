@@ -36,9 +36,67 @@ TEST(RunModeFromCommandLine, ChoosesThePageAndTheAutomaticMode) {
         RunMode mode = RunModeFromCommandLine(c.commandLine);
         EXPECT_EQ(mode.firstPage, c.page);
         EXPECT_EQ(mode.autoMode, c.autoMode);
+        // Without unattended arguments the whole parse chooses the same.
+        CommandLineChoices choices = ParseCommandLine(c.commandLine);
+        EXPECT_EQ(choices.mode.firstPage, c.page);
+        EXPECT_EQ(choices.mode.autoMode, c.autoMode);
     }
     EXPECT_EQ(CommandLineArgument("\"C:\\My Files\\Setup.exe\" a b", 0), "C:\\My Files\\Setup.exe");
     EXPECT_EQ(CommandLineArgument("Setup.exe a   b", 2), "b");
+}
+
+struct ChoicesCase {
+    const char* commandLine;
+    bool silent;
+    const char* destination;
+    const char* logFile;
+    int page;
+    bool autoMode;
+};
+
+TEST(ParseCommandLine, TakesOutTheUnattendedArgumentsAndLeavesTheRestAsBefore) {
+    const ChoicesCase cases[] = {
+        {"Setup.exe", false, "", "", 1, false},
+        {"Setup.exe /S", true, "", "", 1, false},
+        {"Setup.exe /s", true, "", "", 1, false},
+        {"Setup.exe \"/S\"", true, "", "", 1, false},
+        {"Setup.exe /SILENT", false, "", "", 4, false},  // not ours: today's page 4
+        {"Setup.exe -S", false, "", "", 4, false},
+        {"Setup.exe /S AUTO", true, "", "", 4, true},
+        {"Setup.exe AUTO /S", true, "", "", 4, true},
+        {"Setup.exe /LOG=x.log AUTO", false, "", "x.log", 4, true},
+        {"Setup.exe /LOG=x.log auto", false, "", "x.log", 4, false},
+        {"Setup.exe /log=\"C:\\My Logs\\a b.log\" /S", true, "", "C:\\My Logs\\a b.log", 1, false},
+        {"Setup.exe \"/LOG=C:\\My Logs\\a.log\"", false, "", "C:\\My Logs\\a.log", 1, false},
+        {"Setup.exe /LOG=", false, "", "", 1, false},
+        {"Setup.exe /LOG", false, "", "", 4, false},
+        {"Setup.exe /D=C:\\Apps", false, "C:\\Apps", "", 1, false},
+        {"Setup.exe /S /D=C:\\My Apps\\Plug In  ", true, "C:\\My Apps\\Plug In", "", 1, false},
+        {"Setup.exe /S /d=\"C:\\My Apps\\Plug In\"", true, "C:\\My Apps\\Plug In", "", 1, false},
+        {"Setup.exe /S \"/D=C:\\My Apps\\Plug In\"", true, "C:\\My Apps\\Plug In", "", 1, false},
+        // The rest of the line is the folder, whatever it looks like.
+        {"Setup.exe /D=C:\\Apps /S", false, "C:\\Apps /S", "", 1, false},
+        {"Setup.exe AUTO /D=C:\\Apps", false, "C:\\Apps", "", 4, true},
+        {"Setup.exe x AUTO /S", true, "", "", 4, false},
+        {"Setup.exe /D=", false, "", "", 1, false},
+        {"\"C:\\My Files\\Setup.exe\" /S", true, "", "", 1, false},
+        {"", false, "", "", 1, false},
+    };
+    for (const ChoicesCase& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        CommandLineChoices choices = ParseCommandLine(c.commandLine);
+        EXPECT_EQ(choices.silent, c.silent);
+        EXPECT_EQ(choices.destination, c.destination);
+        EXPECT_EQ(choices.logFile, c.logFile);
+        EXPECT_EQ(choices.mode.firstPage, c.page);
+        EXPECT_EQ(choices.mode.autoMode, c.autoMode);
+    }
+}
+
+TEST(CommandLineArguments, IsWhatFollowsTheProgramName) {
+    EXPECT_EQ(CommandLineArguments("\"C:\\My Files\\Setup.exe\"  /S /LOG=\"a b.log\""), "/S /LOG=\"a b.log\"");
+    EXPECT_EQ(CommandLineArguments("Setup.exe"), "");
+    EXPECT_EQ(CommandLineArguments(""), "");
 }
 
 }  // namespace
