@@ -11,9 +11,15 @@
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "support/files.h"
+#include "support/silent_run.h"
 #include "state/setup_state.h"
 
 constexpr int32_t kRunRequested = 5;
+
+// The pauses let a person read the last lines; nobody watches a silent run.
+static void PauseForTheReader(uint32_t milliseconds) {
+    if (!SilentRun) PlatSleep(milliseconds);
+}
 
 static void StepDone(const char* line) {
     EndFailureStep();
@@ -54,11 +60,12 @@ void InstallRun() {
         WriteUninstallLog();
         EndFailureStep();
     }
-    if (WantsLaunch(SetupScript.LaunchMode)) LaunchInstalledProgram();
-    PlatSleep(100);
+    // Deployments never start what they install.
+    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
+    PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());
-    PlatSleep(500);
+    PauseForTheReader(500);
     ReportProgress(kProgressEnd);
     RepaintWindow(SetupState.MainWindowHandle);
     ShowCursorNow(SetupState.ArrowCursor);

@@ -5,6 +5,7 @@
 #include "install/progress_text.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
+#include "support/run_log.h"
 
 constexpr int kSlotProgressBar = 12;
 constexpr int kSlotSpinner = 13;
@@ -28,6 +29,7 @@ void RepaintWindow(WindowHandle window) {
 
 static void AppendToPage(const Text& line) {
     SetupState.PageBody += line;
+    LogPageLine(line);
     RepaintWindow(SetupState.MainWindowHandle);
 }
 

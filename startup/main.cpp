@@ -9,11 +9,15 @@
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "startup/command_line.h"
+#include "startup/exit_code.h"
 #include "support/debug_settings.h"
 #include "support/files.h"
 #include "support/ini.h"
 #include "support/paths.h"
+#include "support/run_log.h"
 #include "support/shutdown.h"
+#include "support/silent_run.h"
+#include "support/strings.h"
 #include "ui/dialogs.h"
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
@@ -23,8 +27,23 @@
 
 namespace {
 
+// Every setup error means the script could not be had.
+bool SetupErrorShown = false;
+
 void ShowSetupErrorBox(const char* text) {
-    MessageBoxA(nullptr, text, "Setup Error", MB_OK);
+    SetupErrorShown = true;
+    if (!DivertedBox("Setup Error", text)) MessageBoxA(nullptr, text, "Setup Error", MB_OK);
+}
+
+Text InstallerPath() {
+    char buffer[260] = "";
+    size_t n = PlatModulePath(buffer, sizeof buffer);
+    return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+}
+
+void StartLog(const Text& logFile) {
+    if (logFile.empty()) return;
+    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), InstallerPath(), CommandLineArguments(GetCommandLineA())));
 }
 
 Text PlatformFolder(size_t (*query)(char*, size_t)) {
@@ -63,8 +82,7 @@ void InitSetup() {
     InterpretScript(ScriptPass::StartupPass);
 }
 
-void ChooseFirstPage() {
-    RunMode mode = RunModeFromCommandLine(GetCommandLineA());
+void ChooseFirstPage(const RunMode& mode) {
     SetupState.WizardPage = mode.firstPage;
     if (mode.firstPage != 1) {
         SetupState.AutoMode = mode.autoMode;
@@ -72,18 +90,52 @@ void ChooseFirstPage() {
     }
 }
 
+// After the script's start-up pass, so that /D= wins over the script's and the registry's folder.
+void TakeDestination(const Text& destination) {
+    if (!destination.empty()) SetupVariables.a = destination;
+}
+
+[[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
+
+// The automatic mode's choices without a window: the script's folders, the
+// group box ticked, each icon box as the script marked it.
+[[noreturn]] void RunSilently(const Text& destination) {
+    if (PlatWindowClassExists(SetupState.WindowClassName.c_str())) {
+        // Checked before the script is extracted: the running copy still
+        // reads "Install.isu", and this one must not delete it on its way out.
+        LogBox("", "Another copy of Setup is running; nothing was installed.");
+        EndRun(RunEnd::SecondCopy);
+    }
+    InitSetup();
+    if (SetupErrorShown) EndRun(RunEnd::NoScript);
+    TakeDestination(destination);
+    SetupState.AutoMode = true;
+    SetupState.ControlStates[kSlotGroupBox] = '1';
+    if (TrimBlanks(SetupVariables.a).empty()) {
+        LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
+        EndRun(RunEnd::NoDestination);
+    }
+    InstallRun();
+    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
+}
+
 }  // namespace
 
 int main() {
+    CommandLineChoices choices = ParseCommandLine(GetCommandLineA());
+    SilentRun = choices.silent;
     RestrictDllLoading();
+    StartLog(choices.logFile);
     RegisterDebugShutdownHandler();
     InitDrawing();
     InitProcess();
+    if (SilentRun) RunSilently(choices.destination);
     InitSetup();
-    ChooseFirstPage();
+    TakeDestination(choices.destination);
+    ChooseFirstPage(choices.mode);
     SetupState.PaintHook = ShowCurrentPage;
     SetupState.LastPage = 5;
     SetupState.WindowCaption = SetupVariables.n + " Setup";
     RunMessageLoop();
-    ExitProgram(InstallFailed() ? 1 : 0);
+    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "support/silent_run.h"
 #include "support/strings.h"
 
 Text IniFileName;
@@ -50,7 +51,9 @@ void IniWriteString(const Text& section, const Text& key, const Text& value) {
     if (IniErrorShown) return;
     // Shown once: a run that cannot write its INI file would otherwise box on every key.
     const uint32_t kOkCancelHand = 0x11;
-    PlatMessageBoxTopmost(("In File: " + IniFileName).c_str(), "IniFile WriteError", kOkCancelHand);
+    Text text = "In File: " + IniFileName;
+    if (!DivertedBox("IniFile WriteError", text.c_str()))
+        PlatMessageBoxTopmost(text.c_str(), "IniFile WriteError", kOkCancelHand);
     IniErrorShown = true;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "support/shutdown.h"
+#include "support/silent_run.h"
 #include "ui/window_placement.h"
 
 namespace {
@@ -82,12 +83,12 @@ void CenterDialog(WindowHandle reference, WindowHandle dialog) {
 }
 
 bool ErrorBox(const Text& text) {
-    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND);
+    if (!DivertedBox("ERROR", text.c_str())) MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND);
     return true;
 }
 
 void FailAndHalt(const Text& text) {
     Text message = text + " Failed...";
-    MessageBoxA(nullptr, message.c_str(), "", MB_OK);
+    if (!DivertedBox("", message.c_str())) MessageBoxA(nullptr, message.c_str(), "", MB_OK);
     ExitProgram(1);
 }

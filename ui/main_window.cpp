@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "script/setup_script.h"
+#include "support/silent_run.h"
 #include "ui/dialogs.h"
 #include "ui/drawing.h"
 #include "ui/main_window_layout.h"
@@ -223,7 +224,9 @@ void RunMessageLoop() {
 bool IsChecked(int slot) {
     if (slot < 1 || slot > kControlSlotCount) return false;
     HWND control = static_cast<HWND>(SetupState.ControlSlots[slot]);
-    return control && SendMessageA(control, BM_GETCHECK, 0, 0) != 0;
+    // A silent run has no controls; its boxes stand as start-up set their states.
+    if (!control) return SilentRun && SetupState.ControlStates[slot] == '1';
+    return SendMessageA(control, BM_GETCHECK, 0, 0) != 0;
 }
 
 Text GetControlText(WindowHandle control) {
