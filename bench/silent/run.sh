@@ -6,7 +6,8 @@
 #     FindFirstFileA/CopyFileA loop, run as a process of its own on the same files.
 #  2. The fixed cost: "Setup.exe /S" with an empty [Files] section against a
 #     Win32 program that does nothing.
-# Usage: bench/silent/run.sh [rounds] (default 5)
+# Usage: bench/silent/run.sh [rounds] (default 5; under the i386 emulator a
+# round of the copy takes minutes)
 set -eu
 
 rounds=${1:-5}
@@ -82,7 +83,7 @@ def empty_program():
     return whole("empty", "C:\\empty_program.exe")
 
 def compare(title, ours, floor, count):
-    ours(); floor()  # warm the page cache and the prefix once
+    floor()  # warms the page cache and the prefix for both
     a, b = [], []
     for i in range(count):
         first, second = ((ours, a), (floor, b)) if i % 2 == 0 else ((floor, b), (ours, a))

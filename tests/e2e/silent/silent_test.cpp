@@ -80,7 +80,7 @@ std::vector<std::string> LoggedLines(const std::string& logFile) {
     return std::vector<std::string>(lines.begin() + 3, lines.end());
 }
 
-TEST(Silent, DefaultsInstallWhatTheAutomaticModeWouldWithTheLog) {
+TEST(Unattended, DefaultsInstallWhatTheAutomaticModeWouldWithTheLog) {
     const char kDest[] = "C:\\Program Files\\Vst\\SilentDemo";
     std::string package = MakePackage("defaults", DemoScript("Silent Demo", "~v\\~b", "~z=0\r\n~u=0\r\n"),
                                       {{"readme.txt", "Read me first.\r\n"}, {"notes.txt", "Notes.\r\n"}});
@@ -111,7 +111,7 @@ TEST(Silent, DefaultsInstallWhatTheAutomaticModeWouldWithTheLog) {
                                                               "Setup successfully completed..."}));
 }
 
-TEST(Silent, DestinationTakesTheRestOfTheLineWithOrWithoutQuotes) {
+TEST(Unattended, DestinationTakesTheRestOfTheLineWithOrWithoutQuotes) {
     std::string package = MakePackage("destination", DemoScript("Dest Demo", "C:\\Out\\Script Choice", "~z=1\r\n~u=1\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}});
     const struct {
@@ -131,7 +131,7 @@ TEST(Silent, DestinationTakesTheRestOfTheLineWithOrWithoutQuotes) {
     EXPECT_FALSE(driver::FileExists("C:\\Out\\Script Choice\\readme.txt"));
 }
 
-TEST(Silent, FailedCopyEndsWithOneAndLogsItsErrorLines) {
+TEST(Unattended, FailedCopyEndsWithOneAndLogsItsErrorLines) {
     CreateDirectoryA("C:\\Out", nullptr);
     CreateDirectoryA("C:\\Out\\Held", nullptr);
     driver::WriteTextFile("C:\\Out\\Held\\readme.txt", "held open\r\n");
@@ -153,7 +153,37 @@ TEST(Silent, FailedCopyEndsWithOneAndLogsItsErrorLines) {
     EXPECT_EQ(lines[3], "Setup completed with errors.");
 }
 
-TEST(Silent, WithoutAScriptNothingIsInstalledAndNoBoxAppears) {
+TEST(Unattended, TheLogOfAWizardRunHoldsThePagesLines) {
+    CreateDirectoryA("C:\\Out", nullptr);
+    CreateDirectoryA("C:\\Out\\Shown", nullptr);
+    driver::WriteTextFile("C:\\Out\\Shown\\readme.txt", "held open\r\n");
+    HANDLE held = CreateFileA("C:\\Out\\Shown\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::string package = MakePackage("wizard-log", DemoScript("Shown", "C:\\Out\\Shown", "~z=0\r\n~u=0\r\n"),
+                                      {{"readme.txt", "Read me.\r\n"}, {"notes.txt", "Notes.\r\n"}});
+    Session s;
+    std::string why;
+    ASSERT_TRUE(Start(s, package, "/LOG=wizard.log AUTO", &why)) << why;
+    WaitForPage(s, kReady);
+    auto c = Press(s, kNext, kCompleted);
+    CloseHandle(held);
+    const driver::Control* box = VisibleControl(c, kSharedId);
+    ASSERT_NE(box, nullptr) << Describe(c);
+    driver::ClickControl(s.window, kOk);
+    EXPECT_TRUE(WaitForEnd(s));
+    EXPECT_EQ(s.exitCode, 1u);
+    Stop(s);
+    // The box shows the page's opening "Copying..." and an empty line, then what the run added.
+    std::vector<std::string> shown = Lines(box->text);
+    ASSERT_GT(shown.size(), 2u) << box->text;
+    std::vector<std::string> logged = LoggedLines(driver::JoinPath(package, "wizard.log"));
+    EXPECT_EQ(logged, std::vector<std::string>(shown.begin() + 2, shown.end())) << box->text;
+    ASSERT_FALSE(logged.empty());
+    EXPECT_EQ(logged.front().rfind("ERROR: ", 0), 0u) << logged.front();
+    EXPECT_EQ(logged.back(), "Setup completed with errors.");
+}
+
+TEST(Unattended, WithoutAScriptNothingIsInstalledAndNoBoxAppears) {
     std::string package = driver::ScratchFolder("no-script");
     ASSERT_TRUE(driver::CopyFileTo(driver::SetupExePath(), driver::JoinPath(package, "Setup.exe")));
     SilentRun run = RunWatched(package, "/S /LOG=setup.log");
@@ -162,7 +192,7 @@ TEST(Silent, WithoutAScriptNothingIsInstalledAndNoBoxAppears) {
               std::vector<std::string>{"Setup Error: Missing Setup ISU file"});
 }
 
-TEST(Silent, ASecondCopyWhileOneIsOpenInstallsNothing) {
+TEST(Unattended, ASecondCopyWhileOneIsOpenInstallsNothing) {
     std::string package = MakePackage("second", DemoScript("Second", "C:\\Out\\Second", "~z=1\r\n~u=1\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}});
     Session first;
@@ -177,7 +207,7 @@ TEST(Silent, ASecondCopyWhileOneIsOpenInstallsNothing) {
     Stop(first);
 }
 
-TEST(Silent, TheInstalledProgramIsNotStarted) {
+TEST(Unattended, TheInstalledProgramIsNotStarted) {
     std::string script = DemoScript("Launch", "C:\\Out\\Launch", "~z=1\r\n~u=1\r\n~y=i\r\n");
     script.replace(script.find("*.txt=~a"), 8, "Probe.exe=~a\r\n*.txt=~a");
     std::string package = MakePackage("launch", script, {{"readme.txt", "Read me.\r\n"}});
@@ -190,7 +220,7 @@ TEST(Silent, TheInstalledProgramIsNotStarted) {
     EXPECT_FALSE(driver::FileExists("C:\\Out\\Launch\\launched.txt"));
 }
 
-TEST(Silent, DestinationWithoutSilentOpensTheWizardWithTheFolderInTheField) {
+TEST(Unattended, DestinationWithoutSilentOpensTheWizardWithTheFolderInTheField) {
     std::string package = MakePackage("wizard", DemoScript("Typed", "C:\\Out\\Script Choice", "~z=1\r\n~u=1\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}});
     Session s;
