@@ -55,11 +55,11 @@ SilentRun RunWatched(const std::string& package, const std::string& arguments) {
     return run;
 }
 
-#define EXPECT_SILENT_END(run, code)                                                           \
-    do {                                                                                       \
-        EXPECT_TRUE((run).ended) << "Setup did not end";                                       \
-        EXPECT_EQ((run).exitCode, static_cast<DWORD>(code));                                   \
-        EXPECT_EQ((run).visibleWindows, "") << "windows of the silent run became visible";     \
+#define EXPECT_SILENT_END(run, code)                                                       \
+    do {                                                                                   \
+        EXPECT_TRUE((run).ended) << "Setup did not end";                                   \
+        EXPECT_EQ((run).exitCode, static_cast<DWORD>(code));                               \
+        EXPECT_EQ((run).visibleWindows, "") << "windows of the silent run became visible"; \
     } while (0)
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -106,13 +106,14 @@ TEST(Unattended, DefaultsInstallWhatTheAutomaticModeWouldWithTheLog) {
     EXPECT_EQ(header[0].rfind("Setup started 20", 0), 0u) << header[0];
     EXPECT_EQ(header[1], "Installer: " + driver::JoinPath(package, "Setup.exe"));
     EXPECT_EQ(header[2], "Arguments: /s /LOG=setup.log");
-    EXPECT_EQ(LoggedLines(logFile), (std::vector<std::string>{"Copy Program Files", "Make Program Group",
-                                                              "Set Registry Entries", " ",
-                                                              "Setup successfully completed..."}));
+    EXPECT_EQ(LoggedLines(logFile),
+              (std::vector<std::string>{"Copy Program Files", "Make Program Group", "Set Registry Entries", " ",
+                                        "Setup successfully completed..."}));
 }
 
 TEST(Unattended, DestinationTakesTheRestOfTheLineWithOrWithoutQuotes) {
-    std::string package = MakePackage("destination", DemoScript("Dest Demo", "C:\\Out\\Script Choice", "~z=1\r\n~u=1\r\n"),
+    std::string package = MakePackage("destination",
+                                      DemoScript("Dest Demo", "C:\\Out\\Script Choice", "~z=1\r\n~u=1\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}});
     const struct {
         const char* arguments;
@@ -228,6 +229,7 @@ TEST(Unattended, DestinationWithoutSilentOpensTheWizardWithTheFolderInTheField) 
     ASSERT_TRUE(Start(s, package, "/D=C:\\Out\\Typed Folder", &why)) << why;
     auto c = WaitForPage(s, kWelcome);
     EXPECT_EQ(PageShown(c), kWelcome) << Describe(c);
+    EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Out\\Typed Folder") << "the field, not yet shown";
     c = Press(s, kNext, kDestination);
     ASSERT_EQ(PageShown(c), kDestination) << Describe(c);
     EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Out\\Typed Folder");
