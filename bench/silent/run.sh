@@ -6,16 +6,19 @@
 #     FindFirstFileA/CopyFileA loop, run as a process of its own on the same files.
 #  2. The fixed cost: "Setup.exe /S" with an empty [Files] section against a
 #     Win32 program that does nothing.
-# Usage: bench/silent/run.sh [rounds] (default 5; under the i386 emulator a
-# round of the copy takes minutes)
+#     And the same against a program that only loads Setup.exe's system DLLs,
+#     which tells the cost of those imports from Setup's own.
+# Usage: bench/silent/run.sh [rounds] [all|copy|fixed] (default 5 all; under the
+# i386 emulator a round of the copy takes a minute or more)
 set -eu
 
 rounds=${1:-5}
+part=${2:-all}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$src/build/win}
 
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" >/dev/null
-cmake --build "$build" --target Setup copy_floor empty_program -j2 >/dev/null
+cmake --build "$build" --target Setup copy_floor empty_program imports_program -j2 >/dev/null
 
 template=$("$src/tools/wine-prefix.sh" "$build")
 work=$build/bench-silent
@@ -29,7 +32,7 @@ wineserver -p
 
 c=$work/prefix/drive_c
 mkdir -p "$c/pkg" "$c/empty"
-python3 - "$c/pkg" <<'PY'
+[ "$part" = fixed ] || python3 - "$c/pkg" <<'PY'
 import os, random, sys
 random.seed(1)
 root = sys.argv[1]
@@ -46,11 +49,12 @@ printf '[AppName]\r\n~n=Bench\r\n~b=Bench\r\n~u=Bench\r\n\r\n[Paths]\r\n~a=C:\\d
 printf '[AppName]\r\n~n=Empty\r\n~b=Empty\r\n~u=Empty\r\n\r\n[Paths]\r\n~a=C:\\empty-dest\r\n~i=Empty\r\n\r\n[Files]\r\n\r\n[Options]\r\n~z=1\r\n~u=1\r\n\r\n[0]\r\nEmpty.\r\n' >"$c/empty/Setup.isu"
 cp "$build/startup/Setup.exe" "$c/pkg/"
 cp "$build/startup/Setup.exe" "$c/empty/"
-cp "$build/bench/copy/copy_floor.exe" "$build/bench/silent/empty_program.exe" "$c/"
+cp "$build/bench/copy/copy_floor.exe" "$build/bench/silent/empty_program.exe" \
+    "$build/bench/silent/imports_program.exe" "$c/"
 
-python3 - "$work" "$rounds" <<'PY'
+python3 - "$work" "$rounds" "$part" <<'PY'
 import os, shutil, statistics, subprocess, sys, time
-work, rounds = sys.argv[1], int(sys.argv[2])
+work, rounds, part = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 c = os.path.join(work, "prefix", "drive_c")
 
 def whole(folder, *command):
@@ -82,6 +86,9 @@ def setup_empty():
 def empty_program():
     return whole("empty", "C:\\empty_program.exe")
 
+def imports_program():
+    return whole("empty", "C:\\imports_program.exe")
+
 def compare(title, ours, floor, count):
     floor()  # warms the page cache and the prefix for both
     a, b = [], []
@@ -98,10 +105,14 @@ def compare(title, ours, floor, count):
     print("median of the rounds' own ratios: %.2fx" % statistics.median([x / y for x, y in zip(a, b)]))
     print()
 
-compare("Setup.exe /S against copy_floor, 2000 small files + 4 x 32 MiB (target <= 1.10x)",
-        setup_copy, floor_copy, rounds)
-compare("fixed cost: Setup.exe /S with an empty [Files] against an empty Win32 program",
-        setup_empty, empty_program, max(rounds, 10))
+if part != "fixed":
+    compare("Setup.exe /S against copy_floor, 2000 small files + 4 x 32 MiB (target <= 1.10x)",
+            setup_copy, floor_copy, rounds)
+if part != "copy":
+    compare("fixed cost: Setup.exe /S with an empty [Files] against an empty Win32 program",
+            setup_empty, empty_program, max(rounds, 10))
+    compare("the same against a program that only loads Setup.exe's system DLLs",
+            setup_empty, imports_program, max(rounds, 10))
 PY
 wineserver -k
 rm -rf "$c/pkg" "$c/dest"
