@@ -12,13 +12,19 @@
 #include "script/setup_script.h"
 #include "state/setup_state.h"
 #include "support/files.h"
+#include "support/silent_run.h"
+
+// The pauses let a person read the last lines; nobody watches a silent run.
+static void PauseForTheReader(uint32_t milliseconds) {
+    if (!SilentRun) PlatSleep(milliseconds);
+}
 
 static void StepDone(const char* line) {
     EndFailureStep();
     ReportProgress(kProgressStatus, kLineKindStep, line);
 }
 
-static Text InstallerPath() {
+Text InstallerPath() {
     char buffer[260];
     PlatModulePath(buffer, sizeof buffer);
     return Text(buffer);
@@ -54,11 +60,12 @@ void InstallRun(const IconChoices& choices) {
         WriteUninstallLog(choices);
         EndFailureStep();
     }
-    if (WantsLaunch(SetupScript.LaunchMode)) LaunchInstalledProgram();
-    PlatSleep(100);
+    // Deployments never start what they install.
+    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
+    PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());
-    PlatSleep(500);
+    PauseForTheReader(500);
     ReportProgress(kProgressEnd);
     RepaintWindow(SetupState.MainWindowHandle);
     ShowCursorNow(SetupState.ArrowCursor);

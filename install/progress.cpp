@@ -5,6 +5,7 @@
 #include "install/progress_rules.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
+#include "support/run_log.h"
 
 constexpr uint32_t kSpinnerInterval = 100;
 
@@ -26,6 +27,7 @@ void RepaintWindow(WindowHandle window) {
 
 static void AppendToPage(const Text& line) {
     SetupState.PageBody += line;
+    LogPageLine(line);
     RepaintWindow(SetupState.MainWindowHandle);
 }
 

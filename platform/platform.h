@@ -68,6 +68,7 @@ PlatError PlatSystemDirectory(char* buffer, size_t size);
 using PlatFile = void*;
 PlatError PlatOpenRead(const char* name, PlatFile* file);
 PlatError PlatCreateWrite(const char* name, PlatFile* file);  // creates or truncates
+PlatError PlatOpenAppend(const char* name, PlatFile* file);   // creates or opens, positioned at the end
 // *got is 0 at the end of the file.
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got);
 PlatError PlatWrite(PlatFile file, const void* buffer, size_t size);  // all of it, or the reason why not
@@ -99,6 +100,10 @@ PlatError PlatStartHidden(void* ownerWindow, const char* file, const char* param
 // would name another file).
 PlatError PlatModulePath(char* buffer, size_t size);
 uint32_t PlatTickCount();
+struct PlatDateTime {
+    int year, month, day, hour, minute, second;
+};
+PlatDateTime PlatLocalTime();
 void PlatSleep(uint32_t milliseconds);
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);

@@ -153,9 +153,16 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
+namespace {
+bool LastPassFoundScript = false;
+}
+
+bool ScriptFound() { return LastPassFoundScript; }
+
 void InterpretScript(ScriptPass pass) {
     SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
     Text name = ChooseScriptFile();
+    LastPassFoundScript = !name.empty();
     if (name.empty()) return;
     // A file that exists but cannot be opened reads as an empty script.
     PlatFile file;

@@ -48,3 +48,5 @@ enum class ScriptPass { StartupPass, InstallPass };
 // Reads the chosen script file (Setup.isu, else Install.isu) and fills
 // SetupScript and SetupVariables.
 void InterpretScript(ScriptPass pass);
+// False when the last pass found no script to read (after its "Setup Error" box).
+bool ScriptFound();

@@ -13,3 +13,17 @@ struct RunMode {
     bool autoMode;  // only for a first argument of exactly "AUTO"
 };
 RunMode RunModeFromCommandLine(const char* commandLine);
+
+// Everything the command line asks for. The unattended arguments (/S, /D=,
+// /LOG=, in any case) are taken out first; the arguments left over choose the
+// page and the automatic mode exactly as RunModeFromCommandLine does.
+struct CommandLineChoices {
+    RunMode mode;
+    bool silent;       // /S: no window, no box, the automatic mode's choices
+    Text destination;  // /D=: the rest of the line, quotes removed; empty when not given
+    Text logFile;      // /LOG=<file>; empty when not given
+};
+CommandLineChoices ParseCommandLine(const char* commandLine);
+
+// What follows the program's own name, as typed (for the log's header).
+Text CommandLineArguments(const char* commandLine);

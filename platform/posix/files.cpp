@@ -214,6 +214,7 @@ static PlatError OpenFile(const char* name, const char* mode, PlatFile* file) {
 
 PlatError PlatOpenRead(const char* name, PlatFile* file) { return OpenFile(name, "rb", file); }
 PlatError PlatCreateWrite(const char* name, PlatFile* file) { return OpenFile(name, "wb", file); }
+PlatError PlatOpenAppend(const char* name, PlatFile* file) { return OpenFile(name, "ab", file); }
 
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {
     FILE* f = static_cast<FILE*>(file);

@@ -36,6 +36,13 @@ uint32_t PlatTickCount() {
 
 void PlatSleep(uint32_t milliseconds) { usleep(milliseconds * 1000u); }
 
+PlatDateTime PlatLocalTime() {
+    time_t now = time(nullptr);
+    tm t;
+    localtime_r(&now, &t);
+    return PlatDateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
 void PlatExitProcess(int code) { _exit(code); }
 
 void PlatFakeWindowClass(const char* className) { snprintf(windowClass, sizeof(windowClass), "%s", className ? className : ""); }

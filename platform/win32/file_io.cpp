@@ -17,6 +17,11 @@ PlatError PlatCreateWrite(const char* name, PlatFile* file) {
     return Opened(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
+PlatError PlatOpenAppend(const char* name, PlatFile* file) {
+    return Opened(
+        CreateFileA(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+}
+
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {
     DWORD n = 0;
     BOOL ok = ReadFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &n, nullptr);

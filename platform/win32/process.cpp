@@ -13,4 +13,10 @@ PlatError PlatModulePath(char* buffer, size_t size) {
 uint32_t PlatTickCount() { return GetTickCount(); }
 void PlatSleep(uint32_t milliseconds) { Sleep(milliseconds); }
 
+PlatDateTime PlatLocalTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return PlatDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 void PlatExitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }
