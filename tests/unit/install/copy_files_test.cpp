@@ -208,10 +208,7 @@ TEST_F(CopyFilesTest, AFolderThatCannotBeCreatedIsAnErrorLineOnce) {
     std::string blocker = dest + "\\NotAFolder";
     WriteFileText(blocker, "a file where a folder should be");
     SetupVariables.a = Text(blocker);
-    InterpretInstallPass("[Files]
-*.txt=~a
-*.ini=~a
-");
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\n*.ini=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(std::string(SetupState.PageBody.view()),
               "\rERROR: Cannot create the folder " + blocker + ": " + SystemText(ERROR_ALREADY_EXISTS) +
