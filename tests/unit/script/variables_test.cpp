@@ -97,20 +97,23 @@ TEST_F(Lookup, UninstallStringGivesTheCommonFolder) {
     SetMachine(kVersionKey, "CommonFilesDir", "C:\\Common");
     struct Case {
         const char* name;
-        const char* uninstallString;
-        const char* c;
+        std::string uninstallString;
+        std::string c;
     } cases[] = {
         {"UnFolder", "C:\\Tools\\Uninst\\Vazararo.exe", "C:\\Tools\\Uninst\\"},
         {"UnRootOnly", "Vazararo.exe\\", "C:\\Common\\Base"},  // the last "\" is not examined
         {"UnNoBackslash", "Vazararo.exe", "C:\\Common\\Base"},
         {"UnEmpty", "", "C:\\Common\\Base"},
         {"UnTrailing", "C:\\A\\B\\", "C:\\A\\"},
+        // The 255 characters after the "\" go, not the last 255.
+        {"UnLong255", "C:\\U\\" + std::string(255, 'x'), "C:\\U\\"},
+        {"UnLong300", "C:\\U\\" + std::string(255, 'x') + std::string(45, 'y'), "C:\\U\\" + std::string(45, 'y')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString);
+        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString.c_str());
         InterpretBytes(ScriptPass::StartupPass, std::string("[AppName]\r\n~b=Base\r\n~u=") + c.name + "\r\n");
-        EXPECT_EQ(SetupVariables.c, c.c);
+        EXPECT_EQ(SetupVariables.c, c.c.c_str());
     }
 }
 
