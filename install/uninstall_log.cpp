@@ -8,6 +8,7 @@
 #include "script/setup_variables.h"
 #include "ui/main_window.h"
 #include "state/setup_state.h"
+#include "support/strings.h"
 
 static UninstallLogFacts GatherFacts() {
     UninstallLogFacts f;
@@ -28,6 +29,12 @@ static UninstallLogFacts GatherFacts() {
 
 void WriteUninstallLog() {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
+    if (name.size() > kLongestFileName) {
+        ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
+                             IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
+                         0);
+        return;
+    }
     Text text = UninstallLogText(GatherFacts());
     PlatFile file;
     if (PlatError code = PlatCreateWrite(name.c_str(), &file)) {
