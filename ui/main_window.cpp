@@ -46,6 +46,11 @@ constexpr UINT kClassicMetricsSize = 340;
 WindowOrigin MainWindowOrigin = {0, 0};
 WNDPROC DestinationFieldDefault = nullptr;
 bool ButtonsHaveFont = false;
+// The control and font each slot last had: WM_SETFONT makes an edit control
+// lay its whole text out again, which took seconds per paint with a long
+// welcome text or destination.
+WindowHandle FontSentTo[kControlSlotCount + 1] = {};
+FontHandle FontSent = nullptr;
 bool SeenWindowPosition = false;
 WINDOWPOS LastWindowPosition = {};
 
@@ -93,7 +98,14 @@ void PaintMainWindow(HWND window) {
         for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
         ButtonsHaveFont = true;
     }
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SendFont(SetupState.ControlSlots[slot]);
+    bool newFont = FontSent != SetupState.ControlFont;
+    FontSent = SetupState.ControlFont;
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        WindowHandle control = SetupState.ControlSlots[slot];
+        if (!newFont && FontSentTo[slot] == control) continue;
+        SendFont(control);
+        FontSentTo[slot] = control;
+    }
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
