@@ -127,15 +127,19 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
     LastWindowPosition = position;
 }
 
-void CloseMainWindow(HWND window) {
-    DeleteObject(SetupState.ControlFont);
-    SetupState.ControlFont = nullptr;
-    DestroyWindow(window);
-}
-
 LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!SetupState.CommandHook) return DefWindowProcA(window, message, wParam, lParam);
     return SetupState.CommandHook(window, message, wParam, lParam);
+}
+
+// A multi-line edit answers Escape with a close message to its parent rather
+// than leaving the key to the dialog manager; so every close message, not only
+// the dialog manager's Escape, is the wizard's cancel command.
+void AskToClose(HWND window) {
+    if (SetupState.CommandHook)
+        RunCommandHook(window, WM_COMMAND, IDCANCEL, 0);
+    else
+        EndMainWindow();
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -143,7 +147,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: CreateControlFont(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: PaintMainWindow(window); return 0;
-    case WM_CLOSE: CloseMainWindow(window); return 0;
+    case WM_CLOSE: AskToClose(window); return 0;
     // Refused: a log-off in the middle of copying would leave half an install.
     case WM_QUERYENDSESSION: return 0;
     case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
@@ -188,6 +192,12 @@ void RegisterMainClass() {
 }
 
 }  // namespace
+
+void EndMainWindow() {
+    DeleteObject(SetupState.ControlFont);
+    SetupState.ControlFont = nullptr;
+    DestroyWindow(MainWindow());
+}
 
 void CentreOnDesktop() {
     RECT desktop = {};

@@ -46,16 +46,14 @@ void ApplyButtonCode(WizardButton& button, const Text& code) {
     }
 }
 
-void CloseMainWindow() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
-
 void AskToCancel() {
     if (SetupState.WizardPage == 5) {
-        CloseMainWindow();
+        EndMainWindow();
         return;
     }
     int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
                              MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) CloseMainWindow();
+    if (answer == IDYES) EndMainWindow();
 }
 
 void GoToPage(int32_t page) {
@@ -126,7 +124,7 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
         AskToCancel();
         return 0;
     case 2004:
-        CloseMainWindow();
+        EndMainWindow();
         return 0;
     case 2010:
         Browse();
