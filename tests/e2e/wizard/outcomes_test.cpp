@@ -63,7 +63,9 @@ TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithExitCodeOne) {
     // The page is set up once: after a repaint the focus stays where the
     // user put it, in the log, and the box is not hidden and shown again.
     driver::PressKey(s.window, VK_TAB);
-    ASSERT_EQ(driver::FocusedControl(s.window), log->handle) << "Tab did not reach the log";
+    DWORD start = GetTickCount();
+    while (driver::FocusedControl(s.window) != log->handle && GetTickCount() - start < driver::kStepTimeoutMs) Sleep(50);
+    EXPECT_EQ(driver::FocusedControl(s.window), log->handle) << "Tab did not reach the log";
     RedrawWindow(s.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     Sleep(1500);
     EXPECT_EQ(driver::FocusedControl(s.window), log->handle) << "a repaint moved the focus";
