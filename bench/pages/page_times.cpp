@@ -29,11 +29,44 @@ struct Figures {
     }
 };
 
+struct Probe {
+    int id;
+    bool visible;
+};
+BOOL CALLBACK FindVisible(HWND child, LPARAM lParam) {
+    Probe& probe = *reinterpret_cast<Probe*>(lParam);
+    if (GetDlgCtrlID(child) == probe.id && IsWindowVisible(child)) probe.visible = true;
+    return TRUE;
+}
+
+// Polls visibility only: reading the controls' texts, as the tests' page
+// check does, would itself copy the 1 MB welcome text at every poll.
+bool ControlVisible(HWND window, int id) {
+    Probe probe{id, false};
+    EnumChildWindows(window, FindVisible, reinterpret_cast<LPARAM>(&probe));
+    return probe.visible;
+}
+
+// The control whose appearance marks each page the benchmark waits for.
+int MarkOf(Page page) {
+    switch (page) {
+    case kWelcome: return kSharedId;
+    case kDestination: return kDestinationField;
+    case kCompleted: return kOk;
+    default: return 0;
+    }
+}
+
 DWORD Timed(const Session& s, int button, Page expected) {
     DWORD start = GetTickCount();
     driver::ClickControl(s.window, button);
-    auto c = WaitForPage(s, expected, kLongWaitMs);
-    if (PageShown(c) != expected) std::printf("  (no %s page after %lu ms)\n", PageName(expected), GetTickCount() - start);
+    while (!ControlVisible(s.window, MarkOf(expected)) || (expected == kWelcome && ControlVisible(s.window, kDestinationField))) {
+        if (GetTickCount() - start > kLongWaitMs) {
+            std::printf("  (no %s page after %lu ms)\n", PageName(expected), GetTickCount() - start);
+            break;
+        }
+        Sleep(10);
+    }
     return GetTickCount() - start;
 }
 
@@ -60,6 +93,7 @@ void PageChanges(const char* name, size_t textBytes, int rounds, Figures& next, 
         next.times.push_back(Timed(s, kNext, kDestination));
         back.times.push_back(Timed(s, kBack, kWelcome));
     }
+    driver::CloseAnsweringYes(s.window, s.process.id, driver::kStepTimeoutMs);
     Stop(s);
 }
 
@@ -76,6 +110,8 @@ DWORD CopyingPage(const char* name, const std::string& destination) {
     }
     WaitForPage(s, kReady, kLongWaitMs);
     DWORD ms = Timed(s, kNext, kCompleted);
+    driver::ClickControl(s.window, kOk);
+    WaitForEnd(s);
     Stop(s);
     return ms;
 }
