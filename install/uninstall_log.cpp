@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/strings.h"
 
 static UninstallLogFacts GatherFacts(const IconChoices& choices) {
     UninstallLogFacts f;
@@ -25,6 +26,12 @@ static UninstallLogFacts GatherFacts(const IconChoices& choices) {
 
 void WriteUninstallLog(const IconChoices& choices) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
+    if (name.size() > kLongestFileName) {
+        ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
+                             IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
+                         0);
+        return;
+    }
     Text text = UninstallLogText(GatherFacts(choices));
     PlatFile file;
     if (PlatError code = PlatCreateWrite(name.c_str(), &file)) {

@@ -78,5 +78,5 @@ Text UninstallLogText(const UninstallLogFacts& f) {
 }
 
 Text UninstallLogName(const Text& o, const Text& n) {
-    return (WithTrailingBackslash(o) + n + ".uns").Sub(0, 259);
+    return WithTrailingBackslash(o) + n + ".uns";
 }

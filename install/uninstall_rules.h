@@ -2,6 +2,7 @@
 // ".uns" log that the separate uninstaller reads. Window-free and tested natively.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "script/setup_script.h"
@@ -32,5 +33,7 @@ struct UninstallLogFacts {
 
 // The whole log, every line ended by CR LF.
 Text UninstallLogText(const UninstallLogFacts& facts);
-// The log's file name, cut to the platform's 259 characters.
+// The log's file name, whole: cut to the platform's limit it would lose ".uns",
+// and no uninstaller would find it.
 Text UninstallLogName(const Text& o, const Text& n);
+constexpr size_t kLongestFileName = 259;

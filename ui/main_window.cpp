@@ -46,6 +46,11 @@ constexpr UINT kClassicMetricsSize = 340;
 WindowOrigin MainWindowOrigin = {0, 0};
 WNDPROC DestinationFieldDefault = nullptr;
 bool ButtonsHaveFont = false;
+// The control and font each slot last had: WM_SETFONT makes an edit control
+// lay its whole text out again, which took seconds per paint with a long
+// welcome text or destination.
+WindowHandle FontSentTo[kControlSlotCount + 1] = {};
+FontHandle FontSent = nullptr;
 bool SeenWindowPosition = false;
 WINDOWPOS LastWindowPosition = {};
 
@@ -93,7 +98,14 @@ void PaintMainWindow(HWND window) {
         for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
         ButtonsHaveFont = true;
     }
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SendFont(SetupState.ControlSlots[slot]);
+    bool newFont = FontSent != SetupState.ControlFont;
+    FontSent = SetupState.ControlFont;
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        WindowHandle control = SetupState.ControlSlots[slot];
+        if (!newFont && FontSentTo[slot] == control) continue;
+        SendFont(control);
+        FontSentTo[slot] = control;
+    }
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
@@ -115,15 +127,19 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
     LastWindowPosition = position;
 }
 
-void DestroyMainWindow(HWND window) {
-    DeleteObject(SetupState.ControlFont);
-    SetupState.ControlFont = nullptr;
-    DestroyWindow(window);
-}
-
 LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!SetupState.CommandHook) return DefWindowProcA(window, message, wParam, lParam);
     return SetupState.CommandHook(window, message, wParam, lParam);
+}
+
+// A multi-line edit answers Escape with a close message to its parent rather
+// than leaving the key to the dialog manager; so every close message, not only
+// the dialog manager's Escape, is the wizard's cancel command.
+void AskToClose(HWND window) {
+    if (SetupState.CommandHook)
+        RunCommandHook(window, WM_COMMAND, IDCANCEL, 0);
+    else
+        EndMainWindow();
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -131,7 +147,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: CreateControlFont(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: PaintMainWindow(window); return 0;
-    case WM_CLOSE: DestroyMainWindow(window); return 0;
+    case WM_CLOSE: AskToClose(window); return 0;
     // Refused: a log-off in the middle of copying would leave half an install.
     case WM_QUERYENDSESSION: return 0;
     case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
@@ -176,6 +192,12 @@ void RegisterMainClass() {
 }
 
 }  // namespace
+
+void EndMainWindow() {
+    DeleteObject(SetupState.ControlFont);
+    SetupState.ControlFont = nullptr;
+    DestroyWindow(MainWindow());
+}
 
 void CentreOnDesktop() {
     RECT desktop = {};

@@ -9,6 +9,8 @@
 void RunMessageLoop();
 void CreateMainWindow();
 void CentreOnDesktop();
+// Destroys the window without asking; the message loop then ends.
+void EndMainWindow();
 void PaintPageFrame();
 // True when the control in the slot (1..13) is a ticked check box; false for an empty slot.
 bool IsChecked(int slot);

@@ -17,16 +17,14 @@ namespace {
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
 HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
 
-void AskMainWindowToClose() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
-
 void AskToCancel() {
     if (SetupState.WizardPage == kCopyingPage) {
-        AskMainWindowToClose();
+        EndMainWindow();
         return;
     }
     int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
                              MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) AskMainWindowToClose();
+    if (answer == IDYES) EndMainWindow();
 }
 
 void GoToPage(int32_t page) {
@@ -92,7 +90,7 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
         AskToCancel();
         return 0;
     case kOkButtonId:
-        AskMainWindowToClose();
+        EndMainWindow();
         return 0;
     case kBrowseButtonId:
         Browse();

@@ -16,13 +16,29 @@
 
 namespace {
 
-Text ShownLog;  // the run's log as the completed page last put it into the text box
+// What the text box holds: setting a long text again at every paint cost
+// seconds with a large welcome text.
+Text TextBoxHolds;
+bool CompletedShown = false;  // the completed state's controls are set up
 
 HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
 
 Text FieldText(int slot) { return GetControlText(SetupState.ControlSlots[slot]); }
 
 void SetFieldText(int slot, const Text& text) { SetWindowTextA(Slot(slot), text.c_str()); }
+
+// Returns false when the box held the text already.
+bool SetTextBox(const Text& text) {
+    if (TextBoxHolds == text) return false;
+    TextBoxHolds = text;
+    SetFieldText(kSlotTextBox, text);
+    return true;
+}
+
+void ScrollToStart(int slot) {
+    LRESULT first = SendMessageA(Slot(slot), EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (first > 0) SendMessageA(Slot(slot), EM_LINESCROLL, 0, -first);
+}
 
 void SelectAllOf(int slot) { SendMessageA(Slot(slot), EM_SETSEL, 0, 255); }
 
@@ -73,9 +89,10 @@ void WelcomePage() {
         HideAllPageControls();
         SetupVariables.a = FieldText(kSlotDestination);
     }
-    // Set at every paint: a repaint scrolls the welcome text back to its start.
+    // A repaint scrolls the welcome text back to its start, as setting the
+    // text at every paint always did.
     ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
-    SetWindowTextA(Slot(kSlotTextBox), SetupScript.WelcomeText.c_str());
+    if (!SetTextBox(SetupScript.WelcomeText)) ScrollToStart(kSlotTextBox);
 }
 
 void DestinationPage() {
@@ -150,38 +167,43 @@ void ReadyPage() {
 }
 
 void CopyingPage() {
-    HideAllPageControls();
     SetupState.PageTitle = "Copying Files";
     if (Entering(kCopyingPage)) {
+        // Once per visit: hidden at every paint, the spinner label the run
+        // shows went at the first repaint, and a failed run's log box came
+        // back at each paint, which asked for the next one without end.
+        HideAllPageControls();
+        CompletedShown = false;
         SetupState.PageBody = "\r\rCopying...\r";
         SetupState.InstallPending = kInstallRequested;
     }
     if (SetupState.InstallPending == kInstallRequested) {
         SetWizardButtons("", "", "");
-    } else {
-        bool failed = InstallFailed();
-        SetupState.PageTitle = CompletedTitle(failed);
-        SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+        PaintPageFrame();
+        return;
+    }
+    bool failed = InstallFailed();
+    SetupState.PageTitle = CompletedTitle(failed);
+    SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+    if (!CompletedShown) {
+        // Once: later paints leave the controls and the user's focus alone, so
+        // the ERROR lines can be selected and scrolled.
+        CompletedShown = true;
         if (failed) {
             // The painted body runs off the page after a few lines; the scrolling
             // text box keeps every ERROR line in reach.
             ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
-            // Set only when the log changed, so that a repaint keeps the user's scroll position.
-            Text box = BodyAsBoxText(SetupState.PageBody);
-            if (ShownLog != box) {
-                ShownLog = box;
-                SetFieldText(kSlotTextBox, box);
-            }
+            SetTextBox(BodyAsBoxText(SetupState.PageBody));
         }
         SetWizardButtons("", "", kOkButtonCode);
-        if (failed) {
-            // The box holds the log; painted beneath it as well, its first lines would show above the box.
-            Text body = SetupState.PageBody;
-            SetupState.PageBody = Text();
-            PaintPageFrame();
-            SetupState.PageBody = body;
-            return;
-        }
+    }
+    if (failed) {
+        // The box holds the log; painted beneath it as well, its first lines would show above the box.
+        Text body = SetupState.PageBody;
+        SetupState.PageBody = Text();
+        PaintPageFrame();
+        SetupState.PageBody = body;
+        return;
     }
     PaintPageFrame();
 }

@@ -83,9 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::snprintf(script, sizeof script, "fuzz-marker-%d.isu", static_cast<int>(getpid()));
     WriteWhole(image, file);
     PlatDeleteFile(script);
-    bool extracted = ExtractAppendedScript(image, script);
+    ExtractedScript result = ExtractAppendedScript(image, script);
+    bool extracted = result.found;
     if (extracted != (expected >= 0)) std::abort();
     if (extracted && ReadWhole(script) != file.substr(static_cast<size_t>(expected) + 1)) std::abort();
+    // The bytes kept in memory are the bytes written out.
+    if (extracted && result.bytes.view() != file.substr(static_cast<size_t>(expected) + 1)) std::abort();
     if (!extracted && ReadWhole(script) != "(missing)") std::abort();
     PlatDeleteFile(image);
     PlatDeleteFile(script);

@@ -38,7 +38,7 @@ std::string Caption(HWND window) {
 }
 
 DWORD CloseAndWait(Process& setup, HWND window) {
-    PostClose(window);
+    EXPECT_TRUE(CloseAnsweringYes(window, setup.id, kStartTimeoutMs)) << "window did not close";
     DWORD exitCode = 1234;
     EXPECT_TRUE(WaitForExit(setup, kStartTimeoutMs, &exitCode)) << "window did not close";
     EndProcess(setup);

@@ -68,7 +68,7 @@ protected:
         SaveScreenshot(window, "page1");
     }
     static void TearDownTestSuite() {
-        if (window) driver::PostClose(window);
+        if (window) driver::CloseAnsweringYes(window, setup.id, kStepTimeoutMs);
         DWORD code = 0;
         WaitForExit(setup, kStepTimeoutMs, &code);
         EndProcess(setup);

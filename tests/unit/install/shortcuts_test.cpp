@@ -125,8 +125,7 @@ TEST_F(ShortcutsTest, AMissingSpecialFolderIsAnErrorWithTheShellsReason) {
     RemoveTree(startup);
     LPITEMIDLIST pidl = nullptr;
     HRESULT why = SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &pidl);
-    CheckBoxes boxes(false, true, true);
-    MakeProgramGroup();
+    MakeProgramGroup(TickedBoxes(false, true, true));
     MakeFolder(startup);
     ASSERT_TRUE(FAILED(why)) << "the shell still knows the removed folder";
     EXPECT_EQ(std::string(SetupState.PageBody.view()),

@@ -116,10 +116,10 @@ TEST(UninstallText, LogEndFollowsLaunchModeAndCheckedBoxes) {
     }
 }
 
-TEST(UninstallText, LogNameIsInTheUninstallerFolderAndCut) {
+TEST(UninstallText, LogNameIsInTheUninstallerFolderAndWhole) {
     EXPECT_EQ(UninstallLogName("C:\\Windows", "App").view(), "C:\\Windows\\App.uns");
     EXPECT_EQ(UninstallLogName("", "App").view(), "App.uns");
-    EXPECT_EQ(UninstallLogName(Text(300, 'x'), "App").size(), 259u);
+    EXPECT_EQ(UninstallLogName(Text(300, 'x'), "App").view(), std::string(300, 'x') + "\\App.uns");
 }
 
 }  // namespace

@@ -140,4 +140,32 @@ TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
     EXPECT_TRUE(InstallFailed());
 }
 
+// Cut to the platform's limit the name would lose ".uns"; no file is written
+// under such a name.
+TEST_F(UninstallTest, ALogNameLongerThanTheLimitIsAnError) {
+    std::string folder = ScratchFolder("longlog");
+    struct Case {
+        size_t nameLength;
+        bool written;
+    } cases[] = {{259, true}, {260, false}, {400, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameLength);
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        SetupVariables.o = folder.c_str();
+        // The folder name, "\", then ~n and ".uns".
+        std::string n(c.nameLength - folder.size() - 5, 'n');
+        SetupVariables.n = n.c_str();
+        WriteUninstallLog(TickedBoxes());
+        EXPECT_EQ(FilesIn(folder).size(), c.written ? 1u : 0u);
+        EXPECT_EQ(InstallFailed(), !c.written);
+        if (!c.written)
+            EXPECT_EQ(std::string(SetupState.PageBody.view()),
+                      "\rERROR: Cannot create the uninstall log " + folder + "\\" + n +
+                          ".uns: the name is longer than 259 characters");
+        RemoveTree(folder);
+        MakeFolder(folder);
+    }
+}
+
 }  // namespace

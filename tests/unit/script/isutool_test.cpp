@@ -201,7 +201,7 @@ TEST(Isutool, PackWritesAnInstallerWhoseScriptTheInstallerFinds) {
     ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
     EXPECT_FALSE(FileExists("packed.exe.tmp"));
     EXPECT_EQ(ReadFileText("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
-    ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
+    ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu").found);
     EXPECT_EQ(ReadFileText("out.isu"), script + "\x1a");
 }
 
@@ -231,7 +231,7 @@ TEST(Isutool, BytesAppendedAfterPackingAreNotReadAsScriptLines) {
         WriteFileText("in.isu", script);
         ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
         WriteFileText("packed.exe", ReadFileText("packed.exe") + signature);
-        ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
+        ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu").found);
         EXPECT_EQ(ScriptLines(ReadFileText("out.isu")), ScriptLines(script));
     }
 }

@@ -8,6 +8,11 @@
 #include "support/error_box.h"
 #include "tests/unit/script/reference_marker_search.h"
 #include "scratch_folder.h"
+#include "tests/unit/script/script_fixture.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -39,8 +44,11 @@ TEST(ExtractAppendedScript, FindsTheFirstMarkerAndCopiesEverythingAfterIt) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
         WriteFileText("image.bin", c.image);
-        EXPECT_EQ(ExtractAppendedScript("image.bin", "out.isu"), c.found);
+        ExtractedScript extracted = ExtractAppendedScript("image.bin", "out.isu");
+        EXPECT_EQ(extracted.found, c.found);
         ASSERT_EQ(FileExists("out.isu"), c.found);
+        EXPECT_EQ(extracted.bytes, c.script);
+        EXPECT_EQ(extracted.writeError, 0u);
         if (c.found) EXPECT_EQ(ReadFileText("out.isu"), c.script);
     }
 }
@@ -55,7 +63,7 @@ TEST(ExtractAppendedScript, FindsTheMarkerAsPackagesCarryIt) {
     EXPECT_EQ(kMarker, literal);
     ScratchDir dir;
     WriteFileText("image.bin", "MZ\x90" + literal + "[AppName]\r\n");
-    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu").found);
     EXPECT_EQ(ReadFileText("out.isu"), "[AppName]\r\n");
 }
 
@@ -63,14 +71,24 @@ TEST(ExtractAppendedScript, EmptiesAnOlderExtractedScript) {
     ScratchDir dir;
     WriteFileText("out.isu", "an older and much longer script");
     WriteFileText("image.bin", "img" + kMarker + "new");
-    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu").found);
     EXPECT_EQ(ReadFileText("out.isu"), "new");
 }
 
 TEST(ExtractAppendedScript, MissingImageWritesNothing) {
     ScratchDir dir;
-    EXPECT_FALSE(ExtractAppendedScript("image.bin", "out.isu"));
+    EXPECT_FALSE(ExtractAppendedScript("image.bin", "out.isu").found);
     EXPECT_FALSE(FileExists("out.isu"));
+}
+
+TEST(ExtractAppendedScript, AnOutputThatCannotBeCreatedStillGivesTheWholeScript) {
+    ScratchDir dir;
+    const std::string script = "[AppName]\r\n~n=A\r\n" + std::string(kScriptChunkSize, ';');
+    WriteFileText("image.bin", "img" + kMarker + script);
+    ExtractedScript extracted = ExtractAppendedScript("image.bin", "no-such-folder/out.isu");
+    EXPECT_TRUE(extracted.found);
+    EXPECT_EQ(extracted.bytes, script);
+    EXPECT_NE(extracted.writeError, 0u);
 }
 
 TEST(FeedMarkerSearch, MatchesTheByteLoopOnMarkerRichData) {
@@ -152,5 +170,53 @@ TEST(LocateScript, AProgramWithoutAnAppendedScriptWritesNothing) {
     LocateScript();
     EXPECT_FALSE(FileExists("Install.isu"));
 }
+
+#ifndef _WIN32
+// The package folder on a disk that fills up while "Install.isu" is written.
+class SmallDisk {
+public:
+    SmallDisk() {
+        MakeFolder("small");
+        mounted_ = mount("tmpfs", "small", "tmpfs", 0, "size=8k") == 0;
+        if (mounted_ && chdir("small") != 0) perror("chdir");
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            if (chdir("..") != 0) perror("chdir");
+            umount("small");
+        }
+        rmdir("small");
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    bool mounted_;
+};
+
+class LocateOnFullDisk : public ScriptTest {};
+
+TEST_F(LocateOnFullDisk, TheWholeScriptIsReadAndTheShortWriteReported) {
+    static std::string reported;
+    reported.clear();
+    ErrorBoxHook = [](const ErrorBoxKind&, const Text& text) { reported += std::string(text.view()); };
+    ScratchDir dir;
+    // The [Files] section lies beyond what the disk takes.
+    const std::string script = "[AppName]\r\n~n=Full\r\n;" + std::string(30000, '=') + "\r\n[Files]\r\n*.*=~a\r\n";
+    WriteFileText("image.bin", "img" + kMarker + script);
+    {
+        SmallDisk disk;
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem needs root";
+        LocateScriptIn("../image.bin");
+        ASSERT_TRUE(FileExists("Install.isu"));
+        EXPECT_LT(ReadFileText("Install.isu").size(), script.size());
+        InterpretScript(ScriptPass::StartupPass);
+    }
+    EXPECT_EQ(SetupVariables.n, "Full");
+    EXPECT_EQ(SetupScript.FileCount, 1);
+    EXPECT_NE(reported.find("Could not write Install.isu completely"), std::string::npos) << reported;
+    ErrorBoxHook = nullptr;
+    LocateScriptIn(nullptr);
+}
+#endif
 
 }  // namespace

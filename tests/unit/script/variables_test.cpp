@@ -95,9 +95,10 @@ TEST_F(Lookup, FreshInstallTakesProgramFilesAndVst) {
 
 TEST_F(Lookup, UninstallStringGivesTheCommonFolder) {
     SetMachine(kVersionKey, "CommonFilesDir", "C:\\Common");
-    // At most 255 characters after the last "\" are removed; a longer name leaves its head.
+    // The 255 characters after the last "\" are removed, not the last 255: a
+    // longer name leaves its tail.
     const std::string longName = "C:\\Tools\\" + std::string(255, 'x') + "Vazararo.exe";
-    const std::string longNameHead = "C:\\Tools\\" + std::string(12, 'x');
+    const std::string longNameTail = "C:\\Tools\\Vazararo.exe";
     struct Case {
         const char* name;
         std::string uninstallString;
@@ -110,8 +111,9 @@ TEST_F(Lookup, UninstallStringGivesTheCommonFolder) {
         {"UnEmpty", "", "Base", "C:\\Common\\Base"},
         {"UnTrailing", "C:\\A\\B\\", "Base", "C:\\A\\"},
         {"UnEmptyNoBase", "", "", "C:\\Common"},  // no "\" added for an empty ~b
-        {"UnLongName", longName, "Base", longNameHead},
+        {"UnLongName", longName, "Base", longNameTail},
         {"UnName255", "C:\\Tools\\" + std::string(255, 'x'), "Base", "C:\\Tools\\"},
+        {"UnLong300", "C:\\U\\" + std::string(255, 'x') + std::string(45, 'y'), "Base", "C:\\U\\" + std::string(45, 'y')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

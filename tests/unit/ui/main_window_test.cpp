@@ -258,10 +258,29 @@ TEST_F(MainWindow, RefusesToEndTheSession) {
     EXPECT_TRUE(IsWindow(Main()));
 }
 
-// Last: closing ends the window for good.
-TEST_F(MainWindow, CloseDestroysTheWindowAndEndsTheLoop) {
-    HFONT font = static_cast<HFONT>(SetupState.ControlFont);
+// A multi-line edit answers Escape with a close message to its parent; that
+// message, like any other, is the cancel command and does not end the window.
+TEST_F(MainWindow, EscapeInAMultiLineBoxAndTheCloseMessageAreTheCancelCommand) {
+    for (int slot : {kSlotTextBox, kSlotSummary}) {
+        SCOPED_TRACE(slot);
+        ShowWindow(Slot(slot), SW_SHOW);
+        SetFocus(Slot(slot));
+        lastCommand = 0;
+        PressKey(Slot(slot), VK_ESCAPE);
+        ASSERT_TRUE(IsWindow(Main()));
+        EXPECT_EQ(lastCommand, IDCANCEL);
+        ShowWindow(Slot(slot), SW_HIDE);
+    }
+    lastCommand = 0;
     SendMessageA(Main(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(Main()));
+    EXPECT_EQ(lastCommand, IDCANCEL);
+}
+
+// Last: ending the window is for good.
+TEST_F(MainWindow, EndingDestroysTheWindowAndEndsTheLoop) {
+    HFONT font = static_cast<HFONT>(SetupState.ControlFont);
+    EndMainWindow();
     EXPECT_FALSE(IsWindow(Main()));
     EXPECT_EQ(GetObjectType(font), 0u) << "the control font is deleted";
     MSG message;
