@@ -19,33 +19,6 @@ namespace {
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
 HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
 
-void ApplyButtonCode(WizardButton& button, const Text& code) {
-    ButtonCode parsed = ParseButtonCode(code);
-    HWND handle = Window(button.handle);
-    if (!parsed.shown) {
-        if (handle) {
-            EnableWindow(handle, FALSE);
-            ShowWindow(handle, SW_HIDE);
-        }
-        return;
-    }
-    if (parsed.hasId) {
-        button.controlId = parsed.controlId;
-        if (handle) SetWindowLongPtrA(handle, GWLP_ID, parsed.controlId);
-    }
-    if (!parsed.label.empty()) {
-        button.label = parsed.label;
-        if (handle) SetWindowTextA(handle, parsed.label.c_str());
-    }
-    if (!handle) return;
-    EnableWindow(handle, TRUE);
-    ShowWindow(handle, SW_SHOW);
-    if (parsed.makeDefault) {
-        SendMessageA(handle, BM_SETSTYLE, BS_DEFPUSHBUTTON, 0);
-        SetFocus(handle);
-    }
-}
-
 void CloseMainWindow() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
 
 void AskToCancel() {
@@ -100,12 +73,6 @@ constexpr PageRoutine kPages[] = {nullptr, WelcomePage, DestinationPage, Program
 
 }  // namespace
 
-void SetWizardButtons(const Text& left, const Text& middle, const Text& right) {
-    ApplyButtonCode(SetupState.WizardButtons[0], left);
-    ApplyButtonCode(SetupState.WizardButtons[1], middle);
-    ApplyButtonCode(SetupState.WizardButtons[2], right);
-}
-
 void ShowCurrentPage() {
     int32_t page = SetupState.WizardPage;
     if (page < 1 || page > 5) return;
@@ -140,13 +107,6 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
     default:
         return DefDlgProcA(Window(window), message, wParam, lParam);
     }
-}
-
-void HideAllPageControls() {
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
-        if (SetupState.ControlSlots[slot]) ShowWindow(Slot(slot), SW_HIDE);
-    }
-    EnableWindow(Slot(kSlotBrowse), FALSE);
 }
 
 void FillExistingFolders() {

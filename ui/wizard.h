@@ -5,9 +5,8 @@
 
 #include "support/text.h"
 #include "state/setup_state.h"
+#include "ui/page_buttons.h"
 
-void SetWizardButtons(const Text& left, const Text& middle, const Text& right);
 void ShowCurrentPage();  // the PaintHook
 intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);  // the CommandHook
-void HideAllPageControls();
 void FillExistingFolders();
