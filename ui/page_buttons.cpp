@@ -52,4 +52,3 @@ void HideAllPageControls() {
     }
     EnableWindow(Slot(kSlotBrowse), FALSE);
 }
-

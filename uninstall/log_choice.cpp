@@ -21,9 +21,12 @@ UninstallArguments ParseUninstallArguments(const char* commandLine) {
     int count = CommandLineArgumentCount(commandLine);
     for (int k = 1; k <= count; ++k) {
         Text argument = CommandLineArgument(commandLine, k);
-        if (CompareTextNoCase(argument, "/S") == 0) args.silent = true;
-        else if (StartsWithNoCase(argument, "/LOG=")) args.reportFile = argument.Sub(5);
-        else if (args.target.empty()) args.target = argument;
+        if (CompareTextNoCase(argument, "/S") == 0)
+            args.silent = true;
+        else if (StartsWithNoCase(argument, "/LOG="))
+            args.reportFile = argument.Sub(5);
+        else if (args.target.empty())
+            args.target = argument;
     }
     return args;
 }

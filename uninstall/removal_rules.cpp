@@ -60,16 +60,19 @@ Text FolderOfLetter(const RemovalFolders& folders, char letter) {
     return Text();
 }
 
-bool ReachesOutside(const Text& relative) {
-    if (relative.empty()) return false;
-    if (IsSeparator(relative[0]) || relative.Find(':') != Text::npos) return true;
+bool HasParentPiece(const Text& path) {
     size_t start = 0;
-    for (size_t i = 0; i <= relative.size(); ++i) {
-        if (i < relative.size() && !IsSeparator(relative[i])) continue;
-        if (relative.Sub(start, i - start) == "..") return true;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !IsSeparator(path[i])) continue;
+        if (path.Sub(start, i - start) == "..") return true;
         start = i + 1;
     }
     return false;
+}
+
+bool ReachesOutside(const Text& relative) {
+    if (relative.empty()) return false;
+    return IsSeparator(relative[0]) || relative.Find(':') != Text::npos || HasParentPiece(relative);
 }
 
 bool IsDriveRoot(const Text& folder) {
@@ -91,6 +94,11 @@ LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders) 
     }
     if (ReachesOutside(line.pattern)) {
         t.refusal = "the line reaches outside the folders of the log";
+        return t;
+    }
+    // Compared as text, a folder with ".." could be a shared one under another name.
+    if (HasParentPiece(t.root)) {
+        t.refusal = "the folder " + t.root + " is not a plain path";
         return t;
     }
     FileEntry entry;

@@ -33,6 +33,8 @@ Text FolderOfLetter(const RemovalFolders& folders, char letter);
 // True for a relative name that could lead out of the folder it is joined to:
 // a ".." piece, a drive, a path from a root.
 bool ReachesOutside(const Text& relative);
+// A ".." piece anywhere in the path.
+bool HasParentPiece(const Text& path);
 // "C:", "C:\", "\" and the empty text.
 bool IsDriveRoot(const Text& folder);
 // A folder that holds more than one installation and is never emptied by a

@@ -46,8 +46,10 @@ struct Run {
     }
 
     void DeleteOne(const Text& path) {
-        if (PlatDeleteFile(path.c_str())) Removed(path);
-        else Failed(path, PlatLastError());
+        if (PlatDeleteFile(path.c_str()))
+            Removed(path);
+        else
+            Failed(path, PlatLastError());
     }
 
     // A file that is already gone is no failure: the user may have removed it.
@@ -64,8 +66,10 @@ struct Run {
     }
 
     void RemoveFileOrKeep(const Text& path, uint32_t writtenAt, bool ignoreTime) {
-        if (!ignoreTime && IsChangedSinceInstall(writtenAt, log.writtenAt)) Keep(path);
-        else DeleteOne(path);
+        if (!ignoreTime && IsChangedSinceInstall(writtenAt, log.writtenAt))
+            Keep(path);
+        else
+            DeleteOne(path);
     }
 
     void StartProgramFirst() {
@@ -123,9 +127,11 @@ struct Run {
         if (log.groupSection && log.iconCount > 0) {
             if (ReachesOutside(folders.group)) {
                 ++outcome.errors;
-                Line(RemovalLineKind::Error, "~i=" + folders.group + ": the program group reaches outside the Programs folder");
+                Line(RemovalLineKind::Error,
+                     "~i=" + folders.group + ": the program group reaches outside the Programs folder");
             } else if (!folders.programs.empty()) {
                 for (int32_t k = 0; k < log.iconCount; ++k) {
+                    if (RefusedLinkName(log.icons[k].name)) continue;
                     GroupIconEntry icon;
                     icon.LinkFolder = folders.group;
                     icon.LinkName = log.icons[k].name;
@@ -142,11 +148,18 @@ struct Run {
                         : special.letter == 'm' ? kCsidlStartMenu
                                                 : kCsidlPrograms;
             Text folder = SpecialFolderPath(csidl);
-            if (folder.empty()) continue;
+            if (folder.empty() || RefusedLinkName(special.name)) continue;
             GroupIconEntry first;
             first.LinkName = special.name;
             DeleteIfPresent(SpecialLinkFile(folder, first));
         }
+    }
+
+    bool RefusedLinkName(const Text& name) {
+        if (!ReachesOutside(name)) return false;
+        ++outcome.errors;
+        Line(RemovalLineKind::Error, name + ".lnk: the link reaches outside its folder");
+        return true;
     }
 
     void RemoveEntry() {
@@ -158,8 +171,10 @@ struct Run {
             return;
         }
         uint32_t code = PlatRegDeleteKey(RegRoot::LocalMachine, key.c_str());
-        if (code == 0) Removed("HKEY_LOCAL_MACHINE\\" + key);
-        else if (code != kErrFileNotFound) Failed("HKEY_LOCAL_MACHINE\\" + key, code);
+        if (code == 0)
+            Removed("HKEY_LOCAL_MACHINE\\" + key);
+        else if (code != kErrFileNotFound)
+            Failed("HKEY_LOCAL_MACHINE\\" + key, code);
     }
 
     Text UninstallEntryNameOf() const { return log.u.empty() ? log.n : log.u; }

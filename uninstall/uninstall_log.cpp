@@ -13,9 +13,12 @@ struct SectionName {
 };
 // In the order the log has them; the group section may be missing.
 constexpr SectionName kSections[] = {
-    {"[DelApp]", Section::App},           {"[DelPaths]", Section::Paths},
-    {"[DelFiles]", Section::Files},       {"[DelGroupIcons]", Section::GroupIcons},
-    {"[DelSpecialIcons]", Section::SpecialIcons}, {"[DelOptions]", Section::Options},
+    {"[DelApp]", Section::App},
+    {"[DelPaths]", Section::Paths},
+    {"[DelFiles]", Section::Files},
+    {"[DelGroupIcons]", Section::GroupIcons},
+    {"[DelSpecialIcons]", Section::SpecialIcons},
+    {"[DelOptions]", Section::Options},
 };
 
 Section SectionOf(const Text& line) {
@@ -87,9 +90,12 @@ struct Parser {
     }
 
     bool Option(char letter, const Text& value) {
-        if (letter == 'y' && value == "u") log.launchBeforeRemoval = true;
-        else if (letter == 'l') log.extraValue = value;
-        else return false;
+        if (letter == 'y' && value == "u")
+            log.launchBeforeRemoval = true;
+        else if (letter == 'l')
+            log.extraValue = value;
+        else
+            return false;
         return true;
     }
 

@@ -73,6 +73,7 @@ int main() {
     RestrictDllLoading();
     InitDrawing();
     UninstallArguments args = ParseUninstallArguments(GetCommandLineA());
+    if (!args.reportFile.empty()) args.reportFile = FullPath(args.reportFile);
     char own[MAX_PATH];
     PlatModulePath(own, sizeof own);
     Text ownPath = own;
@@ -92,7 +93,8 @@ int main() {
 
     if (args.silent) ExitProcess(static_cast<UINT>(RunSilent(args, logPath, candidates, system, ownPath)));
     if (logPath.empty() && candidates.count == 0) {
-        ShowUninstallMessage("Uninstall", "No uninstall log (*.uns) was found in " + ownFolder + ". Nothing was removed.");
+        ShowUninstallMessage("Uninstall",
+                             "No uninstall log (*.uns) was found in " + ownFolder + ". Nothing was removed.");
         ExitProcess(kExitNoLog);
     }
     if (logPath.empty() && candidates.count == 1) logPath = candidates.paths[0];

@@ -46,14 +46,16 @@ void Close() { SendMessageA(MainWindow(), WM_CLOSE, 0, 0); }
 void ChoosePage() {
     SetWizardButtons("", "~&Next >", "&Cancel");
     SetupState.PageTitle = "Choose the application to remove";
-    SetupState.PageBody = "\r\rSeveral applications were installed with this uninstaller.\rSelect the one to "
-                          "remove and click \"Next\".";
+    SetupState.PageBody =
+        "\r\rSeveral applications were installed with this uninstaller.\rSelect the one to "
+        "remove and click \"Next\".";
     PaintPageFrame();
     if (!Entering(kChoose)) return;
     HideAllPageControls();
     HWND list = Slot(kSlotFolderList);
     for (int32_t k = 0; k < Session->candidates->count; ++k) {
-        LRESULT at = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Session->candidates->names[k].c_str()));
+        LRESULT at = SendMessageA(list, LB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(Session->candidates->names[k].c_str()));
         SendMessageA(list, LB_SETITEMDATA, at, k);
     }
     SendMessageA(list, LB_SETCURSEL, 0, 0);
@@ -105,8 +107,10 @@ void PaintPage() {
 // The window shows the steps, what was kept and what failed; every removed
 // file is in the result's report.
 void ShowLine(RemovalLineKind kind, const Text& text) {
-    if (kind == RemovalLineKind::Error) ReportProgress(kProgressStatus, kLineKindError, text);
-    else if (kind != RemovalLineKind::Removed) ReportProgress(kProgressStatus, 0, text);
+    if (kind == RemovalLineKind::Error)
+        ReportProgress(kProgressStatus, kLineKindError, text);
+    else if (kind != RemovalLineKind::Removed)
+        ReportProgress(kProgressStatus, 0, text);
 }
 
 void Spin() { ReportProgress(kProgressTick); }
@@ -152,30 +156,31 @@ void TakeChoice() {
     if (at == LB_ERR) return;
     int32_t k = static_cast<int32_t>(SendMessageA(list, LB_GETITEMDATA, at, 0));
     if (k < 0 || k >= Session->candidates->count) return;
-    if (LoadLog(Session->candidates->paths[k])) GoTo(kConfirm);
-    else Close();
+    if (LoadLog(Session->candidates->paths[k]))
+        GoTo(kConfirm);
+    else
+        Close();
 }
 
 intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     int32_t page = SetupState.WizardPage;
     switch (LOWORD(wParam)) {
     case kNextId:
-        if (page == kChoose) TakeChoice();
-        else if (page == kConfirm) Remove();
+        if (page == kChoose)
+            TakeChoice();
+        else if (page == kConfirm)
+            Remove();
         return 0;
     case kCancelId:
     case IDCANCEL:
         // Nothing stops a removal half-way; the result page closes like OK.
         if (page != kRemoving) Close();
         return 0;
-    case kOkId:
-        Close();
-        return 0;
+    case kOkId: Close(); return 0;
     case kListId:
         if (page == kChoose && HIWORD(wParam) == LBN_DBLCLK) TakeChoice();
         return 0;
-    default:
-        return DefDlgProcA(static_cast<HWND>(window), message, wParam, lParam);
+    default: return DefDlgProcA(static_cast<HWND>(window), message, wParam, lParam);
     }
 }
 

@@ -21,7 +21,8 @@ uint32_t PlatRemoveDirectory(const char* name) {
     path[i] = '\0';
     if (rmdir(path) == 0) return 0;
     switch (errno) {
-    case ENOTEMPTY: case EEXIST: return 145;  // ERROR_DIR_NOT_EMPTY
+    case ENOTEMPTY:
+    case EEXIST: return 145;  // ERROR_DIR_NOT_EMPTY
     case ENOENT: return kErrFileNotFound;
     case ENOTDIR: return 267;  // ERROR_DIRECTORY
     case EBUSY: return kErrSharingViolation;

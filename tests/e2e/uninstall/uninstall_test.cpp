@@ -25,8 +25,10 @@ std::string Text(const Script& s) {
     std::string text = "[AppName]\r\n~n=" + s.n + "\r\n~b=" + s.n + "\r\n";
     if (!s.u.empty()) text += "~u=" + s.u + "\r\n";
     text += "\r\n[Paths]\r\n~a=" + s.a + "\r\n";
-    if (s.i != "~n") text += "~i=" + s.i + "\r\n";
-    else text += "~i=" + s.n + "\r\n";
+    if (s.i != "~n")
+        text += "~i=" + s.i + "\r\n";
+    else
+        text += "~i=" + s.n + "\r\n";
     text += "~o=" + s.o + "\r\n\r\n[Files]\r\n" + s.files + "\r\n[GroupIcons]\r\n" + s.icons +
             "\r\n[SpecialIcons]\r\n" + s.special + "\r\n[Options]\r\n" + s.options + "\r\n[0]\r\nWelcome.\r\n";
     return text;
@@ -118,8 +120,7 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
     s.files = "*.*=~a\r\n*.bak=~e\r\nData\\*.*=~a\r\nHelp\\Manual.hlp=~a\r\nVazararo.exe=~o\r\n";
     s.icons = "Read Me=~i>~a\\readme.txt\r\n!Uninstall=~i>~c\\Vazararo.exe\r\n";
     s.special = "~s=1\r\n~d=1\r\n~m=1\r\n~r=1\r\n";
-    Install("full", s,
-            {{"readme.txt", "r"}, {"old.bak", "b"}, {"Data\\one.dat", "1"}, {"Help\\Manual.hlp", "h"}});
+    Install("full", s, {{"readme.txt", "r"}, {"old.bak", "b"}, {"Data\\one.dat", "1"}, {"Help\\Manual.hlp", "h"}});
     const std::string app = "C:\\Apps\\Full\\";
     ASSERT_TRUE(Exists(app + "readme.txt"));
     ASSERT_FALSE(Exists(app + "old.bak")) << "the exclusion kept it out of the install";

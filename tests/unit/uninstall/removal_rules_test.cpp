@@ -47,9 +47,17 @@ TEST(RemovalRules, ReachingOutside) {
         const char* text;
         bool outside;
     } cases[] = {
-        {"*.*", false},        {"Data\\*.dll", false},   {"a..b.txt", false},   {"..\\x.txt", true},
-        {"Data\\..\\..\\x", true}, {"Data/../x", true},  {"\\Windows\\x", true}, {"C:x.txt", true},
-        {"D:\\x.txt", true},   {"..", true},             {"", false},
+        {"*.*", false},
+        {"Data\\*.dll", false},
+        {"a..b.txt", false},
+        {"..\\x.txt", true},
+        {"Data\\..\\..\\x", true},
+        {"Data/../x", true},
+        {"\\Windows\\x", true},
+        {"C:x.txt", true},
+        {"D:\\x.txt", true},
+        {"..", true},
+        {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(ReachesOutside(c.text), c.outside) << c.text;
 }
@@ -76,6 +84,10 @@ TEST(RemovalRules, LinesAreRefusedOutsideTheLogsFoldersAndInSharedOnes) {
         EXPECT_EQ(!t.refusal.empty(), c.refused) << c.line.pattern.c_str() << "=~" << c.line.letter;
         if (!c.refused) EXPECT_EQ(t.searchPattern, c.search) << c.line.pattern.c_str();
     }
+
+    UninstallLogRecord dotted = LogWith({});
+    dotted.paths.a = "C:\\App\\..\\windows";
+    EXPECT_FALSE(TargetOfLine({"*.*", 'a'}, ResolveFolders(dotted, kSystem)).refusal.empty());
 
     UninstallLogRecord rootLog = LogWith({});
     for (const char* root : {"C:\\", "C:", "\\"}) {

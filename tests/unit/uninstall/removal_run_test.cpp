@@ -79,9 +79,9 @@ struct Installed {
         WriteAt(programs + "\\My App\\Uninstall.lnk", before);
         WriteAt(desktop + "\\Read Me.lnk", before);
 
-        FileEntry files[] = {File("App", ".exe", 'a'),          File("*", ".*", 'a'),
-                             File("*", ".bak", 'e'),            File("Data\\*", ".*", 'a'),
-                             File("Data\\Old", ".txt", 'e'),    File("Help\\Manual", ".hlp", 'a'),
+        FileEntry files[] = {File("App", ".exe", 'a'),       File("*", ".*", 'a'),
+                             File("*", ".bak", 'e'),         File("Data\\*", ".*", 'a'),
+                             File("Data\\Old", ".txt", 'e'), File("Help\\Manual", ".hlp", 'a'),
                              File("Vazararo", ".exe", 'o')};
         GroupIconEntry icons[] = {Icon(' ', "Read Me"), Icon('!', "Uninstall")};
         UninstallLogFacts facts;
@@ -138,9 +138,9 @@ TEST(RemovalRun, RemovesWhatTheInstallerMadeAndLeavesWhatItSkipped) {
 
 TEST(RemovalRun, KeepsWhatTheUserMadeOrChangedAndTheFoldersHoldingIt) {
     Installed in;
-    WriteAt(in.app + "readme.txt", in.logTime + 120);   // changed
+    WriteAt(in.app + "readme.txt", in.logTime + 120);      // changed
     WriteAt(in.app + "Data\\mine.dat", in.logTime + 120);  // made
-    WriteAt(in.uninst + "other.txt", in.logTime + 120);  // not matched by any line
+    WriteAt(in.uninst + "other.txt", in.logTime + 120);    // not matched by any line
     RemovalOutcome out = in.Remove();
     std::string report(out.report.view());
     EXPECT_EQ(out.errors, 0) << report;
@@ -162,10 +162,12 @@ TEST(RemovalRun, RefusedLinesAreErrorsAndTouchNothingOutside) {
     WriteAt(outside, in.logTime - 600);
     in.log.files[1].pattern = "..\\*.*";
     in.log.files[2] = LogFileLine{"*.*", 'c'};
+    in.log.specials[0].name = "..\\outside";
     RemovalOutcome out = in.Remove();
     std::string report(out.report.view());
-    EXPECT_EQ(out.errors, 2) << report;
+    EXPECT_EQ(out.errors, 3) << report;
     EXPECT_TRUE(Exists(outside));
+    EXPECT_TRUE(Exists(in.desktop + "\\Read Me.lnk")) << "a refused link is left alone";
     EXPECT_NE(report.find("ERROR: ..\\*.*=~a: "), std::string::npos) << report;
     EXPECT_NE(report.find("Uninstall completed with errors.\r\n"), std::string::npos) << report;
     EXPECT_FALSE(Exists(in.app + "App.exe")) << "the other lines still run";

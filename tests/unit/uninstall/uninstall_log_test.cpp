@@ -60,9 +60,9 @@ TEST(UninstallLog, ReadsEverythingTheInstallerWrites) {
     EXPECT_EQ(log.paths.o, "~c");
     EXPECT_EQ(log.paths.t, "");
     EXPECT_EQ(log.paths.w, "~a\\Win");
-    const char* expected[][2] = {{"App.exe", "a"},     {"Help\\Manual.hlp", "a"}, {"Help\\Manual.gid", "a"},
-                                 {"Help\\Manual.FTS", "a"}, {"*.bak", "e"},       {"Drv.sys", "t"},
-                                 {"My App.uns", "o"}};
+    const char* expected[][2] = {
+        {"App.exe", "a"}, {"Help\\Manual.hlp", "a"}, {"Help\\Manual.gid", "a"}, {"Help\\Manual.FTS", "a"},
+        {"*.bak", "e"},   {"Drv.sys", "t"},          {"My App.uns", "o"}};
     ASSERT_EQ(log.fileCount, 7);
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(log.files[k].pattern, expected[k][0]) << k;
@@ -96,8 +96,9 @@ TEST(UninstallLog, SmallestLogHasNoGroupSection) {
 }
 
 TEST(UninstallLog, AnythingElseIsDamagedWithAReason) {
-    const std::string good = "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n"
-                             "[DelFiles]\r\n*.*=~a\r\nApp.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n";
+    const std::string good =
+        "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n"
+        "[DelFiles]\r\n*.*=~a\r\nApp.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n";
     UninstallLogRecord log;
     ASSERT_EQ(Parse(good, log), LogStatus::Ok);
     struct Case {
@@ -109,15 +110,36 @@ TEST(UninstallLog, AnythingElseIsDamagedWithAReason) {
         {"line feeds only", "[DelApp]\n~n=App\n"},
         {"cut short", good.substr(0, good.find("[DelSpecialIcons]"))},
         {"no application name", "[DelApp]\r\n~n=\r\n" + good.substr(good.find("\r\n\r\n[DelPaths]"))},
-        {"a folder missing", [&] { std::string s = good; s.erase(s.find("~t=\r\n"), 5); return s; }()},
-        {"sections swapped", [&] {
+        {"a folder missing",
+         [&] {
+             std::string s = good;
+             s.erase(s.find("~t=\r\n"), 5);
+             return s;
+         }()},
+        {"sections swapped",
+         [&] {
              std::string s = good;
              s.replace(s.find("[DelSpecialIcons]"), 17, "[DelOptions]");
              return s;
          }()},
-        {"no line for the log itself", [&] { std::string s = good; s.erase(s.find("App.uns=~o\r\n"), 12); return s; }()},
-        {"a line without '='", [&] { std::string s = good; s.insert(s.find("*.*=~a"), "junk\r\n"); return s; }()},
-        {"a file line without a letter", [&] { std::string s = good; s.insert(s.find("*.*=~a"), "x.txt=C:\\\r\n"); return s; }()},
+        {"no line for the log itself",
+         [&] {
+             std::string s = good;
+             s.erase(s.find("App.uns=~o\r\n"), 12);
+             return s;
+         }()},
+        {"a line without '='",
+         [&] {
+             std::string s = good;
+             s.insert(s.find("*.*=~a"), "junk\r\n");
+             return s;
+         }()},
+        {"a file line without a letter",
+         [&] {
+             std::string s = good;
+             s.insert(s.find("*.*=~a"), "x.txt=C:\\\r\n");
+             return s;
+         }()},
         {"an unknown section", good + "[Other]\r\n"},
     };
     for (const Case& c : cases) {
