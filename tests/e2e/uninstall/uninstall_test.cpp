@@ -270,6 +270,17 @@ TEST(Uninstall, SeveralLogsAreOfferedByName) {
     EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
     EXPECT_FALSE(Exists("C:\\Shared\\Second App.uns"));
     EXPECT_TRUE(Exists("C:\\Shared\\Vazararo.exe")) << "still needed by the first";
+
+    // No at the question: nothing happens, and the code says so.
+    Running again("C:\\Shared\\Vazararo.exe", "\"First App\"");
+    window = driver::WaitForWindow(kClass, again.p.id, driver::kStartTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    driver::WaitForControls(window, driver::kStepTimeoutMs,
+                            [](const std::vector<driver::Control>& now) { return IsVisible(now, kNo); });
+    driver::ClickControl(window, kNo);
+    EXPECT_EQ(again.Wait(), 2u);
+    EXPECT_TRUE(Exists("C:\\Apps\\First App\\readme.txt"));
+    EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
 }
 
 // A log that is missing or not a log: a clear answer, its own exit code, nothing removed.
