@@ -46,10 +46,10 @@ struct Run {
     }
 
     void DeleteOne(const Text& path) {
-        if (PlatDeleteFile(path.c_str()))
-            Removed(path);
+        if (PlatError code = PlatDeleteFile(path.c_str()))
+            Failed(path, code);
         else
-            Failed(path, PlatLastError());
+            Removed(path);
     }
 
     // A file that is already gone is no failure: the user may have removed it.

@@ -172,13 +172,13 @@ LogStatus ParseUninstallLog(LineReader& reader, UninstallLogRecord& log, Text* w
 LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why) {
     log = UninstallLogRecord();
     PlatFindData data;
-    PlatSearch search = PlatFindFirst(path.c_str(), &data);
-    if (!search) return LogStatus::Missing;
+    PlatSearch search = nullptr;
+    if (PlatFindFirst(path.c_str(), &search, &data) != 0) return LogStatus::Missing;
     PlatFindClose(search);
-    PlatFile file = PlatOpenRead(path.c_str());
-    if (!file) {
+    PlatFile file = nullptr;
+    if (PlatError code = PlatOpenRead(path.c_str(), &file)) {
         char reason[256];
-        PlatErrorText(PlatLastError(), reason, sizeof reason);
+        PlatErrorText(code, reason, sizeof reason);
         if (why) *why = reason;
         return LogStatus::Unreadable;
     }

@@ -21,7 +21,7 @@ Text FullPath(const Text& path) {
     return n > 0 && n < sizeof full ? Text(full) : path;
 }
 
-Text Folder(size_t (*query)(char*, size_t)) {
+Text Folder(PlatError (*query)(char*, size_t)) {
     char buffer[MAX_PATH] = "";
     query(buffer, sizeof buffer);
     return buffer;
@@ -29,8 +29,8 @@ Text Folder(size_t (*query)(char*, size_t)) {
 
 void WriteReport(const Text& file, const Text& text) {
     if (file.empty()) return;
-    PlatFile out = PlatCreateWrite(file.c_str());
-    if (!out) return;
+    PlatFile out = nullptr;
+    if (PlatCreateWrite(file.c_str(), &out) != 0) return;
     PlatWrite(out, text.c_str(), text.size());
     PlatClose(out);
 }

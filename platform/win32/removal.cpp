@@ -33,8 +33,13 @@ uint32_t PlatRunAndWait(const char* file, const char* parameters, const char* di
                         directory && *directory ? directory : nullptr, &startup, &process))
         return GetLastError();
     CloseHandle(process.hThread);
-    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1)
-        PlatDispatchOneMessage();
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
     CloseHandle(process.hProcess);
     return 0;
 }
