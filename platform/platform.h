@@ -121,3 +121,14 @@ size_t PlatProfileRead(const char* section, const char* key, const char* def, ch
                        const char* file);
 // WritePrivateProfileStringA: a null key erases the section, a null value the key.
 PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);
+
+// ---- Removal ----------------------------------------------------------------
+
+PlatError PlatRemoveDirectory(const char* name);            // an empty folder only
+PlatError PlatRegDeleteKey(RegRoot root, const char* key);  // a key without sub-keys, with its values
+// A file or an empty folder is deleted when the system next starts (the
+// running program's own file cannot be deleted before it ends).
+PlatError PlatDeleteAtRestart(const char* name);
+// Starts file with parameters in directory and waits until it has ended,
+// dispatching this thread's messages meanwhile.
+PlatError PlatRunAndWait(const char* file, const char* parameters, const char* directory);

@@ -2,11 +2,9 @@
 // double quotes grouping blanks and removed, the program's own name not counted.
 #pragma once
 
+#include "support/command_line_arguments.h"
 #include "support/text.h"
 
-// Argument index of commandLine (0 is the program), or "" when there is none.
-Text CommandLineArgument(const char* commandLine, int index);
-int CommandLineArgumentCount(const char* commandLine);
 
 struct RunMode {
     int firstPage;  // the welcome page, or the summary page when there is any argument

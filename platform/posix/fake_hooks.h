@@ -51,3 +51,11 @@ const char* PlatFakeLastMessageBox();  // "caption|text"
 uint32_t PlatFakeLastMessageBoxFlags();
 bool PlatFakeLastMessageBoxOwned();    // owned by the topmost window
 void PlatFakeMessageBoxClear();
+
+// Removal: deletions scheduled for the next start of the system and programs
+// run to their end, recorded in call order; nothing is carried out.
+void PlatFakeRemovalClear();
+size_t PlatFakeRestartCount();
+const char* PlatFakeRestartAt(size_t index);  // the name as given
+size_t PlatFakeRunCount();
+const char* PlatFakeRunAt(size_t index);  // "file|parameters|directory"

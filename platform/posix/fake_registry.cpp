@@ -58,3 +58,12 @@ PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, con
     strcpy(v->data, data);
     return 0;
 }
+
+uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
+    size_t kept = 0;
+    for (size_t i = 0; i < valueCount; ++i)
+        if (!(values[i].root == root && strcasecmp(values[i].key, key) == 0)) values[kept++] = values[i];
+    bool found = kept != valueCount;
+    valueCount = kept;
+    return found ? 0 : kErrFileNotFound;
+}

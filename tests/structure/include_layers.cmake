@@ -1,6 +1,6 @@
 # Checks that every product folder includes headers only from the folders
 # below it, so that the window side can change without touching the engine:
-#   platform < support < state < script < install < ui < startup
+#   platform < support < state < script < install < uninstall < ui < startup, uninstaller
 # Run: cmake -DROOT=<source tree> -P include_layers.cmake
 # Fails with one line per include that reaches up (or sideways into ui/ or
 # startup/ from window-free code).
@@ -14,9 +14,11 @@ set(_allowed_support support platform)
 set(_allowed_state state support platform)
 set(_allowed_script script state support platform)
 set(_allowed_install install script state support platform)
+set(_allowed_uninstall uninstall install script state support platform)
 set(_allowed_ui ui install script state support platform)
 set(_allowed_startup startup ui install script state support platform)
-set(_layers platform support state script install ui startup)
+set(_allowed_uninstaller uninstaller ui uninstall install script state support platform)
+set(_layers platform support state script install uninstall ui startup uninstaller)
 
 set(_violations "")
 set(_checked 0)
