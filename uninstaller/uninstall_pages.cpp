@@ -41,7 +41,8 @@ void GoTo(int32_t page) {
     RepaintWindow(SetupState.MainWindowHandle);
 }
 
-void Close() { SendMessageA(MainWindow(), WM_CLOSE, 0, 0); }
+// The window's close request comes back here as IDCANCEL; this ends it.
+void Close() { EndMainWindow(); }
 
 void ChoosePage() {
     SetWizardButtons("", "~&Next >", "&Cancel");

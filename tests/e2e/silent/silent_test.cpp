@@ -203,7 +203,7 @@ TEST(Unattended, ASecondCopyWhileOneIsOpenInstallsNothing) {
     EXPECT_SILENT_END(run, 3);
     EXPECT_FALSE(driver::FileExists("C:\\Out\\Second\\readme.txt"));
     EXPECT_FALSE(driver::HasExited(first.process));
-    driver::PostClose(first.window);
+    EXPECT_TRUE(driver::CloseAnsweringYes(first.window, first.process.id, driver::kStepTimeoutMs));
     EXPECT_TRUE(WaitForEnd(first));
     Stop(first);
 }
@@ -233,7 +233,7 @@ TEST(Unattended, DestinationWithoutSilentOpensTheWizardWithTheFolderInTheField) 
     c = Press(s, kNext, kDestination);
     ASSERT_EQ(PageShown(c), kDestination) << Describe(c);
     EXPECT_EQ(TextOf(c, kDestinationField), "C:\\Out\\Typed Folder");
-    driver::PostClose(s.window);
+    EXPECT_TRUE(driver::CloseAnsweringYes(s.window, s.process.id, driver::kStepTimeoutMs));
     EXPECT_TRUE(WaitForEnd(s));
     EXPECT_EQ(s.exitCode, 0u);
     Stop(s);
