@@ -1,41 +1,56 @@
 #!/bin/sh
-# Usage: bench/size-report.sh <Setup.exe>
-# Prints Setup.exe's size against its budget and the DLLs it imports, and
-# flags any import that Windows does not ship. A report, never a test: it
-# exits 0 whatever it finds, unless it cannot read the file.
+# Usage: bench/size-report.sh <program.exe>...
+# Prints each program's size against its budget (Setup.exe 90 KB, Vazararo.exe
+# 64 KB) and the DLLs it imports, and flags any import that Windows does not
+# ship. A report, never a test: it exits 0 whatever it finds, unless it cannot
+# read a file.
 set -u
 
-exe=${1:?usage: $0 <Setup.exe>}
+[ $# -ge 1 ] || { echo "usage: $0 <program.exe>..." >&2; exit 2; }
 objdump=${OBJDUMP:-i686-w64-mingw32-objdump}
-budget=92160  # 90 KB
 
-[ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }
-bytes=$(stat -c %s "$exe")
-if [ "$bytes" -le "$budget" ]; then
-    verdict="$((budget - bytes)) bytes left"
-else
-    verdict="OVER BUDGET by $((bytes - budget)) bytes"
-fi
-echo "Setup.exe size: $bytes bytes of $budget ($((bytes * 100 / budget))% of the budget, $verdict)"
-
-# Where the bytes are: raw size of each section in the file.
-echo "Sections:"
-"$objdump" -h "$exe" | while read -r index name size rest; do
-    case "$index" in
-        [0-9]*) printf '  %-8s %7d bytes\n' "$name" "$((0x$size))" ;;
+report() {
+    exe=$1
+    name=$(basename "$exe")
+    case "$name" in
+        Vazararo.exe) budget=65536 ;;  # 64 KB
+        *) budget=92160 ;;             # 90 KB
     esac
-done
+    [ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }
+    bytes=$(stat -c %s "$exe")
+    if [ "$bytes" -le "$budget" ]; then
+        verdict="$((budget - bytes)) bytes left"
+    else
+        verdict="OVER BUDGET by $((bytes - budget)) bytes"
+    fi
+    echo "$name size: $bytes bytes of $budget ($((bytes * 100 / budget))% of the budget, $verdict)"
 
-echo "Imported DLLs:"
-foreign=0
-for dll in $("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
-    case "$dll" in
-        kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|ole32.dll|oleaut32.dll|\
-        comctl32.dll|comdlg32.dll|shlwapi.dll|msvcrt.dll|version.dll|uuid.dll|winmm.dll|ntdll.dll)
-            echo "  $dll" ;;
-        *)
-            echo "  $dll    <- NOT A WINDOWS SYSTEM DLL"
-            foreign=$((foreign + 1)) ;;
-    esac
+    # Where the bytes are: raw size of each section in the file.
+    echo "Sections:"
+    "$objdump" -h "$exe" | while read -r index section size rest; do
+        case "$index" in
+            [0-9]*) printf '  %-8s %7d bytes\n' "$section" "$((0x$size))" ;;
+        esac
+    done
+
+    echo "Imported DLLs:"
+    foreign=0
+    for dll in $("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u); do
+        case "$dll" in
+            kernel32.dll|user32.dll|gdi32.dll|advapi32.dll|shell32.dll|ole32.dll|oleaut32.dll|\
+            comctl32.dll|comdlg32.dll|shlwapi.dll|msvcrt.dll|version.dll|uuid.dll|winmm.dll|ntdll.dll)
+                echo "  $dll" ;;
+            *)
+                echo "  $dll    <- NOT A WINDOWS SYSTEM DLL"
+                foreign=$((foreign + 1)) ;;
+        esac
+    done
+    [ "$foreign" -eq 0 ] || echo "  $foreign import(s) would have to ship beside $name"
+}
+
+first=1
+for exe in "$@"; do
+    [ "$first" -eq 1 ] || echo
+    first=0
+    report "$exe"
 done
-[ "$foreign" -eq 0 ] || echo "  $foreign import(s) would have to ship beside Setup.exe"

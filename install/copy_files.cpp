@@ -29,10 +29,10 @@ void OnBytes(uint64_t copied, void* context) { ReportCopyBytes(static_cast<CopyR
 
 // An existing destination is touched only by the last move: a copy that fails
 // leaves it as it was, and leaves no partial file of ours behind.
-uint32_t CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
     for (int32_t n = 0; n < kTempNameTries; ++n) {
         Text temp = TempCopyName(to, n);
-        uint32_t code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
+        PlatError code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
         if (code == kErrFileExists || code == kErrAlreadyExists) continue;
         if (code == 0) code = PlatMoveReplace(temp.c_str(), to.c_str());
         if (code != 0) PlatDeleteFile(temp.c_str());
@@ -43,9 +43,10 @@ uint32_t CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& 
 
 // A destination that is not there yet is written in place, never over a file
 // that appears meanwhile; what a failed copy wrote there is its own.
-uint32_t CopyInPlace(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
-    if (PlatGetFileAttributes(to.c_str()) == kInvalidAttributes) {
-        uint32_t code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
+PlatError CopyInPlace(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+    uint32_t attributes;
+    if (PlatGetFileAttributes(to.c_str(), &attributes) != 0) {
+        PlatError code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
         if (code != kErrFileExists && code != kErrAlreadyExists) {
             if (code != 0) PlatDeleteFile(to.c_str());
             return code;
@@ -61,7 +62,7 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::Missing: ReportRunFailure("Cannot copy " + step.from, step.code); return;
     case CopyStepKind::Copy:
     case CopyStepKind::BackUp:
-        if (uint32_t code = CopyInPlace(step.from, step.to, step.size, run))
+        if (PlatError code = CopyInPlace(step.from, step.to, step.size, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
         run.done += step.size;
         ReportCopyBytes(run.done);
@@ -82,8 +83,14 @@ uint64_t BytesToCopy() {
 void CopyProgramFiles() {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
-    for (int32_t k = 0; k < count; ++k)
-        CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder);
+    Text lastFailed;
+    for (int32_t k = 0; k < count; ++k) {
+        Text failed;
+        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed);
+        // Entries that share a folder would otherwise repeat its line.
+        if (code != 0 && !(failed == lastFailed)) ReportFolderFailure(failed, code);
+        if (code != 0) lastFailed = failed;
+    }
 
     if (SetupScript.FilesDropped > 0)
         ReportRunFailure(IntToText(SetupScript.FilesDropped) + " [Files] lines beyond the first 51 were not installed",

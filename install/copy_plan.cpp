@@ -11,8 +11,8 @@ namespace {
 bool FindFile(const Text& name, uint64_t* size) {
     if (name.empty()) return false;
     PlatFindData data;
-    PlatSearch search = PlatFindFirst(name.c_str(), &data);
-    if (!search) return false;
+    PlatSearch search;
+    if (PlatFindFirst(name.c_str(), &search, &data) != 0) return false;
     PlatFindClose(search);
     *size = (static_cast<uint64_t>(data.sizeHigh) << 32) | data.sizeLow;
     return !(data.attributes & kAttrDirectory);

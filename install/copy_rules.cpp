@@ -1,6 +1,7 @@
 #include "install/copy_rules.h"
 
 #include "platform/platform.h"
+#include "state/ids_and_texts.h"
 #include "support/paths.h"
 #include "support/strings.h"
 
@@ -16,7 +17,7 @@ CopyPaths DeriveCopyPaths(const FileEntry& entry, const Text& sourceFolder) {
 }
 
 bool IsReservedName(const Text& name) {
-    static const char* const kReserved[] = {"Setup.exe", "Setup.isu", "Install.exe", "Install.isu"};
+    static const char* const kReserved[] = {"Setup.exe", kScriptFileName, "Install.exe", kExtractedScriptName};
     for (const char* reserved : kReserved)
         if (CompareTextNoCase(name, reserved) == 0) return true;
     return false;

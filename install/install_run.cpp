@@ -10,20 +10,24 @@
 #include "install/window_calls.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
-#include "support/files.h"
 #include "state/setup_state.h"
+#include "support/files.h"
+#include "support/silent_run.h"
 
-constexpr int32_t kRunRequested = 5;
+// The pauses let a person read the last lines; nobody watches a silent run.
+static void PauseForTheReader(uint32_t milliseconds) {
+    if (!SilentRun) PlatSleep(milliseconds);
+}
 
 static void StepDone(const char* line) {
     EndFailureStep();
     ReportProgress(kProgressStatus, kLineKindStep, line);
 }
 
-static Text InstallerPath() {
+Text InstallerPath() {
     char buffer[260];
-    size_t n = PlatModulePath(buffer, sizeof buffer);
-    return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+    PlatModulePath(buffer, sizeof buffer);
+    return Text(buffer);
 }
 
 static void LaunchInstalledProgram() {
@@ -32,11 +36,13 @@ static void LaunchInstalledProgram() {
     Text program = LaunchProgramPath(first);
     if (program.empty() || !IsExistingFile(program)) return;
     CloseWindowNow(SetupState.MainWindowHandle);
-    PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
-                    LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str());
+    // The window is gone by now, but the line still decides the run's end and exit code.
+    if (PlatError code = PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
+                                         LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str()))
+        ReportRunFailure("Cannot start " + program, code);
 }
 
-void InstallRun() {
+void InstallRun(const IconChoices& choices) {
     ShowCursorNow(SetupState.WaitCursor);
     ResetRunFailures();
     InterpretScript(ScriptPass::InstallPass);
@@ -45,30 +51,31 @@ void InstallRun() {
     CopyProgramFiles();
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup();
+        MakeProgramGroup(choices);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry();
         StepDone("Set Registry Entries");
-        WriteUninstallLog();
+        WriteUninstallLog(choices);
         EndFailureStep();
     }
-    if (WantsLaunch(SetupScript.LaunchMode)) LaunchInstalledProgram();
-    PlatSleep(100);
+    // Deployments never start what they install.
+    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
+    PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());
-    PlatSleep(500);
+    PauseForTheReader(500);
     ReportProgress(kProgressEnd);
     RepaintWindow(SetupState.MainWindowHandle);
     ShowCursorNow(SetupState.ArrowCursor);
 }
 
-void RunPendingInstall() {
+void RunPendingInstall(const IconChoices& choices) {
     RepaintWindow(SetupState.MainWindowHandle);
-    if (SetupState.InstallPending != kRunRequested) return;
+    if (SetupState.InstallPending != kInstallRequested) return;
     bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);
-    InstallRun();
+    InstallRun(choices);
     SetupState.InstallPending = 0;
     RepaintWindow(SetupState.MainWindowHandle);
     RestoreQuitRequest(hadWindow && !IsLiveWindow(SetupState.MainWindowHandle));

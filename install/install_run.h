@@ -1,7 +1,15 @@
 // The install run: the one place where the installer changes the machine.
 #pragma once
 
-void RunPendingInstall();
-void InstallRun();
+#include "state/icon_choices.h"
+#include "support/text.h"
+
+// choices: the five check boxes as the wizard read them when it asked for the
+// run; the shortcut step and the uninstall log both take them from here.
+void RunPendingInstall(const IconChoices& choices);
+void InstallRun(const IconChoices& choices);
 // True when the last install run had at least one failure (exit code 1 then).
 bool InstallFailed();
+// The running installer's full path, as the started program and the run log
+// are told it.
+Text InstallerPath();

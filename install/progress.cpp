@@ -2,12 +2,10 @@
 
 #include <windows.h>
 
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
-
-constexpr int kSlotProgressBar = 12;
-constexpr int kSlotSpinner = 13;
+#include "support/run_log.h"
 
 static int32_t ProgressActive = 0;
 static char SpinnerText[2] = " ";
@@ -33,6 +31,7 @@ void RepaintWindow(WindowHandle window) {
 
 static void AppendToPage(const Text& line) {
     SetupState.PageBody += line;
+    LogPageLine(line);
     RepaintWindow(SetupState.MainWindowHandle);
 }
 

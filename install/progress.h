@@ -3,19 +3,9 @@
 
 #include <cstdint>
 
-#include "support/text.h"
+#include "install/progress_rules.h"
 #include "state/setup_state.h"
-
-enum ProgressAction : int32_t {
-    kProgressBegin = 0,
-    kProgressStepStart = 1,
-    kProgressTick = 2,
-    kProgressStatus = 3,
-    kProgressPlain = 4,
-    kProgressEnd = 5,
-};
-constexpr int32_t kLineKindError = 4;  // status line with the prefix "ERROR: "
-constexpr int32_t kLineKindStep = 5;
+#include "support/text.h"
 
 void ReportProgress(int32_t action, int32_t number = 0, const Text& text = Text());
 // The file copy's bytes for the progress bar (slot 12), made for the run by the

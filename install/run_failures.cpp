@@ -1,6 +1,6 @@
 #include "install/run_failures.h"
 
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 #include "install/install_run.h"
 #include "install/progress.h"
 #include "platform/platform.h"
@@ -18,6 +18,10 @@ static Text ErrorText(uint32_t code) {
 
 void ReportRunFailure(const Text& what, uint32_t code) {
     if (CountFailure(RunTally)) ReportProgress(kProgressStatus, kLineKindError, FailureLine(what, ErrorText(code)));
+}
+
+void ReportFolderFailure(const Text& folder, uint32_t code) {
+    ReportRunFailure("Cannot create the folder " + folder, code);
 }
 
 void EndFailureStep() {

@@ -10,6 +10,8 @@
 void ResetRunFailures();
 // Reports what failed with the system's text for code (0: no reason known).
 void ReportRunFailure(const Text& what, uint32_t code);
+// A folder that CreateDirectoryPath could not make.
+void ReportFolderFailure(const Text& folder, uint32_t code);
 // Sums up the step's unlisted failures, if any.
 void EndFailureStep();
 // The run's last line: the success sentence only when nothing failed.

@@ -2,14 +2,8 @@
 
 #include "support/paths.h"
 #include "support/registry.h"
-#include "state/setup_state.h"
 
-const SpecialIcon kSpecialIcons[4] = {
-    {kSlotStartupIcon, kCsidlStartup},
-    {kSlotDesktopIcon, kCsidlDesktop},
-    {kSlotStartMenuIcon, kCsidlStartMenu},
-    {kSlotProgramsMenuIcon, kCsidlPrograms},
-};
+const int kSpecialIconFolders[kSpecialIconCount] = {kCsidlStartup, kCsidlDesktop, kCsidlStartMenu, kCsidlPrograms};
 
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon) {
     return WithTrailingBackslash(programsFolder) + WithTrailingBackslash(icon.LinkFolder) + icon.LinkName + ".lnk";

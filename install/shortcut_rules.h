@@ -2,14 +2,12 @@
 #pragma once
 
 #include "script/setup_script.h"
+#include "state/icon_choices.h"
 #include "support/text.h"
 
-// The special-icon check boxes in the order their shortcuts are made.
-struct SpecialIcon {
-    int slot;   // ControlSlots index of the check box
-    int csidl;  // the shell folder the shortcut goes to
-};
-extern const SpecialIcon kSpecialIcons[4];
+// The shell folder of each special icon, in the order of IconChoices::special,
+// which is the order their shortcuts are made in.
+extern const int kSpecialIconFolders[kSpecialIconCount];
 
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon);
 Text SpecialLinkFile(const Text& folder, const GroupIconEntry& first);

@@ -9,27 +9,26 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
-#include "ui/main_window.h"
-#include "state/setup_state.h"
 
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;
 
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
-    CreateDirectoryPath(FilePathPart(linkFile));
+    Text failed;
+    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed)) ReportFolderFailure(failed, code);
     if (!LinkNameFits(linkFile)) {
         ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);
         return;
     }
     Text quoted = QuotedArguments(arguments);
-    int32_t result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
-                                       quoted.empty() ? nullptr : quoted.c_str());
-    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, static_cast<uint32_t>(result));
+    PlatError result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
+                                         quoted.empty() ? nullptr : quoted.c_str());
+    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, result);
 }
 
-void MakeProgramGroup() {
+void MakeProgramGroup(const IconChoices& choices) {
     const GroupIconEntry* icons = SetupScript.GroupIconTable;
-    if (IsChecked(kSlotGroupBox)) {
+    if (choices.group) {
         if (SetupScript.GroupIconsDropped > 0)
             ReportRunFailure(IntToText(SetupScript.GroupIconsDropped) +
                                  " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
@@ -39,12 +38,13 @@ void MakeProgramGroup() {
     }
     // An empty table still makes the icon from a blank first entry, as it always has.
     const GroupIconEntry& first = icons[0];
-    for (const SpecialIcon& special : kSpecialIcons) {
-        if (!IsChecked(special.slot)) continue;
-        Text folder = SpecialFolderPath(special.csidl);
+    for (int k = 0; k < kSpecialIconCount; ++k) {
+        if (!choices.special[k]) continue;
+        uint32_t code = 0;
+        Text folder = SpecialFolderPath(kSpecialIconFolders[k], &code);
         // Without its folder the name would be relative and land in the package folder.
         if (folder.empty())
-            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, 0);
+            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);
         else
             CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments);
     }

@@ -2,16 +2,14 @@
 
 #include "install/copy_rules.h"
 #include "install/run_failures.h"
-#include "install/shortcut_rules.h"
-#include "install/uninstall_text.h"
+#include "install/uninstall_rules.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/files.h"
-#include "ui/main_window.h"
-#include "state/setup_state.h"
+#include "support/strings.h"
 
-static UninstallLogFacts GatherFacts() {
+static UninstallLogFacts GatherFacts(const IconChoices& choices) {
     UninstallLogFacts f;
     f.n = SetupVariables.n;
     f.b = SetupVariables.b;
@@ -21,8 +19,8 @@ static UninstallLogFacts GatherFacts() {
     f.fileCount = SetupScript.FileCount;
     f.icons = SetupScript.GroupIconTable;
     f.iconCount = SetupScript.GroupIconCount;
-    f.groupSection = !SetupScript.NoShortcuts && IsChecked(kSlotGroupBox);
-    for (int k = 0; k < 4; ++k) f.specialIcons[k] = IsChecked(kSpecialIcons[k].slot);
+    f.groupSection = !SetupScript.NoShortcuts && choices.group;
+    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
     f.launchMode = SetupScript.LaunchMode;
     f.extraLogValue = SetupScript.ExtraLogValue;
     return f;
@@ -30,21 +28,26 @@ static UninstallLogFacts GatherFacts() {
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
-void WriteUninstallLog() {
+void WriteUninstallLog(const IconChoices& choices) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
-    Text text = UninstallLogText(GatherFacts());
+    if (name.size() > kLongestFileName) {
+        ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
+                             IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
+                         0);
+        return;
+    }
+    Text text = UninstallLogText(GatherFacts(choices));
     int32_t n = 0;
     while (IsExistingFile(TempCopyName(name, n))) ++n;
     Text temp = TempCopyName(name, n);
-    PlatFile file = PlatCreateWrite(temp.c_str());
-    if (!file) {
-        ReportRunFailure("Cannot create the uninstall log " + name, PlatLastError());
+    PlatFile file;
+    if (PlatError code = PlatCreateWrite(temp.c_str(), &file)) {
+        ReportRunFailure("Cannot create the uninstall log " + name, code);
         return;
     }
-    bool written = PlatWrite(file, text.data(), text.size()) == text.size();
-    uint32_t code = written ? 0 : PlatLastError();
+    PlatError code = PlatWrite(file, text.data(), text.size());
     PlatClose(file);
-    if (written) code = PlatMoveReplace(temp.c_str(), name.c_str());
+    if (code == 0) code = PlatMoveReplace(temp.c_str(), name.c_str());
     if (code == 0) return;
     PlatDeleteFile(temp.c_str());
     ReportRunFailure("Cannot write the uninstall log " + name, code);

@@ -1,4 +1,6 @@
 // The ".uns" log that tells the separate uninstaller what was installed.
 #pragma once
 
-void WriteUninstallLog();
+#include "state/icon_choices.h"
+
+void WriteUninstallLog(const IconChoices& choices);

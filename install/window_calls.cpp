@@ -6,7 +6,10 @@
 static bool QuitTaken = false;
 static int QuitCode = 0;
 
-void ShowCursorNow(CursorHandle cursor) { SetCursor(static_cast<HCURSOR>(cursor)); }
+void ShowCursorNow(CursorHandle cursor) {
+    // A silent run loads no cursors, and a null one would hide the user's.
+    if (cursor) SetCursor(static_cast<HCURSOR>(cursor));
+}
 
 void CloseWindowNow(WindowHandle window) { SendMessageA(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
 

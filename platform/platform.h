@@ -8,6 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// Every call that can fail answers with the system's error code: 0 for
+// success, else the Win32 error (the HRESULT for the shell's COM calls). The
+// caller turns a code into words once, with PlatErrorText, where it reports.
+using PlatError = uint32_t;
+
 // ---- Files and search -------------------------------------------------------
 
 // Attribute bits, as the platform reports them.
@@ -41,78 +46,83 @@ struct PlatFindData {
     char name[260];        // long name, NUL-terminated
 };
 
-using PlatSearch = void*;   // nullptr: no search open
-PlatSearch PlatFindFirst(const char* pattern, PlatFindData* data);  // nullptr + PlatLastError() on failure
-bool PlatFindNext(PlatSearch search, PlatFindData* data);           // false + PlatLastError() at the end
+using PlatSearch = void*;  // nullptr: no search open
+// *search is nullptr on failure (kErrFileNotFound: the folder has no match).
+PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data);
+PlatError PlatFindNext(PlatSearch search, PlatFindData* data);  // kErrNoMoreFiles at the end
 void PlatFindClose(PlatSearch search);
-uint32_t PlatLastError();
 // The system's text for an error code, without trailing line breaks; never fails.
-size_t PlatErrorText(uint32_t code, char* buffer, size_t size);
+size_t PlatErrorText(PlatError code, char* buffer, size_t size);
 
-uint32_t PlatGetFileAttributes(const char* name);  // kInvalidAttributes on failure
-bool PlatCreateDirectory(const char* name);
-bool PlatCopyFile(const char* from, const char* to, bool failIfExists);
-bool PlatDeleteFile(const char* name);
+// *attributes is kInvalidAttributes on failure.
+PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes);
+PlatError PlatCreateDirectory(const char* name);  // kErrAlreadyExists for any existing name
+PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists);
+PlatError PlatDeleteFile(const char* name);
 // Told the bytes of the file copied so far, on the calling thread, while a copy goes on.
 using PlatCopyProgress = void (*)(uint64_t copied, void* context);
 // Copies from to a new file to, never replacing one (kErrFileExists then);
 // expectedSize is the size the caller found, a hint for how to wait. On
-// failure the partly written file may be left behind. Returns 0 or the
-// system's error code.
-uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
-                         void* context);
+// failure the partly written file may be left behind.
+PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
+                          void* context);
 // Renames from to to in the same folder, replacing an existing to in one step.
-// Returns 0 or the system's error code.
-uint32_t PlatMoveReplace(const char* from, const char* to);
-// Current, Windows and System folders into buffer; return length, 0 on failure
-// (buffer then holds an empty string).
-size_t PlatCurrentDirectory(char* buffer, size_t size);
-size_t PlatWindowsDirectory(char* buffer, size_t size);
-size_t PlatSystemDirectory(char* buffer, size_t size);
+PlatError PlatMoveReplace(const char* from, const char* to);
+// Current, Windows and System folders into buffer; on failure (a path longer
+// than the buffer included) buffer holds an empty string.
+PlatError PlatCurrentDirectory(char* buffer, size_t size);
+PlatError PlatWindowsDirectory(char* buffer, size_t size);
+PlatError PlatSystemDirectory(char* buffer, size_t size);
 
-// Block file access. PlatFile is nullptr when opening failed.
+// Block file access. *file is nullptr when opening failed.
 using PlatFile = void*;
-PlatFile PlatOpenRead(const char* name);
-PlatFile PlatCreateWrite(const char* name);  // creates or truncates
-size_t PlatRead(PlatFile file, void* buffer, size_t size);   // 0 at the end or on error
-size_t PlatWrite(PlatFile file, const void* buffer, size_t size);
-bool PlatSeek(PlatFile file, uint32_t offset);
+PlatError PlatOpenRead(const char* name, PlatFile* file);
+PlatError PlatCreateWrite(const char* name, PlatFile* file);  // creates or truncates
+PlatError PlatOpenAppend(const char* name, PlatFile* file);   // creates or opens, positioned at the end
+// *got is 0 at the end of the file.
+PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got);
+PlatError PlatWrite(PlatFile file, const void* buffer, size_t size);  // all of it, or the reason why not
+PlatError PlatSeek(PlatFile file, uint32_t offset);
 void PlatClose(PlatFile file);
 
 // ---- Registry and special folders -------------------------------------------
 
 enum class RegRoot { CurrentUser, LocalMachine };
 // Reads a value's raw data into buffer (NUL-terminated by the caller's rules);
-// false when the key cannot be opened or the query fails (also when too long).
-bool PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size);
-// Creates the key and its parents, stores a REG_SZ value; false on failure.
-bool PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
-// File-system path of a CSIDL folder into a 260-byte buffer; false when none.
-bool PlatSpecialFolder(int csidl, char* buffer);
+// fails when the key cannot be opened or the query fails (also when too long).
+PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size);
+// Creates the key and its parents, stores a REG_SZ value.
+PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
+// File-system path of a CSIDL folder into a 260-byte buffer (empty on failure).
+PlatError PlatSpecialFolder(int csidl, char* buffer);
 
 // ---- Shell links and program start ------------------------------------------
 
-// Saves a shell link; returns 0 on success, else the failing HRESULT-like code.
-int32_t PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir,
-                          const char* arguments /* nullptr: none */);
+// Saves a shell link; the failing HRESULT on failure.
+PlatError PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir,
+                            const char* arguments /* nullptr: none */);
 // ShellExecuteA(owner, "open", file, parameters, directory, SW_HIDE).
-void PlatStartHidden(void* ownerWindow, const char* file, const char* parameters, const char* directory);
+PlatError PlatStartHidden(void* ownerWindow, const char* file, const char* parameters, const char* directory);
 
 // ---- Process, time and messages ---------------------------------------------
 
-// The running program's full path into buffer; returns its length.
-size_t PlatModulePath(char* buffer, size_t size);
+// The running program's full path into buffer (empty on failure: a cut path
+// would name another file).
+PlatError PlatModulePath(char* buffer, size_t size);
 uint32_t PlatTickCount();
+struct PlatDateTime {
+    int year, month, day, hour, minute, second;
+};
+PlatDateTime PlatLocalTime();
 void PlatSleep(uint32_t milliseconds);
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);
 
-// Takes at most one waiting message from the thread's queue and dispatches it.
-void PlatDispatchOneMessage();
 // True when a top-level window of the class exists (FindWindowA, no window name).
 bool PlatWindowClassExists(const char* className);
-// MessageBoxA owned by the topmost window (GetTopWindow with no parent).
-int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t flags);
+// MessageBoxA without an owner, or owned by the topmost window (GetTopWindow
+// with no parent); the answer is not needed by any caller.
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow);
 
 // ---- Private profiles (INI files) -------------------------------------------
 
@@ -120,4 +130,15 @@ int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t flags)
 size_t PlatProfileRead(const char* section, const char* key, const char* def, char* buffer, size_t size,
                        const char* file);
 // WritePrivateProfileStringA: a null key erases the section, a null value the key.
-bool PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);
+PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);
+
+// ---- Removal ----------------------------------------------------------------
+
+PlatError PlatRemoveDirectory(const char* name);            // an empty folder only
+PlatError PlatRegDeleteKey(RegRoot root, const char* key);  // a key without sub-keys, with its values
+// A file or an empty folder is deleted when the system next starts (the
+// running program's own file cannot be deleted before it ends).
+PlatError PlatDeleteAtRestart(const char* name);
+// Starts file with parameters in directory and waits until it has ended,
+// dispatching this thread's messages meanwhile.
+PlatError PlatRunAndWait(const char* file, const char* parameters, const char* directory);

@@ -1,9 +1,9 @@
 #include "script/interpreter.h"
 
-#include "platform/platform.h"
 #include "script/locate.h"
 #include "script/script_line.h"
 #include "script/setup_variables.h"
+#include "support/error_box.h"
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
@@ -12,6 +12,9 @@
 SetupScriptRecord SetupScript;
 
 namespace {
+
+Text StartupScript;
+bool HaveStartupScript = false;
 
 char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -112,10 +115,18 @@ void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
     }
 }
 
+// Every system call that later takes a script value stops at a NUL byte, so
+// the interpreter stops there too: what is shown, copied and logged agree.
+bool ReadLineText(LineReader& reader, Text& line) {
+    if (!ReadScriptLine(reader, line)) return false;
+    line = TextBeforeNul(line);
+    return true;
+}
+
 // Takes the welcome text up to a one-character header such as "[1]", which is
 // left in line for normal handling. Returns false at the end of the file.
 bool ReadWelcomeText(ScriptPass pass, LineReader& reader, Text& line) {
-    while (ReadScriptLine(reader, line)) {
+    while (ReadLineText(reader, line)) {
         if (EndsWelcomeText(line)) return true;
         if (pass == ScriptPass::StartupPass) {
             SetupScript.WelcomeText += line;
@@ -134,7 +145,7 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     SetupScript.GroupIconsDropped = 0;
     char section = '\0';
     Text raw;
-    bool haveLine = ReadScriptLine(reader, raw);
+    bool haveLine = ReadLineText(reader, raw);
     while (haveLine) {
         Text line = CleanScriptLine(raw);
         if (IsReadableLine(line)) {
@@ -149,18 +160,31 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
                 if (SplitKeyValue(line, kv)) ApplyKeyValue(pass, section, kv);
             }
         }
-        haveLine = ReadScriptLine(reader, raw);
+        haveLine = ReadLineText(reader, raw);
     }
 }
 
+namespace {
+bool LastPassFoundScript = false;
+}
+
+bool ScriptFound() { return LastPassFoundScript; }
+
 void InterpretScript(ScriptPass pass) {
     SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
-    Text name = ChooseScriptFile();
-    if (name.empty()) return;
-    // A file that exists but cannot be opened reads as an empty script.
-    PlatFile file = PlatOpenRead(name.c_str());
+    // The install pass reads the text start-up read, not the file again: a
+    // second copy started from the same folder rewrites "Install.isu" and
+    // deletes it when it ends.
+    if (pass == ScriptPass::StartupPass) {
+        StartupScript = Text();
+        HaveStartupScript = ReadChosenScript(StartupScript);
+    } else if (!HaveStartupScript) {
+        ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
+    }
+    LastPassFoundScript = HaveStartupScript;
+    if (!HaveStartupScript) return;
+    MemorySource source{StartupScript.data(), StartupScript.size(), 0};
     LineReader reader;
-    StartLineReader(reader, ReadFromPlatFile, file);
+    StartLineReader(reader, ReadFromMemory, &source);
     InterpretScriptLines(pass, reader);
-    if (file) PlatClose(file);
 }

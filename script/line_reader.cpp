@@ -55,7 +55,10 @@ bool ReadScriptLine(LineReader& r, Text& line) {
 }
 
 size_t ReadFromPlatFile(void* file, char* buffer, size_t size) {
-    return file ? PlatRead(file, buffer, size) : 0;
+    size_t got = 0;
+    // A read error ends the script like its end does.
+    if (file) PlatRead(file, buffer, size, &got);
+    return got;
 }
 
 size_t ReadFromMemory(void* memorySource, char* buffer, size_t size) {

@@ -2,20 +2,23 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
 #include "script/marker_search.h"
-#include "script/setup_error.h"
+#include "state/ids_and_texts.h"
+#include "support/error_box.h"
 #include "support/files.h"
 
-const char kScriptFileName[] = "Setup.isu";
-const char kExtractedScriptName[] = "Install.isu";
-
 namespace {
+
+// The script this run found appended to its executable. The passes take it
+// from here rather than from "Install.isu", which a second copy started from
+// the same folder rewrites and then deletes, and which a full disk cuts short.
+ExtractedScript Appended;
 
 bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
     MarkerSearch search;
     for (;;) {
-        size_t n = PlatRead(file, block, kScriptChunkSize);
+        size_t n = 0;
+        PlatRead(file, block, kScriptChunkSize, &n);
         if (FeedMarkerSearch(search, block, n)) break;
         if (n != kScriptChunkSize) return false;
     }
@@ -23,47 +26,89 @@ bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
     return true;
 }
 
-void CopyRest(PlatFile from, PlatFile to, unsigned char* block) {
+// Writing stops at the first failed write, as it always has; reading goes on,
+// so that the script itself is complete whatever the disk took.
+void CopyRest(PlatFile from, PlatFile to, unsigned char* block, ExtractedScript& result) {
     for (;;) {
-        size_t n = PlatRead(from, block, kScriptChunkSize);
-        if (n == 0) return;
-        if (PlatWrite(to, block, n) != n) return;
+        size_t n = 0;
+        if (PlatRead(from, block, kScriptChunkSize, &n) != 0 || n == 0) return;
+        result.bytes += std::string_view(reinterpret_cast<const char*>(block), n);
+        if (result.writeError == 0) result.writeError = PlatWrite(to, block, n);
     }
+}
+
+Text ReadWholeFile(const char* name) {
+    Text content;
+    // A file that exists but cannot be opened reads as an empty script.
+    PlatFile file;
+    if (PlatOpenRead(name, &file) != 0) return content;
+    char block[4096];
+    size_t n = 0;
+    while (PlatRead(file, block, sizeof block, &n) == 0 && n > 0) content += std::string_view(block, n);
+    PlatClose(file);
+    return content;
 }
 
 }  // namespace
 
-bool ExtractAppendedScript(const char* imagePath, const char* outputName) {
-    PlatFile image = PlatOpenRead(imagePath);
-    if (!image) return false;
+ExtractedScript ExtractAppendedScript(const char* imagePath, const char* outputName) {
+    ExtractedScript result;
+    PlatFile image;
+    if (PlatOpenRead(imagePath, &image) != 0) return result;
     // One block for the search and the copy; a typical executable fits in one.
     // Taken from the heap: a static array would sit in Setup.exe's data section.
     unsigned char* block = static_cast<unsigned char*>(std::malloc(kScriptChunkSize));
     uint32_t lastByte = 0;
-    bool found = block && FindMarker(image, block, lastByte);
+    result.found = block && FindMarker(image, block, lastByte);
     PlatClose(image);
-    if (found) {
-        PlatFile out = PlatCreateWrite(outputName);
-        image = PlatOpenRead(imagePath);
-        if (out && image && PlatSeek(image, lastByte + 1)) CopyRest(image, out, block);
-        if (image) PlatClose(image);
+    if (result.found) {
+        PlatFile out = nullptr;
+        result.writeError = PlatCreateWrite(outputName, &out);
+        if (PlatOpenRead(imagePath, &image) == 0) {
+            if (PlatSeek(image, lastByte + 1) == 0) CopyRest(image, out, block, result);
+            PlatClose(image);
+        }
         if (out) PlatClose(out);
     }
     std::free(block);
-    return found;
+    return result;
+}
+
+void LocateScriptIn(const char* imagePath) {
+    Appended = imagePath ? ExtractAppendedScript(imagePath, kExtractedScriptName) : ExtractedScript();
+    if (Appended.found && Appended.writeError != 0 && !Appended.bytes.empty()) {
+        char reason[256];
+        size_t n = PlatErrorText(Appended.writeError, reason, sizeof reason);
+        ShowErrorBox(kSetupErrorBox, Text("Could not write ") + kExtractedScriptName + " completely (" +
+                                         Text(reason, n < sizeof reason ? n : sizeof reason - 1) +
+                                         "); Setup goes on with the script it carries.");
+    }
 }
 
 void LocateScript() {
     char path[1024];
-    if (PlatModulePath(path, sizeof path) == 0) return;
-    ExtractAppendedScript(path, kExtractedScriptName);
+    if (PlatModulePath(path, sizeof path) != 0) return;
+    LocateScriptIn(path);
 }
 
 Text ChooseScriptFile() {
     if (IsExistingFile(kScriptFileName)) return kScriptFileName;
     if (IsExistingFile(kExtractedScriptName)) return kExtractedScriptName;
-    ShowSetupError("Missing Setup ISU file");
+    ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     return Text();
+}
+
+bool ReadChosenScript(Text& script) {
+    // The bytes this run extracted stand for "Install.isu" also when the file
+    // could not be written at all (the failure was reported at extraction).
+    if (Appended.found && !IsExistingFile(kScriptFileName)) {
+        script = Appended.bytes;
+        return true;
+    }
+    Text name = ChooseScriptFile();
+    if (name.empty()) return false;
+    script = ReadWholeFile(name.c_str());
+    return true;
 }
 
 void DeleteExtractedScript() {

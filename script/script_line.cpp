@@ -2,6 +2,10 @@
 
 #include "support/strings.h"
 
+Text TextBeforeNul(const Text& raw) {
+    return raw.Sub(0, raw.Find('\0'));
+}
+
 Text CleanScriptLine(const Text& raw) {
     size_t semicolon = raw.Find(';');
     return TrimBlanks(semicolon == Text::npos ? raw : raw.Sub(0, semicolon));

@@ -4,6 +4,8 @@
 
 #include "support/text.h"
 
+// The line up to its first NUL byte.
+Text TextBeforeNul(const Text& raw);
 // Outside the welcome text: cut at the first ";", then trim bytes 0..32.
 Text CleanScriptLine(const Text& raw);
 // True when a cleaned line of at least three characters may be read at all.

@@ -45,6 +45,8 @@ extern SetupScriptRecord SetupScript;
 
 enum class ScriptPass { StartupPass, InstallPass };
 
-// Reads the chosen script file (Setup.isu, else Install.isu) and fills
-// SetupScript and SetupVariables.
+// Reads the chosen script (Setup.isu, else Install.isu) at start-up and fills
+// SetupScript and SetupVariables; the install pass reads the same text again.
 void InterpretScript(ScriptPass pass);
+// False when the last pass found no script to read (after its "Setup Error" box).
+bool ScriptFound();

@@ -1,6 +1,7 @@
 #include "script/setup_variables.h"
 
 #include "script/setup_script.h"
+#include "state/ids_and_texts.h"
 
 #include "support/paths.h"
 #include "support/registry.h"
@@ -57,7 +58,7 @@ Text ExpandVariables(const Text& text) {
 }
 
 Text UninstallKey(const Text& name) {
-    return Text(kCurrentVersionKey) + "\\Uninstall\\" + name;
+    return kUninstallKeyPrefix + name;
 }
 
 void UninstallLookup() {
@@ -73,10 +74,10 @@ void UninstallLookup() {
 
     v.c = ReadMachine(key, "UninstallString");
     // The last character is not examined: a lone trailing "\" is no folder.
+    // At most the 255 characters right after the "\" go; any beyond them stay.
     for (size_t k = v.c.size() >= 2 ? v.c.size() - 1 : 0; k-- > 0;) {
         if (v.c[k] == '\\') {
-            size_t rest = v.c.size() - (k + 1);
-            v.c.DropBack(rest < 255 ? rest : 255);
+            v.c = v.c.Sub(0, k + 1) + v.c.Sub(k + 1 + 255);
             return;
         }
     }

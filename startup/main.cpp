@@ -5,29 +5,34 @@
 #include "install/install_run.h"
 #include "platform/platform.h"
 #include "script/locate.h"
-#include "script/setup_error.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "startup/command_line.h"
+#include "startup/command_line_rules.h"
+#include "startup/exit_code_rules.h"
+#include "state/setup_state.h"
 #include "support/debug_settings.h"
 #include "support/files.h"
 #include "support/ini.h"
 #include "support/paths.h"
+#include "support/run_log.h"
 #include "support/shutdown.h"
+#include "support/silent_run.h"
+#include "support/strings.h"
 #include "ui/dialogs.h"
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "ui/main_window.h"
-#include "state/setup_state.h"
+#include "ui/page_controls.h"
 #include "ui/wizard.h"
 
 namespace {
 
-void ShowSetupErrorBox(const char* text) {
-    MessageBoxA(nullptr, text, "Setup Error", MB_OK);
+void StartLog(const Text& logFile) {
+    if (logFile.empty()) return;
+    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), InstallerPath(), CommandLineArguments(GetCommandLineA())));
 }
 
-Text PlatformFolder(size_t (*query)(char*, size_t)) {
+Text PlatformFolder(PlatError (*query)(char*, size_t)) {
     char buffer[260] = "";
     query(buffer, 259);
     return buffer[0] ? WithTrailingBackslash(buffer) : Text();
@@ -58,32 +63,67 @@ void InitSetup() {
         button.left = left;
         left += 70;
     }
-    SetupErrorHook = ShowSetupErrorBox;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
 }
 
-void ChooseFirstPage() {
-    RunMode mode = RunModeFromCommandLine(GetCommandLineA());
+void ChooseFirstPage(const RunMode& mode) {
     SetupState.WizardPage = mode.firstPage;
-    if (mode.firstPage != 1) {
+    if (mode.firstPage != kWelcomePage) {
         SetupState.AutoMode = mode.autoMode;
-        SetWizardButtons("", "~&Next >", "&Cancel");
+        SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     }
+}
+
+// After the script's start-up pass, so that /D= wins over the script's and the registry's folder.
+void TakeDestination(const Text& destination) {
+    if (!destination.empty()) SetupVariables.a = destination;
+}
+
+[[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
+
+// The automatic mode's choices without a window: the script's folders, the
+// group box ticked, each icon box as the script marked it.
+[[noreturn]] void RunSilently(const Text& destination) {
+    if (PlatWindowClassExists(SetupState.WindowClassName.c_str())) {
+        // Checked before the script is extracted: the running copy may still
+        // read "Install.isu", and this one must not delete it on its way out.
+        LogBox("", "Another copy of Setup is running; nothing was installed.");
+        EndRun(RunEnd::SecondCopy);
+    }
+    InitSetup();
+    if (!ScriptFound()) EndRun(RunEnd::NoScript);
+    TakeDestination(destination);
+    SetupState.AutoMode = true;
+    IconChoices choices;
+    choices.group = true;
+    for (int k = 0; k < kSpecialIconCount; ++k)
+        choices.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
+    if (TrimBlanks(SetupVariables.a).empty()) {
+        LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
+        EndRun(RunEnd::NoDestination);
+    }
+    InstallRun(choices);
+    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
 }
 
 }  // namespace
 
 int main() {
+    CommandLineChoices choices = ParseCommandLine(GetCommandLineA());
+    SilentRun = choices.silent;
     RestrictDllLoading();
+    StartLog(choices.logFile);
     RegisterDebugShutdownHandler();
     InitDrawing();
     InitProcess();
+    if (SilentRun) RunSilently(choices.destination);
     InitSetup();
-    ChooseFirstPage();
+    TakeDestination(choices.destination);
+    ChooseFirstPage(choices.mode);
     SetupState.PaintHook = ShowCurrentPage;
-    SetupState.LastPage = 5;
+    SetupState.LastPage = kLastPage;
     SetupState.WindowCaption = SetupVariables.n + " Setup";
     RunMessageLoop();
-    ExitProgram(InstallFailed() ? 1 : 0);
+    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "state/ids_and_texts.h"
 #include "support/text.h"
 
 using WindowHandle = void*;
@@ -18,9 +19,6 @@ struct ClientRect {
 
 using PaintHookProc = void (*)();
 using CommandHookProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-
-constexpr int kControlSlotCount = 13;  // slots numbered 1..13; 12 and 13 stay empty
-constexpr int kButtonCount = 3;        // left, middle, right
 
 struct WizardButton {
     WindowHandle handle;
@@ -43,14 +41,14 @@ struct SetupStateRecord {
     PaintHookProc PaintHook = nullptr;      // nullptr: paints nothing
     CommandHookProc CommandHook = nullptr;  // nullptr: the platform's default procedure
     int32_t WizardPage = 0;
-    int32_t LastPage = 1;
+    int32_t LastPage = kWelcomePage;
     int32_t ControlsPage = -1;
     bool FirstWelcome = true;
     bool AutoMode = false;
     int32_t InstallPending = 0;
     Text PageTitle;
     Text PageBody;
-    WizardButton WizardButtons[kButtonCount] = {};
+    WizardButton WizardButtons[kWizardButtonCount] = {};
     // Index 1..13 used; index 0 unused so that slot numbers read as in the layout table.
     WindowHandle ControlSlots[kControlSlotCount + 1] = {};
     char ControlStates[kControlSlotCount + 1] = {};
@@ -58,18 +56,3 @@ struct SetupStateRecord {
 };
 
 extern SetupStateRecord SetupState;
-
-// Control slots by number.
-enum ControlSlot : int {
-    kSlotTextBox = 1,
-    kSlotDestination = 2,
-    kSlotBrowse = 3,
-    kSlotProgramFolder = 4,
-    kSlotFolderList = 5,
-    kSlotGroupBox = 6,
-    kSlotStartupIcon = 7,
-    kSlotDesktopIcon = 8,
-    kSlotStartMenuIcon = 9,
-    kSlotProgramsMenuIcon = 10,
-    kSlotSummary = 11,
-};

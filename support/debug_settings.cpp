@@ -5,8 +5,6 @@
 
 DebugSettingsRecord DebugSettings;
 bool SaveDebugOnExit = false;
-bool DebugLogOpen = false;
-PlatFile DebugLogFile = nullptr;
 
 static void LoadDebugSettings() {
     DebugSettings.IsDev = IniSyncBool("isDev", false);
@@ -41,17 +39,9 @@ void SyncDebugSettings(int32_t mode) {
     else SaveDebugSettings();
 }
 
-void CloseDebugLog() {
-    if (!DebugLogOpen || !DebugSettings.FileOutput) return;
-    PlatClose(DebugLogFile);
-    DebugLogFile = nullptr;
-    DebugLogOpen = false;
-}
-
 void DebugShutdownHandler() {
     if (!SaveDebugOnExit) return;
     SyncDebugSettings(kIniWrite);
-    if (DebugSettings.DebugOn) CloseDebugLog();
 }
 
 void RegisterDebugShutdownHandler() { RegisterShutdownHandler(DebugShutdownHandler); }

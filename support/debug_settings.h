@@ -15,11 +15,8 @@ struct DebugSettingsRecord {
 
 extern DebugSettingsRecord DebugSettings;
 extern bool SaveDebugOnExit;
-extern bool DebugLogOpen;
-extern PlatFile DebugLogFile;
 
 // Loads (mode 1) or saves (any other mode) the section "Debug" of IniFileName.
 void SyncDebugSettings(int32_t mode);
-void CloseDebugLog();
 void DebugShutdownHandler();
 void RegisterDebugShutdownHandler();

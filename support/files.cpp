@@ -8,9 +8,7 @@ static const uint32_t kSkippableAttrs = kAttrHidden | kAttrSystem | kAttrVolume 
 
 uint32_t AcceptSearchEntry(TSearchRec& rec) {
     while (rec.FindData.attributes & rec.ExcludeAttr)
-        if (!PlatFindNext(rec.SearchHandle, &rec.FindData)) return PlatLastError();
-    rec.SearchTime = rec.FindData.dosDateTime;
-    rec.SearchSize = static_cast<int32_t>(rec.FindData.sizeLow);
+        if (PlatError code = PlatFindNext(rec.SearchHandle, &rec.FindData)) return code;
     rec.SearchAttr = rec.FindData.attributes;
     rec.SearchName = Text(rec.FindData.name);
     return 0;
@@ -18,16 +16,16 @@ uint32_t AcceptSearchEntry(TSearchRec& rec) {
 
 uint32_t SearchFirst(const Text& pattern, uint32_t attrMask, TSearchRec& rec) {
     rec.ExcludeAttr = ~attrMask & kSkippableAttrs;
-    rec.SearchHandle = PlatFindFirst(pattern.c_str(), &rec.FindData);
-    if (!rec.SearchHandle) return PlatLastError();
-    uint32_t code = AcceptSearchEntry(rec);
+    uint32_t code = PlatFindFirst(pattern.c_str(), &rec.SearchHandle, &rec.FindData);
+    if (code != 0) return code;
+    code = AcceptSearchEntry(rec);
     if (code != 0) SearchClose(rec);
     return code;
 }
 
 uint32_t SearchNext(TSearchRec& rec) {
     if (!rec.SearchHandle) return 6;  // ERROR_INVALID_HANDLE, as the platform answers for a closed search
-    if (!PlatFindNext(rec.SearchHandle, &rec.FindData)) return PlatLastError();
+    if (PlatError code = PlatFindNext(rec.SearchHandle, &rec.FindData)) return code;
     return AcceptSearchEntry(rec);
 }
 
@@ -41,28 +39,41 @@ void SearchClose(TSearchRec& rec) {
 bool IsExistingFile(const Text& name) {
     if (name.empty()) return false;
     PlatFindData data;
-    PlatSearch search = PlatFindFirst(name.c_str(), &data);
-    if (!search) return false;
+    PlatSearch search;
+    if (PlatFindFirst(name.c_str(), &search, &data) != 0) return false;
     PlatFindClose(search);
     return !(data.attributes & kAttrDirectory);
 }
 
 bool IsExistingDirectory(const Text& name) {
     if (name.empty()) return false;
-    uint32_t attr = PlatGetFileAttributes(name.c_str());
-    return attr != kInvalidAttributes && (attr & kAttrDirectory);
+    uint32_t attr;
+    return PlatGetFileAttributes(name.c_str(), &attr) == 0 && (attr & kAttrDirectory);
 }
 
-void CreateDirectoryPath(const Text& path) {
+uint32_t CreateDirectoryPath(const Text& path, Text* failed) {
     Text s = WithTrailingBackslash(path);
     size_t first = s.Find('\\');
-    if (first == Text::npos) return;
-    for (size_t i = first + 1; i < s.size(); ++i)
-        if (s[i] == '\\') PlatCreateDirectory(s.Sub(0, i).c_str());
+    if (first == Text::npos) return 0;
+    PlatError firstCode = 0;
+    Text firstFolder;
+    // Every level is tried even after a failure: a level such as a UNC path's
+    // server name can never be created, yet the folders below it can.
+    for (size_t i = first + 1; i < s.size(); ++i) {
+        if (s[i] != '\\') continue;
+        Text folder = s.Sub(0, i);
+        PlatError code = PlatCreateDirectory(folder.c_str());
+        if (code == 0 || firstCode != 0 || IsExistingDirectory(folder)) continue;
+        firstCode = code;
+        firstFolder = folder;
+    }
+    if (firstCode == 0 || IsExistingDirectory(s.Sub(0, s.size() - 1))) return 0;
+    if (failed) *failed = firstFolder;
+    return firstCode;
 }
 
 Text CurrentDirectory() {
     char buffer[260];
-    size_t n = PlatCurrentDirectory(buffer, sizeof(buffer));
-    return Text(buffer, n);
+    PlatCurrentDirectory(buffer, sizeof(buffer));
+    return Text(buffer);
 }

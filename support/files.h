@@ -7,8 +7,6 @@
 #include "support/text.h"
 
 struct TSearchRec {
-    int32_t SearchTime = 0;
-    int32_t SearchSize = 0;
     uint32_t SearchAttr = 0;
     Text SearchName;
     uint32_t ExcludeAttr = 0;
@@ -24,5 +22,8 @@ void SearchClose(TSearchRec& rec);
 
 bool IsExistingFile(const Text& name);
 bool IsExistingDirectory(const Text& name);
-void CreateDirectoryPath(const Text& path);
+// Creates every missing folder of path. When path is still no folder after it,
+// returns the platform error of the first folder that could be neither created
+// nor found, and names that folder in *failed; else 0.
+uint32_t CreateDirectoryPath(const Text& path, Text* failed = nullptr);
 Text CurrentDirectory();

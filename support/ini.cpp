@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "support/error_box.h"
 #include "support/strings.h"
 
 Text IniFileName;
@@ -46,11 +47,10 @@ bool IniReadBool(const Text& section, const Text& key, bool def) {
 
 void IniWriteString(const Text& section, const Text& key, const Text& value) {
     const char* data = value.empty() ? nullptr : value.c_str();
-    if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str())) return;
+    if (PlatProfileWrite(section.c_str(), key.c_str(), data, IniFileName.c_str()) == 0) return;
     if (IniErrorShown) return;
     // Shown once: a run that cannot write its INI file would otherwise box on every key.
-    const uint32_t kOkCancelHand = 0x11;
-    PlatMessageBoxTopmost(("In File: " + IniFileName).c_str(), "IniFile WriteError", kOkCancelHand);
+    ShowErrorBox(kIniWriteErrorBox, "In File: " + IniFileName);
     IniErrorShown = true;
 }
 

@@ -1,22 +1,22 @@
 #include "support/registry.h"
 
 Text RegReadString(RegRoot root, const Text& key, const Text& value) {
-    // The query may fill all 999 bytes without a NUL (non-string types); the
-    // spare byte keeps the result within the buffer.
+    // A value of another type (REG_DWORD, REG_BINARY) comes back without a NUL
+    // and the query sets no length we look at: the zeroed buffer ends the
+    // result right after the bytes it wrote, and the spare byte after 999.
     const uint32_t kQuerySize = 999;
-    char buffer[kQuerySize + 1];
-    buffer[0] = '\0';
-    buffer[kQuerySize] = '\0';
-    if (!PlatRegQuery(root, key.c_str(), value.c_str(), buffer, kQuerySize)) return Text();
+    char buffer[kQuerySize + 1] = {};
+    if (PlatRegQuery(root, key.c_str(), value.c_str(), buffer, kQuerySize) != 0) return Text();
     return Text(buffer);
 }
 
-bool RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data) {
+uint32_t RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data) {
     return PlatRegSetString(root, key.c_str(), value.c_str(), data.c_str());
 }
 
-Text SpecialFolderPath(int csidl) {
+Text SpecialFolderPath(int csidl, uint32_t* code) {
     char buffer[260];
-    if (!PlatSpecialFolder(csidl, buffer)) return Text();
-    return Text(buffer);
+    PlatError result = PlatSpecialFolder(csidl, buffer);
+    if (code) *code = result;
+    return result == 0 ? Text(buffer) : Text();
 }

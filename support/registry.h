@@ -7,6 +7,7 @@
 enum : int { kCsidlDesktop = 0, kCsidlPrograms = 2, kCsidlStartup = 7, kCsidlStartMenu = 11 };
 
 Text RegReadString(RegRoot root, const Text& key, const Text& value);
-// Returns false when the value could not be stored (the engine reports it).
-bool RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data);
-Text SpecialFolderPath(int csidl);
+// 0, or the platform error when the value could not be stored (the engine reports it).
+uint32_t RegWriteString(RegRoot root, const Text& key, const Text& value, const Text& data);
+// Empty when the folder has no path; *code then says why.
+Text SpecialFolderPath(int csidl, uint32_t* code = nullptr);

@@ -2,7 +2,10 @@
 # The main job: builds Setup.exe and the native isutool, checks and packs the
 # demo package of tools/sample as a vendor does, signs it with a throw-away
 # certificate, installs it under Wine in a fresh prefix while a driver walks the
-# wizard with the default choices, and shows what the installation did.
+# wizard with the default choices, shows what the installation did, then
+# starts the uninstaller as the uninstall entry says, walks its window,
+# restarts the prefix, and compares the machine before the install with the
+# machine after the removal.
 #
 # Usage: tools/demo.sh [output folder]     (default: build/demo)
 # Runs on the user's display when DISPLAY is set, else in a virtual one.
@@ -22,7 +25,7 @@ fail() { printf 'demo: %s\n' "$*" >&2; exit 1; }
 # Size and name of every file in a folder, one a line.
 sizes() { (cd "$1" && for f in *; do [ -f "$f" ] && printf '    %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done; true); }
 
-step "1/6 Tools"
+step "1/9 Tools"
 if [ "$(id -u)" -eq 0 ]; then
     "$root/tools/install-deps.sh"
     echo "build tools, Wine and Xvfb are in place"
@@ -30,12 +33,12 @@ else
     echo "not root: skipping tools/install-deps.sh, using what is installed"
 fi
 
-step "2/6 Build ($build, $tool_build)"
+step "2/9 Build ($build, $tool_build)"
 mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
     { cat "$log"; fail "cmake configuration failed"; }
-cmake --build "$build" -j2 --target Setup isutool demo_walk >>"$log" 2>&1 ||
+cmake --build "$build" -j2 --target Setup Vazararo isutool demo_walk uninstall_walk >>"$log" 2>&1 ||
     { tail -40 "$log"; fail "build failed (whole log: $log)"; }
 # The vendor's tool as a Linux program: optimised, without the sanitizers of
 # the test tree.
@@ -46,11 +49,14 @@ cmake --build "$tool_build" -j2 --target isutool >>"$log" 2>&1 ||
 setup_exe=$build/startup/Setup.exe
 isutool=$tool_build/tools/isutool
 walk_exe=$build/tests/e2e/wizard/demo_walk.exe
+uninstaller_exe=$build/uninstaller/Vazararo.exe
+uninstall_walk_exe=$build/tests/e2e/uninstall/uninstall_walk.exe
 echo "Setup.exe    $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
+echo "Vazararo.exe $(stat -c %s "$uninstaller_exe") bytes  ($uninstaller_exe)"
 echo "isutool      $(stat -c %s "$isutool") bytes  ($isutool, $("$isutool" --version))"
 echo "isutool.exe  $(stat -c %s "$build/tools/isutool.exe") bytes  (the same tool for vendors on Windows)"
 
-step "3/6 Wine prefix"
+step "3/9 Wine prefix"
 template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/package" "$out/work"
@@ -61,7 +67,7 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/6 Package: check, pack, sign"
+step "4/9 Package: check, pack, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
 cd "$out/work"
 echo "isutool check setup.isu"
@@ -87,11 +93,20 @@ else
     cp packed.exe "$out/package/Setup.exe"
 fi
 cd "$root"
-cp "$root"/tools/sample/files/* "$out/package/"
-echo "$out/package: Setup.exe with its script appended, and the files it installs"
+cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/package/"
+echo "$out/package: Setup.exe with its script appended, the files it installs and the uninstaller"
 sizes "$out/package"
 
-step "5/6 Walk the wizard"
+# What a user sees of the machine: every file and folder below C: outside the
+# Windows folder, the uninstall entry, the links.
+machine() {
+    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort)
+    wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" 2>/dev/null |
+        tr -d '\r' | sed -n 's/^ \{4\}/registry: /p'
+}
+machine >"$out/before-install.txt"
+
+step "5/9 Walk the wizard"
 if [ -n "${DISPLAY:-}" ]; then display=inherit; echo "on your display $DISPLAY"; else display=own; echo "in a virtual display"; fi
 package_win=$(winepath -w "$out/package")
 echo "(the driver clicks through every page; this takes about a minute)"
@@ -101,7 +116,7 @@ WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/sc
 # The X server's farewell to Wine's desktop process is noise here.
 tr -d '\r' <"$out/walk.log" | grep -v '^X connection to .* broken' || true
 
-step "6/6 What happened"
+step "6/9 What happened"
 dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo
 echo "The install folder as Linux sees it: $dest"
 if [ -d "$dest" ]; then
@@ -120,4 +135,35 @@ done
 if [ "$status" -ne 0 ]; then
     fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
 fi
-printf '\nThe demo installed "%s" and walked every page; prefix kept in %s\n' "$entry" "$WINEPREFIX"
+
+step "7/9 Uninstall as the uninstall entry says"
+command=$(wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" /v UninstallString |
+    tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
+[ -n "$command" ] || fail "no UninstallString in the uninstall entry"
+echo "UninstallString: $command"
+ustatus=0
+WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/screenshots" \
+    "$root/tests/wine-run.sh" "$uninstall_walk_exe" "$command" >"$out/uninstall-walk.log" 2>&1 || ustatus=$?
+tr -d '\r' <"$out/uninstall-walk.log" | grep -v '^X connection to .* broken' || true
+
+step "8/9 Restart the prefix"
+echo "(the running uninstaller scheduled itself and its folder for removal at the next restart)"
+wine wineboot -r >/dev/null 2>&1 || true
+
+step "9/9 Before the install and after the removal"
+machine >"$out/after-removal.txt"
+if diff -u "$out/before-install.txt" "$out/after-removal.txt" >"$out/machine.diff"; then
+    echo "The same files, folders, uninstall entry and links as before the install."
+else
+    echo "Differences (- before the install, + after the removal):"
+    sed -n '3,$p' "$out/machine.diff" | sed 's/^/    /'
+fi
+echo "Screenshots of every page, in $out/screenshots:"
+for png in "$out"/screenshots/*.png; do
+    [ -f "$png" ] && echo "    $(basename "$png")"
+done
+
+if [ "$ustatus" -ne 0 ]; then
+    fail "the uninstaller did not complete (exit code $ustatus); see the lines above and the screenshots"
+fi
+printf '\nThe demo installed and removed "%s"; prefix kept in %s\n' "$entry" "$WINEPREFIX"

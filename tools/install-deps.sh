@@ -27,8 +27,11 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
     dpkg --add-architecture i386
 fi
 
+# fonts-wine: Wine's own faces with the metrics of Windows' ("MS Sans Serif",
+# which the pages paint their labels with, and Tahoma); without it Wine draws
+# them with a wider host font.
 install_missing cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev \
-    binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick \
+    binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth imagemagick \
     clang libclang-rt-14-dev python3 openssl osslsigncode
 
 # Some virtual machines run 64-bit user code only: the kernel refuses every

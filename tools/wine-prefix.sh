@@ -1,9 +1,10 @@
 #!/bin/sh
 # Usage: tools/wine-prefix.sh <build-dir> [win32|win64]
 # Makes the template Wine prefix of a build tree once, at
-# <build-dir>/wine/template-<arch> (win32 unless told), and prints its path. Tests never run in it: tests/wine-run.sh gives each run
-# a copy. Several tests may ask at the same time; the first one builds it and
-# the others wait on the lock.
+# <build-dir>/wine/template-<arch> (win32 unless told; made again when this
+# script changes), and prints its path. Tests never run in it:
+# tests/wine-run.sh gives each run a copy. Several tests may ask at the same
+# time; the first one builds it and the others wait on the lock.
 set -eu
 
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 <build-dir> [win32|win64]" >&2; exit 2; }
@@ -14,6 +15,14 @@ case "$arch" in
     win64) wine=/usr/lib/wine/wine64 ;;
     *) echo "wine-prefix: arch must be win32 or win64" >&2; exit 2 ;;
 esac
+# Wine's own faces with the metrics of Windows' ("MS Sans Serif", which the
+# pages paint their labels with, and Tahoma). Without them Wine draws those
+# faces with a wider host font and the painted labels run under the controls.
+fonts=/usr/share/wine/fonts
+if [ ! -f "$fonts/ms_sans_serif.ttf" ]; then
+    echo "wine-prefix: Wine's own fonts are missing from $fonts (package fonts-wine," \
+        "tools/install-deps.sh installs it); text is drawn wider than on Windows" >&2
+fi
 mkdir -p "$1"
 root=$(cd "$1" && pwd)/wine
 template=$root/template-$arch
@@ -22,7 +31,9 @@ mkdir -p "$root/home"
 exec 9>"$root/template-$arch.lock"
 flock 9
 
-if [ ! -f "$template/.ready" ]; then
+# A template made by another version of this script is made anew.
+stamp=$(cksum <"$0")
+if [ "$(cat "$template/.ready" 2>/dev/null)" != "$stamp" ]; then
     echo "wine-prefix: creating $template" >&2
     building=$root/template-$arch.new
     rm -rf "$building"
@@ -59,8 +70,12 @@ if [ ! -f "$template/.ready" ]; then
             mkdir "$link"
         fi
     done
+    # This Wine looks for its own fonts only in the prefix's Fonts folder.
+    for font in "$fonts"/*; do
+        if [ -f "$font" ]; then ln -sf "$font" "$building/drive_c/windows/Fonts/"; fi
+    done
     [ -f "$building/system.reg" ] || { echo "wine-prefix: wineboot failed" >&2; exit 1; }
-    touch "$building/.ready"
+    echo "$stamp" >"$building/.ready"
     rm -rf "$template"
     mv "$building" "$template"
 fi

@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
+#include "support/error_box.h"
 #include "support/shutdown.h"
-#include "ui/window_placement.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 
@@ -81,13 +82,9 @@ void CenterDialog(WindowHandle reference, WindowHandle dialog) {
                  SWP_NOZORDER | SWP_FRAMECHANGED);
 }
 
-bool ErrorBox(const Text& text) {
-    MessageBoxA(nullptr, text.c_str(), "ERROR", MB_ICONHAND);
-    return true;
-}
+void ErrorBox(const Text& text) { ShowErrorBox(kFailedCallBox, text); }
 
 void FailAndHalt(const Text& text) {
-    Text message = text + " Failed...";
-    MessageBoxA(nullptr, message.c_str(), "", MB_OK);
+    ShowErrorBox(kFatalBox, text + " Failed...");
     ExitProgram(1);
 }

@@ -8,6 +8,6 @@
 bool QueryText(WindowHandle owner, const Text& caption, const Text& prompt, Text& value);
 // Centres dialog over reference (the desktop when none), clamped at 0.
 void CenterDialog(WindowHandle reference, WindowHandle dialog);
-bool ErrorBox(const Text& text);
+void ErrorBox(const Text& text);
 // Shows text + " Failed..." and ends the program with exit code 1.
 [[noreturn]] void FailAndHalt(const Text& text);

@@ -1,7 +1,7 @@
 #include "ui/drawing.h"
 
 #include "support/strings.h"
-#include "ui/drawing_geometry.h"
+#include "ui/drawing_rules.h"
 
 DrawingStateRecord DrawingState;
 
@@ -47,11 +47,6 @@ void SetDrawColor(COLORREF color) {
     DrawingState.TextColor = color;
 }
 
-void SetFillColor(COLORREF color) {
-    DrawingState.FillColor = color;
-    SelectDrawBrush(BS_SOLID, color);
-}
-
 void SetTextAlignment(uint32_t flags) { SetTextAlign(DrawingState.Context, flags); }
 
 void SetClipRect(const ClientRect& rect) {
@@ -86,24 +81,6 @@ void RestoreDrawPen() {
     DrawingState.ReplacedPen = nullptr;
 }
 
-void SelectDrawBrush(uint32_t style, COLORREF color) {
-    DrawingStateRecord& s = DrawingState;
-    bool cached = s.OwnBrush && s.OwnBrushColor == color && s.OwnBrushStyle == style;
-    if (!cached) {
-        if (s.ReplacedBrush && s.ReplacedBrush != s.OwnBrush) {
-            SelectObject(s.Context, s.ReplacedBrush);
-            s.ReplacedBrush = nullptr;
-        }
-        if (s.OwnBrush) DeleteObject(s.OwnBrush);
-        LOGBRUSH description = {style, color, 0};
-        s.OwnBrush = CreateBrushIndirect(&description);
-        s.OwnBrushColor = color;
-        s.OwnBrushStyle = style;
-    }
-    HGDIOBJ previous = SelectObject(s.Context, s.OwnBrush);
-    if (previous != s.OwnBrush) s.ReplacedBrush = static_cast<HBRUSH>(previous);
-}
-
 void SelectDrawFont(const LOGFONTA& font) {
     DrawingStateRecord& s = DrawingState;
     if (s.ReplacedFont && s.ReplacedFont != s.OwnFont) {
@@ -123,10 +100,6 @@ void RestoreDrawFont() {
 
 void ReleaseDrawingObjects() {
     DrawingStateRecord& s = DrawingState;
-    if (s.ReplacedBrush) SelectObject(s.Context, s.ReplacedBrush);
-    if (s.OwnBrush) DeleteObject(s.OwnBrush);
-    s.ReplacedBrush = nullptr;
-    s.OwnBrush = nullptr;
     if (s.ReplacedPen) SelectObject(s.Context, s.ReplacedPen);
     if (s.OwnPen) DeleteObject(s.OwnPen);
     s.ReplacedPen = nullptr;

@@ -16,7 +16,6 @@ struct DrawingStateRecord {
     COLORREF TextColor = 0;
     int32_t PenWidth = 0;
     uint32_t PenStyle = 0;
-    COLORREF FillColor = 0;
     // Every text operation makes its font from this, so callers may change a
     // field (the page painter changes the weight) between operations.
     LOGFONTA DrawFont = {};
@@ -26,11 +25,6 @@ struct DrawingStateRecord {
     uint32_t OwnPenStyle = 0;
     int32_t OwnPenWidth = 0;
     HPEN ReplacedPen = nullptr;
-
-    HBRUSH OwnBrush = nullptr;
-    COLORREF OwnBrushColor = 0;
-    uint32_t OwnBrushStyle = 0;
-    HBRUSH ReplacedBrush = nullptr;
 
     HFONT OwnFont = nullptr;
     HFONT ReplacedFont = nullptr;
@@ -49,7 +43,6 @@ void BeginDraw(HWND window, const ClientRect& area, const RECT& update);
 void EndDraw(HWND window);
 
 void SetDrawColor(COLORREF color);
-void SetFillColor(COLORREF color);
 void SetTextAlignment(uint32_t flags);
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void DrawTextAt(int32_t x, int32_t y, const Text& text);
@@ -60,7 +53,6 @@ void SetClipRect(const ClientRect& rect);
 
 void SelectDrawPen(uint32_t style, int32_t width, COLORREF color);
 void RestoreDrawPen();
-void SelectDrawBrush(uint32_t style, COLORREF color);
 void SelectDrawFont(const LOGFONTA& font);
 void RestoreDrawFont();
 void ReleaseDrawingObjects();

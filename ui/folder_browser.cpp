@@ -7,13 +7,13 @@
 
 #include "platform/platform.h"
 #include "support/files.h"
+#include "state/ids_and_texts.h"
 #include "support/paths.h"
 #include "ui/dialogs.h"
 #include "ui/folder_browser_rules.h"
 
 namespace {
 
-constexpr int kCreateButtonId = 6000;
 const char kCreateCaption[] = "Create New Folder";
 
 // One browse dialog is open at a time; its callback and procedure share this.
@@ -81,7 +81,7 @@ void CreateFolderCommand(HWND dialog) {
 }
 
 LRESULT CALLBACK BrowseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && wParam == kCreateButtonId) {
+    if (message == WM_COMMAND && wParam == kCreateFolderButtonId) {
         CreateFolderCommand(dialog);
         return 0;
     }
@@ -93,7 +93,7 @@ void AddCreateButton(HWND dialog) {
     RECT client;
     GetClientRect(dialog, &client);
     HWND button = CreateWindowExA(0, "Button", "&Create", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 12,
-                                  client.bottom - 36, 80, 23, dialog, reinterpret_cast<HMENU>(kCreateButtonId),
+                                  client.bottom - 36, 80, 23, dialog, reinterpret_cast<HMENU>(kCreateFolderButtonId),
                                   GetModuleHandleA(nullptr), nullptr);
     PostMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(BrowseState.ButtonFont), TRUE);
     EnableWindow(button, IsExistingDirectory(BrowseState.CurrentFolder) ? TRUE : FALSE);

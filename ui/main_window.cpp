@@ -5,8 +5,8 @@
 #include "script/setup_script.h"
 #include "ui/dialogs.h"
 #include "ui/drawing.h"
-#include "ui/main_window_layout.h"
-#include "ui/window_placement.h"
+#include "ui/main_window_rules.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 
@@ -25,19 +25,19 @@ constexpr DWORD kCheckBoxStyle = WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX;
 // In creation order, which the dialog manager takes as the tab order: the
 // list (slot 5) comes before the program-folder field (slot 4) on purpose.
 constexpr PageControlKind kPageControls[] = {
-    {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
-    {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3000},
-    {kSlotBrowse, "BUTTON", "B&rowse...", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 2010},
+    {kSlotTextBox, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, kSharedBoxId},
+    {kSlotDestination, "EDIT", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kDestinationFieldId},
+    {kSlotBrowse, "BUTTON", "B&rowse...", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, kBrowseButtonId},
     {kSlotFolderList, "LISTBOX", "", WS_CHILD | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
-     WS_EX_CLIENTEDGE, 3011},
+     WS_EX_CLIENTEDGE, kSharedBoxId},
     // No ES_AUTOHSCROLL: a program folder name cannot grow past the field.
-    {kSlotProgramFolder, "EDIT", "", WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 3010},
-    {kSlotGroupBox, "BUTTON", "Create a Program &Group", kCheckBoxStyle, 0, 2011},
-    {kSlotStartupIcon, "BUTTON", "Icon in Start&up", kCheckBoxStyle, 0, 2012},
-    {kSlotDesktopIcon, "BUTTON", "Icon on &Desktop", kCheckBoxStyle, 0, 2013},
-    {kSlotStartMenuIcon, "BUTTON", "Icon in &Start Menu", kCheckBoxStyle, 0, 2014},
-    {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, 2015},
-    {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, 3011},
+    {kSlotProgramFolder, "EDIT", "", WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, kProgramFolderFieldId},
+    {kSlotGroupBox, "BUTTON", "Create a Program &Group", kCheckBoxStyle, 0, kGroupBoxId},
+    {kSlotStartupIcon, "BUTTON", "Icon in Start&up", kCheckBoxStyle, 0, kStartupIconId},
+    {kSlotDesktopIcon, "BUTTON", "Icon on &Desktop", kCheckBoxStyle, 0, kDesktopIconId},
+    {kSlotStartMenuIcon, "BUTTON", "Icon in &Start Menu", kCheckBoxStyle, 0, kStartMenuIconId},
+    {kSlotProgramsMenuIcon, "BUTTON", "Icon in &Programs Menu", kCheckBoxStyle, 0, kProgramsMenuIconId},
+    {kSlotSummary, "EDIT", "", kTextBoxStyle, WS_EX_CLIENTEDGE, kSharedBoxId},
 };
 
 // The size the non-client metrics had before Windows Vista; accepted everywhere.
@@ -46,6 +46,11 @@ constexpr UINT kClassicMetricsSize = 340;
 WindowOrigin MainWindowOrigin = {0, 0};
 WNDPROC DestinationFieldDefault = nullptr;
 bool ButtonsHaveFont = false;
+// The control and font each slot last had: WM_SETFONT makes an edit control
+// lay its whole text out again, which took seconds per paint with a long
+// welcome text or destination.
+WindowHandle FontSentTo[kControlSlotCount + 1] = {};
+FontHandle FontSent = nullptr;
 bool SeenWindowPosition = false;
 WINDOWPOS LastWindowPosition = {};
 
@@ -59,9 +64,9 @@ HWND CreateControl(DWORD extendedStyle, const char* className, const char* text,
 }
 
 void CreateWizardButtons() {
-    for (int i = 0; i < kButtonCount; ++i) {
+    for (int i = 0; i < kWizardButtonCount; ++i) {
         WizardButton& button = SetupState.WizardButtons[i];
-        button.controlId = 2001 + i;
+        button.controlId = kBackButtonId + i;
         button.handle = CreateControl(0, "BUTTON", button.label.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
                                       WizardButtonPlace(button.left), button.controlId);
     }
@@ -93,7 +98,14 @@ void PaintMainWindow(HWND window) {
         for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
         ButtonsHaveFont = true;
     }
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SendFont(SetupState.ControlSlots[slot]);
+    bool newFont = FontSent != SetupState.ControlFont;
+    FontSent = SetupState.ControlFont;
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        WindowHandle control = SetupState.ControlSlots[slot];
+        if (!newFont && FontSentTo[slot] == control) continue;
+        SendFont(control);
+        FontSentTo[slot] = control;
+    }
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
@@ -115,15 +127,19 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
     LastWindowPosition = position;
 }
 
-void CloseMainWindow(HWND window) {
-    DeleteObject(SetupState.ControlFont);
-    SetupState.ControlFont = nullptr;
-    DestroyWindow(window);
-}
-
 LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!SetupState.CommandHook) return DefWindowProcA(window, message, wParam, lParam);
     return SetupState.CommandHook(window, message, wParam, lParam);
+}
+
+// A multi-line edit answers Escape with a close message to its parent rather
+// than leaving the key to the dialog manager; so every close message, not only
+// the dialog manager's Escape, is the wizard's cancel command.
+void AskToClose(HWND window) {
+    if (SetupState.CommandHook)
+        RunCommandHook(window, WM_COMMAND, IDCANCEL, 0);
+    else
+        EndMainWindow();
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -131,7 +147,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CREATE: CreateControlFont(); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_PAINT: PaintMainWindow(window); return 0;
-    case WM_CLOSE: CloseMainWindow(window); return 0;
+    case WM_CLOSE: AskToClose(window); return 0;
     // Refused: a log-off in the middle of copying would leave half an install.
     case WM_QUERYENDSESSION: return 0;
     case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
@@ -177,6 +193,12 @@ void RegisterMainClass() {
 
 }  // namespace
 
+void EndMainWindow() {
+    DeleteObject(SetupState.ControlFont);
+    SetupState.ControlFont = nullptr;
+    DestroyWindow(MainWindow());
+}
+
 void CentreOnDesktop() {
     RECT desktop = {};
     GetWindowRect(GetDesktopWindow(), &desktop);
@@ -201,17 +223,29 @@ void CreateMainWindow() {
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
-void RunMessageLoop() {
+namespace {
+
+// Brings the main window of a running copy to the front; false when none runs.
+bool ActivateRunningCopy() {
     HWND running = FindWindowA(SetupState.WindowClassName.c_str(), nullptr);
-    if (running) {
-        if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
-        SetForegroundWindow(running);
-        return;
-    }
-    CreateMainWindow();
+    if (!running) return false;
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+    return true;
+}
+
+void LoadCursors() {
     SetupState.ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
     SetupState.WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
     SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
+}
+
+}  // namespace
+
+void RunMessageLoop() {
+    if (ActivateRunningCopy()) return;
+    CreateMainWindow();
+    LoadCursors();
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(MainWindow(), &message)) continue;

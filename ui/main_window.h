@@ -4,9 +4,13 @@
 #include "support/text.h"
 #include "state/setup_state.h"
 
+// Hands over to a copy of the installer that is already running, or creates
+// the main window and dispatches its messages until it is destroyed.
 void RunMessageLoop();
 void CreateMainWindow();
 void CentreOnDesktop();
+// Destroys the window without asking; the message loop then ends.
+void EndMainWindow();
 void PaintPageFrame();
 // True when the control in the slot (1..13) is a ticked check box; false for an empty slot.
 bool IsChecked(int slot);

@@ -6,11 +6,9 @@
 #include "install/install_run.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "support/files.h"
-#include "support/paths.h"
-#include "support/registry.h"
 #include "ui/folder_browser.h"
 #include "ui/main_window.h"
+#include "ui/page_controls.h"
 #include "ui/wizard_pages.h"
 #include "ui/wizard_rules.h"
 
@@ -19,43 +17,14 @@ namespace {
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
 HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
 
-void ApplyButtonCode(WizardButton& button, const Text& code) {
-    ButtonCode parsed = ParseButtonCode(code);
-    HWND handle = Window(button.handle);
-    if (!parsed.shown) {
-        if (handle) {
-            EnableWindow(handle, FALSE);
-            ShowWindow(handle, SW_HIDE);
-        }
-        return;
-    }
-    if (parsed.hasId) {
-        button.controlId = parsed.controlId;
-        if (handle) SetWindowLongPtrA(handle, GWLP_ID, parsed.controlId);
-    }
-    if (!parsed.label.empty()) {
-        button.label = parsed.label;
-        if (handle) SetWindowTextA(handle, parsed.label.c_str());
-    }
-    if (!handle) return;
-    EnableWindow(handle, TRUE);
-    ShowWindow(handle, SW_SHOW);
-    if (parsed.makeDefault) {
-        SendMessageA(handle, BM_SETSTYLE, BS_DEFPUSHBUTTON, 0);
-        SetFocus(handle);
-    }
-}
-
-void CloseMainWindow() { SendMessageA(Window(SetupState.MainWindowHandle), WM_CLOSE, 0, 0); }
-
 void AskToCancel() {
-    if (SetupState.WizardPage == 5) {
-        CloseMainWindow();
+    if (SetupState.WizardPage == kCopyingPage) {
+        EndMainWindow();
         return;
     }
     int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
                              MB_YESNO | MB_ICONQUESTION);
-    if (answer == IDYES) CloseMainWindow();
+    if (answer == IDYES) EndMainWindow();
 }
 
 void GoToPage(int32_t page) {
@@ -65,7 +34,7 @@ void GoToPage(int32_t page) {
         return;
     }
     SetupState.WizardPage = page;
-    RunPendingInstall();
+    RunPendingInstall(CheckedIcons());
 }
 
 PageSkips Skips() { return PageSkips{SetupScript.SkipDestination, SetupScript.NoShortcuts}; }
@@ -97,69 +66,42 @@ void TakeListSelection() {
 
 using PageRoutine = void (*)();
 constexpr PageRoutine kPages[] = {nullptr, WelcomePage, DestinationPage, ProgramFolderPage, ReadyPage, CopyingPage};
+static_assert(sizeof kPages / sizeof kPages[0] == kLastPage + 1, "one routine per page, by number");
 
 }  // namespace
 
-void SetWizardButtons(const Text& left, const Text& middle, const Text& right) {
-    ApplyButtonCode(SetupState.WizardButtons[0], left);
-    ApplyButtonCode(SetupState.WizardButtons[1], middle);
-    ApplyButtonCode(SetupState.WizardButtons[2], right);
-}
-
 void ShowCurrentPage() {
     int32_t page = SetupState.WizardPage;
-    if (page < 1 || page > 5) return;
+    if (page < kFirstPage || page > kLastPage) return;
     FillFieldsOnce();
     kPages[page]();
 }
 
 intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (LOWORD(wParam)) {
-    case 2002:
+    case kNextButtonId:
         GoToPage(NextPage(SetupState.WizardPage, SetupState.LastPage, Skips()));
         return 0;
-    case 2001:
+    case kBackButtonId:
         GoToPage(BackPage(SetupState.WizardPage, Skips()));
         return 0;
-    case 2003:
+    case kCancelButtonId:
     case IDCANCEL:
         AskToCancel();
         return 0;
-    case 2004:
-        CloseMainWindow();
+    case kOkButtonId:
+        EndMainWindow();
         return 0;
-    case 2010:
+    case kBrowseButtonId:
         Browse();
         return 0;
-    case 2011:
+    case kGroupBoxId:
         EnableProgramFolderChoice();
         return 0;
-    case 3011:
+    case kSharedBoxId:
         if (HIWORD(wParam) == LBN_SELCHANGE) TakeListSelection();
         return 0;
     default:
         return DefDlgProcA(Window(window), message, wParam, lParam);
     }
-}
-
-void HideAllPageControls() {
-    // Slots 12 and 13 belong to the install run's progress, which shows them
-    // while the copying page repaints itself during the run.
-    for (int slot = 1; slot <= kSlotSummary; ++slot) {
-        if (SetupState.ControlSlots[slot]) ShowWindow(Slot(slot), SW_HIDE);
-    }
-    EnableWindow(Slot(kSlotBrowse), FALSE);
-}
-
-void FillExistingFolders() {
-    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
-    if (SetupVariables.g.empty()) return;
-    TSearchRec rec;
-    uint32_t found = SearchFirst(WithTrailingBackslash(SetupVariables.g) + "*.*", kAttrDirectory, rec);
-    while (found == 0) {
-        if ((rec.SearchAttr & kAttrDirectory) && rec.SearchName.front() != '.')
-            SendMessageA(Slot(kSlotFolderList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.SearchName.c_str()));
-        found = SearchNext(rec);
-    }
-    SearchClose(rec);
 }

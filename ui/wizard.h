@@ -1,13 +1,10 @@
-// The five wizard pages, their buttons and commands.
+// The wizard's two hooks into the main window: the page dispatcher and the
+// command handler.
 #pragma once
 
 #include <cstdint>
 
-#include "support/text.h"
 #include "state/setup_state.h"
 
-void SetWizardButtons(const Text& left, const Text& middle, const Text& right);
 void ShowCurrentPage();  // the PaintHook
 intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);  // the CommandHook
-void HideAllPageControls();
-void FillExistingFolders();

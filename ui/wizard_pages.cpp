@@ -7,19 +7,38 @@
 #include "install/install_run.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
 #include "ui/main_window.h"
-#include "ui/wizard.h"
+#include "ui/page_controls.h"
 #include "ui/wizard_rules.h"
 
 namespace {
 
-Text ShownLog;  // the run's log as the completed page last put it into the text box
+// What the text box holds: setting a long text again at every paint cost
+// seconds with a large welcome text.
+Text TextBoxHolds;
+bool CompletedShown = false;  // the completed state's controls are set up
 
 HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
 
 Text FieldText(int slot) { return GetControlText(SetupState.ControlSlots[slot]); }
 
 void SetFieldText(int slot, const Text& text) { SetWindowTextA(Slot(slot), text.c_str()); }
+
+// Returns false when the box held the text already.
+bool SetTextBox(const Text& text) {
+    if (TextBoxHolds == text) return false;
+    TextBoxHolds = text;
+    SetFieldText(kSlotTextBox, text);
+    return true;
+}
+
+void ScrollToStart(int slot) {
+    LRESULT first = SendMessageA(Slot(slot), EM_GETFIRSTVISIBLELINE, 0, 0);
+    if (first > 0) SendMessageA(Slot(slot), EM_LINESCROLL, 0, -first);
+}
 
 void SelectAllOf(int slot) { SendMessageA(Slot(slot), EM_SETSEL, 0, 255); }
 
@@ -35,9 +54,20 @@ bool Entering(int32_t page) {
 void ShowNavigationButtons() { SetWizardButtons("< &Back", "~1", "1"); }
 
 SummaryChoices CurrentChoices() {
-    return SummaryChoices{SetupVariables.a,         SetupVariables.i,         SetupScript.NoShortcuts,
-                          IsChecked(kSlotGroupBox), IsChecked(kSlotStartupIcon), IsChecked(kSlotDesktopIcon),
-                          IsChecked(kSlotStartMenuIcon), IsChecked(kSlotProgramsMenuIcon)};
+    return SummaryChoices{SetupVariables.a, SetupVariables.i, SetupScript.NoShortcuts, CheckedIcons()};
+}
+
+void FillExistingFolders() {
+    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
+    if (SetupVariables.g.empty()) return;
+    TSearchRec rec;
+    uint32_t found = SearchFirst(WithTrailingBackslash(SetupVariables.g) + "*.*", kAttrDirectory, rec);
+    while (found == 0) {
+        if ((rec.SearchAttr & kAttrDirectory) && rec.SearchName.front() != '.')
+            SendMessageA(Slot(kSlotFolderList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.SearchName.c_str()));
+        found = SearchNext(rec);
+    }
+    SearchClose(rec);
 }
 
 }  // namespace
@@ -52,16 +82,17 @@ void FillFieldsOnce() {
 }
 
 void WelcomePage() {
-    SetWizardButtons("", "~&Next >", "&Cancel");
+    SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     SetupState.PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
     PaintPageFrame();
-    if (Entering(1)) {
+    if (Entering(kWelcomePage)) {
         HideAllPageControls();
         SetupVariables.a = FieldText(kSlotDestination);
     }
-    // Set at every paint: a repaint scrolls the welcome text back to its start.
+    // A repaint scrolls the welcome text back to its start, as setting the
+    // text at every paint always did.
     ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
-    SetWindowTextA(Slot(kSlotTextBox), SetupScript.WelcomeText.c_str());
+    if (!SetTextBox(SetupScript.WelcomeText)) ScrollToStart(kSlotTextBox);
 }
 
 void DestinationPage() {
@@ -74,7 +105,7 @@ void DestinationPage() {
                           " in a different folder and/or drive, type the name of the folder below, or use \"Browse\" "
                           "to select an existing folder.\r\r\rInstall To:";
     PaintPageFrame();
-    if (!Entering(2)) return;
+    if (!Entering(kDestinationPage)) return;
     SetupVariables.i = FieldText(kSlotProgramFolder);
     HideAllPageControls();
     ShowWindow(Slot(kSlotDestination), SW_SHOWNORMAL);
@@ -91,7 +122,7 @@ void ProgramFolderPage() {
         "\r\rSetup will add program icons to the Program Folder listed below. You may type a new folder name, or "
         "select one from the existing Folders list. Click \"Next\" to continue.\r\rProgram Folders:\r\rExisting "
         "Folders:";
-    if (Entering(3)) {
+    if (Entering(kProgramFolderPage)) {
         // Coming from the destination page, what the user typed there would
         // otherwise be overwritten from ~a when they go back to it.
         SetupVariables.a = FieldText(kSlotDestination);
@@ -118,7 +149,7 @@ void ReadyPage() {
         "\r\rSetup has enough information to start copying the program files.\rIf you want to review or change any "
         "settings, click \"Back\".If you are satisfied with the settings, click \"Next\" to begin copying "
         "files.\r\rCurrent Settings:";
-    if (Entering(4)) {
+    if (Entering(kReadyPage)) {
         if (!SetupState.AutoMode) {
             SetupVariables.i = FieldText(kSlotProgramFolder);
             SetupVariables.a = FieldText(kSlotDestination);
@@ -136,38 +167,43 @@ void ReadyPage() {
 }
 
 void CopyingPage() {
-    HideAllPageControls();
     SetupState.PageTitle = "Copying Files";
-    if (Entering(5)) {
+    if (Entering(kCopyingPage)) {
+        // Once per visit: hidden at every paint, a failed run's log box came
+        // back at each paint, which asked for the next one without end. The
+        // run's spinner and bar (slots 12, 13) are never hidden here.
+        HideAllPageControls();
+        CompletedShown = false;
         SetupState.PageBody = "\r\rCopying...\r";
-        SetupState.InstallPending = 5;
+        SetupState.InstallPending = kInstallRequested;
     }
-    if (SetupState.InstallPending == 5) {
+    if (SetupState.InstallPending == kInstallRequested) {
         SetWizardButtons("", "", "");
-    } else {
-        bool failed = InstallFailed();
-        SetupState.PageTitle = CompletedTitle(failed);
-        SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+        PaintPageFrame();
+        return;
+    }
+    bool failed = InstallFailed();
+    SetupState.PageTitle = CompletedTitle(failed);
+    SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+    if (!CompletedShown) {
+        // Once: later paints leave the controls and the user's focus alone, so
+        // the ERROR lines can be selected and scrolled.
+        CompletedShown = true;
         if (failed) {
             // The painted body runs off the page after a few lines; the scrolling
             // text box keeps every ERROR line in reach.
             ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
-            // Set only when the log changed, so that a repaint keeps the user's scroll position.
-            Text box = BodyAsBoxText(SetupState.PageBody);
-            if (ShownLog != box) {
-                ShownLog = box;
-                SetFieldText(kSlotTextBox, box);
-            }
+            SetTextBox(BodyAsBoxText(SetupState.PageBody));
         }
-        SetWizardButtons("", "", "2004~&OK");
-        if (failed) {
-            // The box holds the log; painted beneath it as well, its first lines would show above the box.
-            Text body = SetupState.PageBody;
-            SetupState.PageBody = Text();
-            PaintPageFrame();
-            SetupState.PageBody = body;
-            return;
-        }
+        SetWizardButtons("", "", kOkButtonCode);
+    }
+    if (failed) {
+        // The box holds the log; painted beneath it as well, its first lines would show above the box.
+        Text body = SetupState.PageBody;
+        SetupState.PageBody = Text();
+        PaintPageFrame();
+        SetupState.PageBody = body;
+        return;
     }
     PaintPageFrame();
 }

@@ -1,5 +1,4 @@
-// The five page routines, run at every paint of the main window, and the
-// field/variable exchange they share with the command handler.
+// The five page routines, run at every paint of the main window.
 #pragma once
 
 void WelcomePage();

@@ -1,14 +1,9 @@
 #include "ui/wizard_rules.h"
 
+#include "state/ids_and_texts.h"
 #include "support/strings.h"
 
 namespace {
-
-constexpr int32_t kWelcome = 1;
-constexpr int32_t kDestination = 2;
-constexpr int32_t kProgramFolder = 3;
-constexpr int32_t kReady = 4;
-constexpr int32_t kCopying = 5;
 
 const char kLaunchHint[] = "You may launch the application by selecting the icons installed.";
 
@@ -19,21 +14,21 @@ bool EndsWith(const Text& text, std::string_view tail) {
 }  // namespace
 
 int32_t NextPage(int32_t page, int32_t lastPage, PageSkips skips) {
-    if (page == kWelcome && skips.skipDestination && skips.noShortcuts) return kCopying;
-    if (page == kWelcome && skips.skipDestination) return kProgramFolder;
-    if (page == kDestination && skips.noShortcuts) return kReady;
+    if (page == kWelcomePage && skips.skipDestination && skips.noShortcuts) return kCopyingPage;
+    if (page == kWelcomePage && skips.skipDestination) return kProgramFolderPage;
+    if (page == kDestinationPage && skips.noShortcuts) return kReadyPage;
     return page < lastPage ? page + 1 : page;
 }
 
 int32_t BackPage(int32_t page, PageSkips skips) {
-    if (page == kReady && skips.noShortcuts && skips.skipDestination) return kWelcome;
-    if (page == kReady && skips.noShortcuts) return kDestination;
-    if (page == kProgramFolder && skips.skipDestination) return kWelcome;
-    return page > kWelcome ? page - 1 : page;
+    if (page == kReadyPage && skips.noShortcuts && skips.skipDestination) return kWelcomePage;
+    if (page == kReadyPage && skips.noShortcuts) return kDestinationPage;
+    if (page == kProgramFolderPage && skips.skipDestination) return kWelcomePage;
+    return page > kWelcomePage ? page - 1 : page;
 }
 
 bool RefusesCopying(int32_t newPage, const Text& destination) {
-    return newPage == kCopying && TrimBlanks(destination).empty();
+    return newPage == kCopyingPage && TrimBlanks(destination).empty();
 }
 
 ButtonCode ParseButtonCode(const Text& code) {
@@ -61,18 +56,18 @@ ButtonCode ParseButtonCode(const Text& code) {
 Text BuildSummary(const SummaryChoices& c) {
     Text summary = Text("Target Folder:  ") + c.destination;
     if (c.noShortcuts) return summary;
-    if (c.group) summary += Text("\r\n\r\nProgram Folder:  ") + c.programFolder;
-    if (c.startup || c.desktop || c.startMenu || c.programsMenu) summary += "\r\n\r\nSpecial Icons";
-    if (c.startup) summary += "\r\n   Startup";
-    if (c.desktop) summary += "\r\n   DeskTop";
-    if (c.startMenu) summary += "\r\n   Start Menu";
-    if (c.programsMenu) summary += "\r\n   Programs Menu";
+    if (c.icons.group) summary += Text("\r\n\r\nProgram Folder:  ") + c.programFolder;
+    static const char* const kSpecialLines[kSpecialIconCount] = {"\r\n   Startup", "\r\n   DeskTop",
+                                                                 "\r\n   Start Menu", "\r\n   Programs Menu"};
+    bool anySpecial = false;
+    for (bool ticked : c.icons.special) anySpecial = anySpecial || ticked;
+    if (anySpecial) summary += "\r\n\r\nSpecial Icons";
+    for (int k = 0; k < kSpecialIconCount; ++k)
+        if (c.icons.special[k]) summary += kSpecialLines[k];
     return summary;
 }
 
-Text CompletedTitle(bool failed) {
-    return failed ? Text("Setup completed with errors.") : Text("Setup successfully completed...");
-}
+Text CompletedTitle(bool failed) { return Text(failed ? kErrorsLine : kSuccessLine); }
 
 Text WithClosingSentence(const Text& body, bool noShortcuts, bool failed) {
     if (noShortcuts || failed || EndsWith(body, kLaunchHint)) return body;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "state/icon_choices.h"
 #include "support/text.h"
 
 struct PageSkips {
@@ -33,8 +34,7 @@ struct SummaryChoices {
     Text destination;
     Text programFolder;
     bool noShortcuts;
-    bool group;
-    bool startup, desktop, startMenu, programsMenu;
+    IconChoices icons;
 };
 // The "Current Settings" box of the summary page (CR LF line breaks).
 Text BuildSummary(const SummaryChoices& choices);

@@ -3,21 +3,27 @@
 // The native build exists to unit-test the window-free logic under sanitizers,
 // not to run the installer on Linux. So the stand-in is deliberately small:
 // files are real (POSIX calls, "\" mapped to "/", names beginning with "." are
-// reported hidden as Wine does), while the registry, special folders, INI
-// files, shell links, program starts and message boxes live in memory, where a
-// test can set them up and inspect what the code did. Everything that only
-// Windows can answer truthfully (registry types, real .lnk files, profile
-// files) is tested in the Windows build under Wine instead.
+// reported hidden as Wine does, a plain file with the sticky bit is reported
+// system), while the registry, special folders, INI files, shell links,
+// program starts and message boxes live in memory, where a test can set them
+// up and inspect what the code did. Everything that only Windows can answer
+// truthfully (registry types, real .lnk files, profile files) is tested in the
+// Windows build under Wine instead.
 #pragma once
 
 #include <cstddef>
 
 #include "platform/platform.h"
 
-// Registry: starts empty; values are stored with PlatRegSetString.
-void PlatFakeRegistryClear();
+// Files: reports the plain file at name as a system file from now on.
+bool PlatFakeMakeSystem(const char* name);
 
-// Special folders: none until set; an empty path removes the folder.
+// Registry: starts empty; values are stored with PlatRegSetString.
+void PlatFakeRegistryClear();                     // also stops failing
+void PlatFakeFailRegistryWrites(PlatError code);  // 0: writes succeed again
+
+// Special folders: none until set; an empty path removes the folder, which the
+// shell then answers with E_FAIL as Wine does.
 void PlatFakeSpecialFolder(int csidl, const char* path);
 
 // Shell links and program starts, recorded in call order.
@@ -42,4 +48,14 @@ void PlatFakeFailProfileWrites(bool fail);
 void PlatFakeWindowClass(const char* className);  // nullptr: none exists
 size_t PlatFakeMessageBoxCount();
 const char* PlatFakeLastMessageBox();  // "caption|text"
+uint32_t PlatFakeLastMessageBoxFlags();
+bool PlatFakeLastMessageBoxOwned();    // owned by the topmost window
 void PlatFakeMessageBoxClear();
+
+// Removal: deletions scheduled for the next start of the system and programs
+// run to their end, recorded in call order; nothing is carried out.
+void PlatFakeRemovalClear();
+size_t PlatFakeRestartCount();
+const char* PlatFakeRestartAt(size_t index);  // the name as given
+size_t PlatFakeRunCount();
+const char* PlatFakeRunAt(size_t index);  // "file|parameters|directory"

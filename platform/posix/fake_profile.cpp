@@ -38,16 +38,17 @@ size_t PlatProfileRead(const char* section, const char* key, const char* def, ch
     return strlen(buffer);
 }
 
-bool PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
-    if (failWrites) return false;
+PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
+    const PlatError kAccessDenied = 5, kOutOfMemory = 14;
+    if (failWrites) return kAccessDenied;
     for (size_t i = entryCount; i-- > 0;)
         if (Matches(entries[i], file, section) && (!key || strcasecmp(entries[i].key, key) == 0)) Remove(i);
-    if (!key || !value) return true;
-    if (entryCount == sizeof(entries) / sizeof(entries[0])) return false;
+    if (!key || !value) return 0;
+    if (entryCount == sizeof(entries) / sizeof(entries[0])) return kOutOfMemory;
     Entry& e = entries[entryCount++];
     snprintf(e.file, sizeof(e.file), "%s", file);
     snprintf(e.section, sizeof(e.section), "%s", section);
     snprintf(e.key, sizeof(e.key), "%s", key);
     snprintf(e.value, sizeof(e.value), "%s", value);
-    return true;
+    return 0;
 }

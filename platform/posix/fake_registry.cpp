@@ -15,6 +15,7 @@ struct Value {
 };
 Value values[64];
 size_t valueCount = 0;
+PlatError failWrites = 0;
 
 Value* FindValue(RegRoot root, const char* key, const char* name) {
     for (size_t i = 0; i < valueCount; ++i)
@@ -24,28 +25,45 @@ Value* FindValue(RegRoot root, const char* key, const char* name) {
 }
 }  // namespace
 
-void PlatFakeRegistryClear() { valueCount = 0; }
-
-bool PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size) {
-    const Value* v = FindValue(root, key, value ? value : "");
-    if (!v) return false;
-    size_t n = strlen(v->data) + 1;
-    if (n > size) return false;
-    memcpy(buffer, v->data, n);
-    return true;
+void PlatFakeRegistryClear() {
+    valueCount = 0;
+    failWrites = 0;
 }
 
-bool PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data) {
+void PlatFakeFailRegistryWrites(PlatError code) { failWrites = code; }
+
+PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size) {
+    const PlatError kMoreData = 234;
+    const Value* v = FindValue(root, key, value ? value : "");
+    if (!v) return kErrFileNotFound;
+    size_t n = strlen(v->data) + 1;
+    if (n > size) return kMoreData;
+    memcpy(buffer, v->data, n);
+    return 0;
+}
+
+PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data) {
+    const PlatError kOutOfMemory = 14;
+    if (failWrites) return failWrites;
     if (!value) value = "";
     Value* v = FindValue(root, key, value);
     if (!v) {
-        if (valueCount == sizeof(values) / sizeof(values[0])) return false;
+        if (valueCount == sizeof(values) / sizeof(values[0])) return kOutOfMemory;
         v = &values[valueCount++];
         v->root = root;
         snprintf(v->key, sizeof(v->key), "%s", key);
         snprintf(v->name, sizeof(v->name), "%s", value);
     }
-    if (strlen(data) >= sizeof(v->data)) return false;
+    if (strlen(data) >= sizeof(v->data)) return kOutOfMemory;
     strcpy(v->data, data);
-    return true;
+    return 0;
+}
+
+uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
+    size_t kept = 0;
+    for (size_t i = 0; i < valueCount; ++i)
+        if (!(values[i].root == root && strcasecmp(values[i].key, key) == 0)) values[kept++] = values[i];
+    bool found = kept != valueCount;
+    valueCount = kept;
+    return found ? 0 : kErrFileNotFound;
 }

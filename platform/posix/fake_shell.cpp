@@ -37,15 +37,18 @@ void PlatFakeSpecialFolder(int csidl, const char* path) {
     }
 }
 
-bool PlatSpecialFolder(int csidl, char* buffer) {
+// E_FAIL: what the shell answers for a folder that does not exist (seen under Wine).
+constexpr PlatError kShellFail = 0x80004005;
+
+PlatError PlatSpecialFolder(int csidl, char* buffer) {
     buffer[0] = '\0';
     for (size_t i = 0; i < folderCount; ++i) {
         if (folders[i].csidl == csidl) {
             memcpy(buffer, folders[i].path, sizeof(folders[i].path));
-            return true;
+            return 0;
         }
     }
-    return false;
+    return kShellFail;
 }
 
 void PlatFakeShellClear() {
@@ -56,8 +59,8 @@ void PlatFakeShellClear() {
 
 void PlatFakeFailShellLinks(bool fail) { failLinks = fail; }
 
-int32_t PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir, const char* arguments) {
-    const int32_t kFail = static_cast<int32_t>(0x80004005);  // E_FAIL
+PlatError PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir, const char* arguments) {
+    const PlatError kFail = kShellFail;
     if (failLinks || linkCount == sizeof(links) / sizeof(links[0])) return kFail;
     Link& l = links[linkCount++];
     snprintf(l.linkFile, sizeof(l.linkFile), "%s", linkFile);
@@ -75,10 +78,12 @@ PlatFakeLink PlatFakeLinkAt(size_t index) {
     return {l.linkFile, l.target, l.workingDir, l.hasArguments ? l.arguments : nullptr};
 }
 
-void PlatStartHidden(void*, const char* file, const char* parameters, const char* directory) {
-    if (startCount == sizeof(starts) / sizeof(starts[0])) return;
+PlatError PlatStartHidden(void*, const char* file, const char* parameters, const char* directory) {
+    const PlatError kOutOfMemory = 8;
+    if (startCount == sizeof(starts) / sizeof(starts[0])) return kOutOfMemory;
     snprintf(starts[startCount++], sizeof(starts[0]), "%s|%s|%s", file, parameters ? parameters : "",
              directory ? directory : "");
+    return 0;
 }
 
 size_t PlatFakeStartCount() { return startCount; }

@@ -11,8 +11,7 @@
 #include <ctime>
 
 #include "platform/platform.h"
-
-static thread_local uint32_t lastError = 0;
+#include "platform/posix/fake_hooks.h"
 
 static void ToPosix(const char* in, char* out, size_t size) {
     size_t i = 0;
@@ -20,7 +19,7 @@ static void ToPosix(const char* in, char* out, size_t size) {
     out[i] = '\0';
 }
 
-static uint32_t ErrorFromErrno() {
+static PlatError ErrorFromErrno() {
     switch (errno) {
         case ENOENT: return kErrFileNotFound;
         case ENOTDIR: return kErrPathNotFound;
@@ -31,9 +30,19 @@ static uint32_t ErrorFromErrno() {
     }
 }
 
-uint32_t PlatLastError() { return lastError; }
+// Windows tells a missing file in an existing folder (2) from a missing folder (3).
+static PlatError ErrorFor(const char* path) {
+    if (errno != ENOENT) return ErrorFromErrno();
+    char parent[4096];
+    snprintf(parent, sizeof(parent), "%s", path);
+    char* slash = strrchr(parent, '/');
+    if (!slash) return kErrFileNotFound;
+    *slash = '\0';
+    struct stat st;
+    return !*parent || (stat(parent, &st) == 0 && S_ISDIR(st.st_mode)) ? kErrFileNotFound : kErrPathNotFound;
+}
 
-size_t PlatErrorText(uint32_t code, char* buffer, size_t size) {
+size_t PlatErrorText(PlatError code, char* buffer, size_t size) {
     int n = snprintf(buffer, size, "Error %u", code);
     return n < 0 ? 0 : static_cast<size_t>(n) < size ? static_cast<size_t>(n) : size - 1;
 }
@@ -42,7 +51,17 @@ static uint32_t AttributesOf(const char* name, const struct stat& st) {
     uint32_t attr = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
     if (!(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
     if (name[0] == '.' && strcmp(name, ".") != 0 && strcmp(name, "..") != 0) attr |= kAttrHidden;
+    // POSIX has no system attribute; the sticky bit, which means nothing on a
+    // plain file, stands in for it (PlatFakeMakeSystem).
+    if (S_ISREG(st.st_mode) && (st.st_mode & S_ISVTX)) attr |= kAttrSystem;
     return attr;
+}
+
+bool PlatFakeMakeSystem(const char* name) {
+    char path[4096];
+    ToPosix(name, path, sizeof(path));
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && chmod(path, (st.st_mode & 07777) | S_ISVTX) == 0;
 }
 
 static int32_t DosDateTime(time_t t) {
@@ -59,7 +78,7 @@ struct Search {
     char mask[260];
 };
 
-static bool ReadMatch(Search* s, PlatFindData* data) {
+static PlatError ReadMatch(Search* s, PlatFindData* data) {
     while (dirent* e = readdir(s->dir)) {
         if (fnmatch(s->mask, e->d_name, FNM_CASEFOLD) != 0) continue;
         char full[4096 + 260];
@@ -71,13 +90,13 @@ static bool ReadMatch(Search* s, PlatFindData* data) {
         data->sizeHigh = static_cast<uint32_t>(static_cast<uint64_t>(st.st_size) >> 32);
         data->dosDateTime = DosDateTime(st.st_mtime);
         snprintf(data->name, sizeof(data->name), "%s", e->d_name);
-        return true;
+        return 0;
     }
-    lastError = kErrNoMoreFiles;
-    return false;
+    return kErrNoMoreFiles;
 }
 
-PlatSearch PlatFindFirst(const char* pattern, PlatFindData* data) {
+PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data) {
+    *search = nullptr;
     Search* s = static_cast<Search*>(calloc(1, sizeof(Search)));
     ToPosix(pattern, s->folder, sizeof(s->folder));
     char* slash = strrchr(s->folder, '/');
@@ -89,20 +108,20 @@ PlatSearch PlatFindFirst(const char* pattern, PlatFindData* data) {
     else *slash = '\0';
     s->dir = opendir(s->folder);
     if (!s->dir) {
-        lastError = errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : ErrorFromErrno();
+        PlatError code = errno == ENOENT || errno == ENOTDIR ? kErrPathNotFound : ErrorFromErrno();
         free(s);
-        return nullptr;
+        return code;
     }
-    if (!ReadMatch(s, data)) {
+    if (ReadMatch(s, data) != 0) {
         closedir(s->dir);
         free(s);
-        lastError = kErrFileNotFound;
-        return nullptr;
+        return kErrFileNotFound;
     }
-    return s;
+    *search = s;
+    return 0;
 }
 
-bool PlatFindNext(PlatSearch search, PlatFindData* data) { return ReadMatch(static_cast<Search*>(search), data); }
+PlatError PlatFindNext(PlatSearch search, PlatFindData* data) { return ReadMatch(static_cast<Search*>(search), data); }
 
 void PlatFindClose(PlatSearch search) {
     Search* s = static_cast<Search*>(search);
@@ -110,42 +129,41 @@ void PlatFindClose(PlatSearch search) {
     free(s);
 }
 
-uint32_t PlatGetFileAttributes(const char* name) {
+PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
     struct stat st;
-    if (!*path || stat(path, &st) != 0) {
-        lastError = ErrorFromErrno();
-        return kInvalidAttributes;
-    }
+    *attributes = kInvalidAttributes;
+    if (!*path) return kErrPathNotFound;
+    if (stat(path, &st) != 0) return ErrorFor(path);
     const char* base = strrchr(path, '/');
-    return AttributesOf(base && base[1] ? base + 1 : path, st);
+    *attributes = AttributesOf(base && base[1] ? base + 1 : path, st);
+    return 0;
 }
 
-bool PlatCreateDirectory(const char* name) {
+PlatError PlatCreateDirectory(const char* name) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
-    if (mkdir(path, 0777) == 0) return true;
-    lastError = ErrorFromErrno();
-    return false;
+    if (mkdir(path, 0777) == 0) return 0;
+    // A missing parent: what Windows names a missing path.
+    return errno == ENOENT ? kErrPathNotFound : ErrorFromErrno();
 }
 
-bool PlatCopyFile(const char* from, const char* to, bool failIfExists) {
+PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists) {
     char src[4096], dst[4096];
     ToPosix(from, src, sizeof(src));
     ToPosix(to, dst, sizeof(dst));
     FILE* in = fopen(src, "rb");
-    if (!in) {
-        lastError = ErrorFromErrno();
-        return false;
-    }
-    FILE* out = nullptr;
-    if (failIfExists && access(dst, F_OK) == 0) errno = EEXIST;
-    else out = fopen(dst, "wb");
-    if (!out) {
-        lastError = ErrorFromErrno();
+    if (!in) return ErrorFor(src);
+    if (failIfExists && access(dst, F_OK) == 0) {
         fclose(in);
-        return false;
+        return kErrFileExists;
+    }
+    FILE* out = fopen(dst, "wb");
+    if (!out) {
+        PlatError code = ErrorFor(dst);
+        fclose(in);
+        return code;
     }
     char buf[65536];
     bool ok = true;
@@ -154,25 +172,24 @@ bool PlatCopyFile(const char* from, const char* to, bool failIfExists) {
     if (ferror(in)) ok = false;
     fclose(in);
     if (fclose(out) != 0) ok = false;
-    if (!ok) lastError = 29;  // write fault
-    return ok;
+    return ok ? 0 : 29;  // write fault
 }
 
-uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyProgress progress, void* context) {
+PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyProgress progress, void* context) {
     char src[4096], dst[4096];
     ToPosix(from, src, sizeof(src));
     ToPosix(to, dst, sizeof(dst));
     FILE* in = fopen(src, "rb");
-    if (!in) return ErrorFromErrno();
+    if (!in) return ErrorFor(src);
     // "x": never over a file that is there, as the platform's fail-if-exists copy.
     FILE* out = fopen(dst, "wbx");
     if (!out) {
-        uint32_t code = errno == EEXIST ? kErrFileExists : ErrorFromErrno();
+        PlatError code = errno == EEXIST ? kErrFileExists : ErrorFor(dst);
         fclose(in);
         return code;
     }
     char buf[65536];
-    uint32_t code = 0;
+    PlatError code = 0;
     uint64_t copied = 0;
     for (size_t n; code == 0 && (n = fread(buf, 1, sizeof(buf), in)) > 0;) {
         if (fwrite(buf, 1, n, out) != n || fflush(out) != 0) code = ErrorFromErrno();
@@ -185,59 +202,65 @@ uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyPro
     return code;
 }
 
-uint32_t PlatMoveReplace(const char* from, const char* to) {
+PlatError PlatMoveReplace(const char* from, const char* to) {
     char src[4096], dst[4096];
     ToPosix(from, src, sizeof(src));
     ToPosix(to, dst, sizeof(dst));
-    return rename(src, dst) == 0 ? 0 : ErrorFromErrno();
+    return rename(src, dst) == 0 ? 0 : ErrorFor(src);
 }
 
-bool PlatDeleteFile(const char* name) {
+PlatError PlatDeleteFile(const char* name) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
-    if (unlink(path) == 0) return true;
-    lastError = ErrorFromErrno();
-    return false;
+    return unlink(path) == 0 ? 0 : ErrorFor(path);
 }
 
-size_t PlatCurrentDirectory(char* buffer, size_t size) {
-    if (!getcwd(buffer, size)) {
-        if (size) buffer[0] = '\0';
-        return 0;
-    }
-    return strlen(buffer);
+static constexpr PlatError kErrInsufficientBuffer = 122;
+
+PlatError PlatCurrentDirectory(char* buffer, size_t size) {
+    if (getcwd(buffer, size)) return 0;
+    PlatError code = errno == ERANGE ? kErrInsufficientBuffer : ErrorFromErrno();
+    if (size) buffer[0] = '\0';
+    return code;
 }
 
-static size_t CopyFolder(const char* folder, char* buffer, size_t size) {
+static PlatError CopyFolder(const char* folder, char* buffer, size_t size) {
     size_t n = strlen(folder);
     if (n >= size) {
         if (size) buffer[0] = '\0';
-        return 0;
+        return kErrInsufficientBuffer;
     }
     memcpy(buffer, folder, n + 1);
-    return n;
+    return 0;
 }
 
 // Wine's answers, so that logic built on them reads the same natively.
-size_t PlatWindowsDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows", buffer, size); }
-size_t PlatSystemDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows\\system32", buffer, size); }
+PlatError PlatWindowsDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows", buffer, size); }
+PlatError PlatSystemDirectory(char* buffer, size_t size) { return CopyFolder("C:\\windows\\system32", buffer, size); }
 
-static PlatFile OpenFile(const char* name, const char* mode) {
+static PlatError OpenFile(const char* name, const char* mode, PlatFile* file) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
     FILE* f = fopen(path, mode);
-    if (!f) lastError = ErrorFromErrno();
-    return f;
+    *file = f;
+    return f ? 0 : ErrorFor(path);
 }
 
-PlatFile PlatOpenRead(const char* name) { return OpenFile(name, "rb"); }
-PlatFile PlatCreateWrite(const char* name) { return OpenFile(name, "wb"); }
+PlatError PlatOpenRead(const char* name, PlatFile* file) { return OpenFile(name, "rb", file); }
+PlatError PlatCreateWrite(const char* name, PlatFile* file) { return OpenFile(name, "wb", file); }
+PlatError PlatOpenAppend(const char* name, PlatFile* file) { return OpenFile(name, "ab", file); }
 
-size_t PlatRead(PlatFile file, void* buffer, size_t size) { return fread(buffer, 1, size, static_cast<FILE*>(file)); }
-size_t PlatWrite(PlatFile file, const void* buffer, size_t size) {
-    return fwrite(buffer, 1, size, static_cast<FILE*>(file));
+PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {
+    FILE* f = static_cast<FILE*>(file);
+    *got = fread(buffer, 1, size, f);
+    return ferror(f) ? ErrorFromErrno() : 0;
 }
-bool PlatSeek(PlatFile file, uint32_t offset) { return fseek(static_cast<FILE*>(file), offset, SEEK_SET) == 0; }
+PlatError PlatWrite(PlatFile file, const void* buffer, size_t size) {
+    return fwrite(buffer, 1, size, static_cast<FILE*>(file)) == size ? 0 : ErrorFromErrno();
+}
+PlatError PlatSeek(PlatFile file, uint32_t offset) {
+    return fseek(static_cast<FILE*>(file), offset, SEEK_SET) == 0 ? 0 : ErrorFromErrno();
+}
 void PlatClose(PlatFile file) {
     if (file) fclose(static_cast<FILE*>(file));
 }

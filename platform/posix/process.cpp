@@ -12,14 +12,20 @@
 namespace {
 char windowClass[64];
 char lastBox[1024];
+uint32_t lastBoxFlags = 0;
+bool lastBoxOwned = false;
 size_t boxCount = 0;
 }  // namespace
 
-size_t PlatModulePath(char* buffer, size_t size) {
-    ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
-    if (n < 0) n = 0;
+PlatError PlatModulePath(char* buffer, size_t size) {
+    const PlatError kInsufficientBuffer = 122;
+    ssize_t n = readlink("/proc/self/exe", buffer, size);
+    if (n < 0 || static_cast<size_t>(n) >= size) {
+        buffer[0] = '\0';
+        return n < 0 ? kErrFileNotFound : kInsufficientBuffer;
+    }
     buffer[n] = '\0';
-    return static_cast<size_t>(n);
+    return 0;
 }
 
 uint32_t PlatTickCount() {
@@ -30,24 +36,33 @@ uint32_t PlatTickCount() {
 
 void PlatSleep(uint32_t milliseconds) { usleep(milliseconds * 1000u); }
 
-void PlatExitProcess(int code) { _exit(code); }
+PlatDateTime PlatLocalTime() {
+    time_t now = time(nullptr);
+    tm t;
+    localtime_r(&now, &t);
+    return PlatDateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
 
-// No windows natively, so there is never a message to dispatch.
-void PlatDispatchOneMessage() {}
+void PlatExitProcess(int code) { _exit(code); }
 
 void PlatFakeWindowClass(const char* className) { snprintf(windowClass, sizeof(windowClass), "%s", className ? className : ""); }
 
 bool PlatWindowClassExists(const char* className) { return *windowClass && strcasecmp(windowClass, className) == 0; }
 
-int PlatMessageBoxTopmost(const char* text, const char* caption, uint32_t) {
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow) {
     snprintf(lastBox, sizeof(lastBox), "%s|%s", caption, text);
+    lastBoxFlags = flags;
+    lastBoxOwned = ownedByTopWindow;
     ++boxCount;
-    return 1;  // IDOK
 }
 
 size_t PlatFakeMessageBoxCount() { return boxCount; }
 const char* PlatFakeLastMessageBox() { return lastBox; }
+uint32_t PlatFakeLastMessageBoxFlags() { return lastBoxFlags; }
+bool PlatFakeLastMessageBoxOwned() { return lastBoxOwned; }
 void PlatFakeMessageBoxClear() {
     boxCount = 0;
     lastBox[0] = '\0';
+    lastBoxFlags = 0;
+    lastBoxOwned = false;
 }

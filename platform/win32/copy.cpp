@@ -53,8 +53,8 @@ uint64_t CopiedSoFar(CopyJob* job) {
 
 }  // namespace
 
-uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
-                         void* context) {
+PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
+                          void* context) {
     CopyJob job = {from, to, progress, context, GetCurrentThreadId(), 0, 0, 0};
     if (!progress || expectedSize < kHelperThreadSize) return Copy(&job);
     // The copy of a large file runs on a helper thread so that this one keeps
@@ -70,6 +70,6 @@ uint32_t PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize
     return job.error;
 }
 
-uint32_t PlatMoveReplace(const char* from, const char* to) {
+PlatError PlatMoveReplace(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
 }

@@ -3,33 +3,44 @@
 
 #include "platform/platform.h"
 
-static PlatFile FromHandle(HANDLE h) { return h == INVALID_HANDLE_VALUE ? nullptr : h; }
-
-PlatFile PlatOpenRead(const char* name) {
-    return FromHandle(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+static PlatError Opened(HANDLE h, PlatFile* file) {
+    *file = h == INVALID_HANDLE_VALUE ? nullptr : h;
+    return *file ? 0 : GetLastError();
 }
 
-PlatFile PlatCreateWrite(const char* name) {
-    return FromHandle(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+PlatError PlatOpenRead(const char* name, PlatFile* file) {
+    return Opened(
+        CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
-size_t PlatRead(PlatFile file, void* buffer, size_t size) {
-    DWORD got = 0;
-    if (!ReadFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
-    return got;
+PlatError PlatCreateWrite(const char* name, PlatFile* file) {
+    return Opened(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
-size_t PlatWrite(PlatFile file, const void* buffer, size_t size) {
+PlatError PlatOpenAppend(const char* name, PlatFile* file) {
+    return Opened(
+        CreateFileA(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+}
+
+PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {
+    DWORD n = 0;
+    BOOL ok = ReadFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &n, nullptr);
+    *got = ok ? n : 0;
+    return ok ? 0 : GetLastError();
+}
+
+PlatError PlatWrite(PlatFile file, const void* buffer, size_t size) {
     DWORD put = 0;
-    if (!WriteFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &put, nullptr)) return 0;
-    return put;
+    if (!WriteFile(static_cast<HANDLE>(file), buffer, static_cast<DWORD>(size), &put, nullptr)) return GetLastError();
+    // A short write without an error is a full disk.
+    return put == size ? 0 : ERROR_DISK_FULL;
 }
 
-bool PlatSeek(PlatFile file, uint32_t offset) {
+PlatError PlatSeek(PlatFile file, uint32_t offset) {
     LONG high = 0;
+    SetLastError(NO_ERROR);
     DWORD r = SetFilePointer(static_cast<HANDLE>(file), static_cast<LONG>(offset), &high, FILE_BEGIN);
-    return !(r == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR);
+    return r == INVALID_SET_FILE_POINTER ? GetLastError() : 0;
 }
 
 void PlatClose(PlatFile file) {

@@ -18,29 +18,36 @@ static void FillFindData(const WIN32_FIND_DATAA& w, PlatFindData* data) {
     data->name[sizeof(data->name) - 1] = '\0';
 }
 
-PlatSearch PlatFindFirst(const char* pattern, PlatFindData* data) {
+PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data) {
     WIN32_FIND_DATAA w;
     HANDLE h = FindFirstFileA(pattern, &w);
-    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    *search = nullptr;
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
     FillFindData(w, data);
-    return h;
+    *search = h;
+    return 0;
 }
 
-bool PlatFindNext(PlatSearch search, PlatFindData* data) {
+PlatError PlatFindNext(PlatSearch search, PlatFindData* data) {
     WIN32_FIND_DATAA w;
-    if (!FindNextFileA(static_cast<HANDLE>(search), &w)) return false;
+    if (!FindNextFileA(static_cast<HANDLE>(search), &w)) return GetLastError();
     FillFindData(w, data);
-    return true;
+    return 0;
 }
 
 void PlatFindClose(PlatSearch search) { FindClose(static_cast<HANDLE>(search)); }
 
-uint32_t PlatLastError() { return GetLastError(); }
+static DWORD SystemText(DWORD code, char* buffer, size_t size) {
+    return FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
+                          static_cast<DWORD>(size), nullptr);
+}
 
-size_t PlatErrorText(uint32_t code, char* buffer, size_t size) {
+size_t PlatErrorText(PlatError code, char* buffer, size_t size) {
     if (size == 0) return 0;
-    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                             buffer, static_cast<DWORD>(size), nullptr);
+    DWORD n = SystemText(code, buffer, size);
+    // The shell's HRESULTs often wrap a Win32 code that has a text where the
+    // HRESULT itself has none (under Wine, most of them).
+    if (n == 0 && HRESULT_FACILITY(code) == FACILITY_WIN32) n = SystemText(HRESULT_CODE(code), buffer, size);
     if (n == 0) {
         // No system text: the number itself is still more useful than nothing.
         char digits[16];
@@ -60,29 +67,33 @@ size_t PlatErrorText(uint32_t code, char* buffer, size_t size) {
     return n;
 }
 
-uint32_t PlatGetFileAttributes(const char* name) { return GetFileAttributesA(name); }
-bool PlatCreateDirectory(const char* name) { return CreateDirectoryA(name, nullptr) != 0; }
-bool PlatCopyFile(const char* from, const char* to, bool failIfExists) {
-    return CopyFileA(from, to, failIfExists) != 0;
+static PlatError Done(BOOL ok) { return ok ? 0 : GetLastError(); }
+
+PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
+    *attributes = GetFileAttributesA(name);
+    return Done(*attributes != INVALID_FILE_ATTRIBUTES);
 }
-bool PlatDeleteFile(const char* name) { return DeleteFileA(name) != 0; }
+PlatError PlatCreateDirectory(const char* name) { return Done(CreateDirectoryA(name, nullptr)); }
+PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists) {
+    return Done(CopyFileA(from, to, failIfExists));
+}
+PlatError PlatDeleteFile(const char* name) { return Done(DeleteFileA(name)); }
 
 // The folder calls return the needed size when the buffer is too small; that
 // counts as failure here so callers never read a truncated path.
-static size_t FolderResult(UINT n, char* buffer, size_t size) {
-    if (n == 0 || n >= size) {
-        if (size) buffer[0] = '\0';
-        return 0;
-    }
-    return n;
+static PlatError FolderResult(UINT n, char* buffer, size_t size) {
+    if (n != 0 && n < size) return 0;
+    PlatError code = n == 0 ? GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+    if (size) buffer[0] = '\0';
+    return code ? code : ERROR_INSUFFICIENT_BUFFER;
 }
 
-size_t PlatCurrentDirectory(char* buffer, size_t size) {
+PlatError PlatCurrentDirectory(char* buffer, size_t size) {
     return FolderResult(GetCurrentDirectoryA(static_cast<DWORD>(size), buffer), buffer, size);
 }
-size_t PlatWindowsDirectory(char* buffer, size_t size) {
+PlatError PlatWindowsDirectory(char* buffer, size_t size) {
     return FolderResult(GetWindowsDirectoryA(buffer, static_cast<UINT>(size)), buffer, size);
 }
-size_t PlatSystemDirectory(char* buffer, size_t size) {
+PlatError PlatSystemDirectory(char* buffer, size_t size) {
     return FolderResult(GetSystemDirectoryA(buffer, static_cast<UINT>(size)), buffer, size);
 }

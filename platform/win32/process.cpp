@@ -3,14 +3,20 @@
 
 #include "platform/platform.h"
 
-size_t PlatModulePath(char* buffer, size_t size) {
+PlatError PlatModulePath(char* buffer, size_t size) {
     DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-    if (n >= size) n = 0;  // truncated: a cut path would name another file
-    buffer[n] = '\0';
-    return n;
+    PlatError code = n == 0 ? GetLastError() : n >= size ? ERROR_INSUFFICIENT_BUFFER : 0;
+    buffer[code ? 0 : n] = '\0';
+    return code;
 }
 
 uint32_t PlatTickCount() { return GetTickCount(); }
 void PlatSleep(uint32_t milliseconds) { Sleep(milliseconds); }
+
+PlatDateTime PlatLocalTime() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return PlatDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
 
 void PlatExitProcess(int code) { ExitProcess(static_cast<UINT>(code)); }

@@ -8,6 +8,6 @@ size_t PlatProfileRead(const char* section, const char* key, const char* def, ch
     return GetPrivateProfileStringA(section, key, def, buffer, static_cast<DWORD>(size), file);
 }
 
-bool PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
-    return WritePrivateProfileStringA(section, key, value, file) != 0;
+PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
+    return WritePrivateProfileStringA(section, key, value, file) ? 0 : GetLastError();
 }

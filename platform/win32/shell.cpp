@@ -6,17 +6,20 @@
 
 #include "platform/platform.h"
 
-bool PlatSpecialFolder(int csidl, char* buffer) {
+PlatError PlatSpecialFolder(int csidl, char* buffer) {
     buffer[0] = '\0';
     LPITEMIDLIST pidl = nullptr;
-    if (SHGetSpecialFolderLocation(nullptr, csidl, &pidl) != S_OK) return false;
+    HRESULT r = SHGetSpecialFolderLocation(nullptr, csidl, &pidl);
+    if (r != S_OK) return static_cast<PlatError>(FAILED(r) ? r : E_FAIL);
     bool ok = SHGetPathFromIDListA(pidl, buffer) != 0;
     CoTaskMemFree(pidl);
-    if (!ok) buffer[0] = '\0';
-    return ok;
+    if (ok) return 0;
+    // A folder of the shell's namespace with no place in the file system.
+    buffer[0] = '\0';
+    return ERROR_PATH_NOT_FOUND;
 }
 
-static int32_t SaveLink(IShellLinkA* link, const char* linkFile) {
+static HRESULT SaveLink(IShellLinkA* link, const char* linkFile) {
     IPersistFile* file = nullptr;
     HRESULT r = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file));
     if (FAILED(r)) return r;
@@ -30,7 +33,7 @@ static int32_t SaveLink(IShellLinkA* link, const char* linkFile) {
     return r;
 }
 
-int32_t PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir, const char* arguments) {
+PlatError PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir, const char* arguments) {
     CoInitialize(nullptr);
     IShellLinkA* link = nullptr;
     HRESULT r = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -43,9 +46,16 @@ int32_t PlatSaveShellLink(const char* linkFile, const char* target, const char* 
         link->Release();
     }
     CoUninitialize();
-    return SUCCEEDED(r) ? 0 : r;
+    return SUCCEEDED(r) ? 0 : static_cast<PlatError>(r);
 }
 
-void PlatStartHidden(void* ownerWindow, const char* file, const char* parameters, const char* directory) {
-    ShellExecuteA(static_cast<HWND>(ownerWindow), "open", file, parameters, directory, SW_HIDE);
+PlatError PlatStartHidden(void* ownerWindow, const char* file, const char* parameters, const char* directory) {
+    SetLastError(NO_ERROR);
+    INT_PTR r = reinterpret_cast<INT_PTR>(
+        ShellExecuteA(static_cast<HWND>(ownerWindow), "open", file, parameters, directory, SW_HIDE));
+    if (r > 32) return 0;
+    // The result's small codes only partly match the system's; the last error
+    // names the reason where the shell sets it (a file that is no program: 193).
+    PlatError code = GetLastError();
+    return code ? code : r ? static_cast<PlatError>(r) : ERROR_NOT_ENOUGH_MEMORY;
 }

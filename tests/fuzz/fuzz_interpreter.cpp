@@ -1,6 +1,6 @@
 // Script bytes in, tables and variables out: both passes must stay inside the
 // tables whatever the bytes, and the result must not depend on how the bytes
-// arrive in blocks. The vendor tool's check reads the same bytes.
+// arrive in blocks.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "script/interpreter.h"
 #include "script/setup_variables.h"
-#include "tools/isutool/check.h"
 #include "state/setup_state.h"
 
 namespace {
@@ -64,6 +63,5 @@ std::string RunPasses(const uint8_t* data, size_t size, size_t step) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (RunPasses(data, size, 1 << 20) != RunPasses(data, size, 1 + size % 7)) std::abort();
-    CheckScript(std::string(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -18,4 +18,14 @@ std::string DialogMessage(HWND dialog) {
 
 bool PressDialogButton(HWND dialog, int id) { return ClickControl(dialog, id); }
 
+bool CloseAnsweringYes(HWND window, DWORD processId, DWORD timeoutMs) {
+    PostClose(window);
+    DWORD start = GetTickCount();
+    while (IsWindow(window) && GetTickCount() - start < timeoutMs) {
+        if (HWND question = FindTopWindow("#32770", processId)) PressDialogButton(question, IDYES);
+        Sleep(50);
+    }
+    return !IsWindow(window);
+}
+
 }  // namespace driver

@@ -92,6 +92,9 @@ std::string DialogCaption(HWND dialog);
 // The texts of the dialog's static controls, joined by newlines.
 std::string DialogMessage(HWND dialog);
 bool PressDialogButton(HWND dialog, int id);
+// Posts WM_CLOSE and answers "Yes" to the cancel question that it brings up on
+// pages 1 to 4; true when the window went away within the timeout.
+bool CloseAnsweringYes(HWND window, DWORD processId, DWORD timeoutMs);
 
 // --- screenshot.cpp
 // The screen area of `window` as 24-bit bottom-up rows; empty on failure.

@@ -6,32 +6,14 @@
 
 #include <shlobj.h>
 
+#include "scratch_folder.h"
+
 namespace driver {
 namespace {
 
 std::string EnvironmentPath(const char* name) {
     const char* value = std::getenv(name);
     return value ? WindowsPath(value) : std::string();
-}
-
-// Empties a folder of the harness's scratch area, then makes it anew.
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(JoinPath(folder, "*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string path = JoinPath(folder, name);
-            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
 }
 
 }  // namespace
@@ -49,7 +31,7 @@ std::string SetupExePath() { return EnvironmentPath("SETUP_EXE"); }
 
 std::string ScratchFolder(const std::string& name) {
     std::string folder = JoinPath(EnvironmentPath("E2E_SCRATCH"), name);
-    RemoveTree(folder);
+    ::RemoveTree(folder);
     SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
     return folder;
 }

@@ -1,5 +1,5 @@
 // Setup starts from a package folder and either ends by itself or opens its
-// window, which then closes cleanly on WM_CLOSE.
+// window, which then closes cleanly on WM_CLOSE and a confirmed cancel question.
 #include <gtest/gtest.h>
 
 #include "driver.h"
@@ -31,7 +31,7 @@ TEST(Smoke, StartsAndClosesWithExitCodeZero) {
         // Let the first paint finish so the picture shows the page.
         Sleep(1000);
         EXPECT_TRUE(SaveScreenshot(window, "window"));
-        PostClose(window);
+        EXPECT_TRUE(CloseAnsweringYes(window, setup.id, kStartTimeoutMs)) << "window did not close";
     }
     DWORD exitCode = 1234;
     bool ended = WaitForExit(setup, kStartTimeoutMs, &exitCode);

@@ -38,7 +38,7 @@ std::string Caption(HWND window) {
 }
 
 DWORD CloseAndWait(Process& setup, HWND window) {
-    PostClose(window);
+    EXPECT_TRUE(CloseAnsweringYes(window, setup.id, kStartTimeoutMs)) << "window did not close";
     DWORD exitCode = 1234;
     EXPECT_TRUE(WaitForExit(setup, kStartTimeoutMs, &exitCode)) << "window did not close";
     EndProcess(setup);
@@ -60,7 +60,8 @@ TEST(Startup, PackedInstallerExtractsReadsAndDeletesItsScript) {
     HWND window = WaitForSetupWindow(first);
     ASSERT_NE(window, nullptr) << "no window";
     EXPECT_EQ(Caption(window), "Packed Demo Setup");
-    EXPECT_EQ(ReadTextFile(extracted), kScript);
+    // The packer ends the script with a Ctrl-Z, where the reader stops.
+    EXPECT_EQ(ReadTextFile(extracted), std::string(kScript) + "\x1a");
 
     // A second copy rewrites the script, defers to the first window, and takes
     // "Install.isu" with it when it ends.

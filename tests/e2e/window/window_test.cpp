@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver.h"
+#include "state/ids_and_texts.h"
 
 using namespace driver;
 
@@ -62,12 +63,12 @@ protected:
         ASSERT_NE(setup.handle, nullptr);
         window = WaitForWindow("MorvelSetup", setup.id, kStartTimeoutMs);
         ASSERT_NE(window, nullptr) << "no main window";
-        WaitUntil([] { return IsShown(3011); }, kStepTimeoutMs);
+        WaitUntil([] { return IsShown(kSharedBoxId); }, kStepTimeoutMs);
         Sleep(500);  // let the first paint finish for the picture
         SaveScreenshot(window, "page1");
     }
     static void TearDownTestSuite() {
-        if (window) driver::PostClose(window);
+        if (window) driver::CloseAnsweringYes(window, setup.id, kStepTimeoutMs);
         DWORD code = 0;
         WaitForExit(setup, kStepTimeoutMs, &code);
         EndProcess(setup);
@@ -101,10 +102,13 @@ TEST_F(SetupWindow, FirstPageShowsOnlyItsControlsInTabOrder) {
     };
     // Creation order, which is the tab order.
     const Row rows[] = {
-        {2001, "Button", false}, {2002, "Button", true},  {2003, "Button", true},  {3011, "Edit", true},
-        {3000, "Edit", false},   {2010, "Button", false}, {3011, "ListBox", false}, {3010, "Edit", false},
-        {2011, "Button", false}, {2012, "Button", false}, {2013, "Button", false}, {2014, "Button", false},
-        {2015, "Button", false}, {3011, "Edit", false},
+        {kBackButtonId, "Button", false},       {kNextButtonId, "Button", true},
+        {kCancelButtonId, "Button", true},      {kSharedBoxId, "Edit", true},
+        {kDestinationFieldId, "Edit", false},   {kBrowseButtonId, "Button", false},
+        {kSharedBoxId, "ListBox", false},       {kProgramFolderFieldId, "Edit", false},
+        {kGroupBoxId, "Button", false},         {kStartupIconId, "Button", false},
+        {kDesktopIconId, "Button", false},      {kStartMenuIconId, "Button", false},
+        {kProgramsMenuIconId, "Button", false}, {kSharedBoxId, "Edit", false},
     };
     std::vector<driver::Control> controls = ListControls(window);
     ASSERT_EQ(controls.size(), sizeof rows / sizeof rows[0]) << DescribeControls(controls);
@@ -114,32 +118,34 @@ TEST_F(SetupWindow, FirstPageShowsOnlyItsControlsInTabOrder) {
         EXPECT_EQ(controls[i].visible, rows[i].visible) << i << "\n" << DescribeControls(controls);
     }
     EXPECT_EQ(controls[3].text.rfind("Welcome text of the window test.", 0), 0u) << controls[3].text;
-    EXPECT_EQ(FocusedControl(window), Control(2002)) << "Next has the focus";
+    EXPECT_EQ(FocusedControl(window), Control(kNextButtonId)) << "Next has the focus";
 }
 
 TEST_F(SetupWindow, DestinationFieldTabMovesOnEnterClicksNextEscapeStays) {
-    ClickControl(window, 2002);
-    ASSERT_TRUE(WaitUntil([] { return IsShown(3000); }, kStepTimeoutMs)) << "page 2 did not open";
+    ClickControl(window, kNextButtonId);
+    ASSERT_TRUE(WaitUntil([] { return IsShown(kDestinationFieldId); }, kStepTimeoutMs)) << "page 2 did not open";
     Sleep(500);
     SaveScreenshot(window, "page2");
-    std::string destination = WindowText(Control(3000));
+    std::string destination = WindowText(Control(kDestinationFieldId));
 
-    ASSERT_TRUE(TabTo(3000));
+    ASSERT_TRUE(TabTo(kDestinationFieldId));
     PressKey(window, VK_TAB);
     Sleep(500);
-    EXPECT_EQ(FocusedControl(window), Control(2010)) << "Tab leaves the field for Browse";
+    EXPECT_EQ(FocusedControl(window), Control(kBrowseButtonId)) << "Tab leaves the field for Browse";
 
-    ASSERT_TRUE(TabTo(3000));
+    ASSERT_TRUE(TabTo(kDestinationFieldId));
     PressKey(window, VK_ESCAPE);
     Sleep(1000);
     HWND question = FindTopWindow("#32770", setup.id);
     EXPECT_EQ(question, nullptr) << "the field keeps Escape, so it does not cancel";
     if (question) PressDialogButton(question, IDNO);
 
-    ASSERT_TRUE(TabTo(3000));
+    ASSERT_TRUE(TabTo(kDestinationFieldId));
     PressKey(window, VK_RETURN);
-    EXPECT_TRUE(WaitUntil([] { return IsShown(3010); }, kStepTimeoutMs)) << "Enter in the field goes to page 3";
-    EXPECT_EQ(WindowText(Control(3000)), destination) << "neither Tab nor Enter was typed into the field";
+    EXPECT_TRUE(WaitUntil([] { return IsShown(kProgramFolderFieldId); }, kStepTimeoutMs))
+        << "Enter in the field goes to page 3";
+    EXPECT_EQ(WindowText(Control(kDestinationFieldId)), destination)
+        << "neither Tab nor Enter was typed into the field";
     Sleep(500);
     SaveScreenshot(window, "page3");
 }

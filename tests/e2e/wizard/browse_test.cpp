@@ -8,12 +8,11 @@ using namespace wizard;
 
 namespace {
 
-constexpr int kCreateButton = 6000;
 constexpr int kQueryField = 9;
 
 // Clicks Create, types `name` into the query and confirms it.
 void CreateNamed(const Session& s, HWND browse, const std::string& name) {
-    driver::ClickControl(browse, kCreateButton);
+    driver::ClickControl(browse, kCreateFolderButtonId);
     HWND query = WaitForOtherDialog(s, browse);
     ASSERT_NE(query, nullptr) << "no query for the new folder's name";
     EXPECT_EQ(driver::DialogCaption(query), "Create New Folder");
@@ -41,7 +40,7 @@ TEST(WizardBrowse, CreateMakesNestedFoldersAndReopensOnTheNewOne) {
     driver::SaveScreenshot(browse, "browse-dialog");
     EXPECT_NE(driver::DialogMessage(browse).find("Select a folder from the list below:"), std::string::npos)
         << driver::DialogMessage(browse);
-    HWND create = GetDlgItem(browse, kCreateButton);
+    HWND create = GetDlgItem(browse, kCreateFolderButtonId);
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(IsWindowEnabled(create)) << "the initial folder exists, so Create is on";
 

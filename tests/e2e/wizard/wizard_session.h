@@ -9,35 +9,36 @@
 #include <vector>
 
 #include "driver.h"
+#include "state/ids_and_texts.h"
 
 namespace wizard {
 
 // Control ids of the installer's window.
 enum : int {
-    kBack = 2001,
-    kNext = 2002,
-    kCancel = 2003,
-    kOk = 2004,
-    kBrowse = 2010,
-    kGroupBox = 2011,
-    kStartupBox = 2012,
-    kDesktopBox = 2013,
-    kStartMenuBox = 2014,
-    kProgramsMenuBox = 2015,
-    kDestinationField = 3000,
-    kProgramFolderField = 3010,
-    kSharedId = 3011,  // text box, folder list and summary box
+    kBack = kBackButtonId,
+    kNext = kNextButtonId,
+    kCancel = kCancelButtonId,
+    kOk = kOkButtonId,
+    kBrowse = kBrowseButtonId,
+    kGroupBox = kGroupBoxId,
+    kStartupBox = kStartupIconId,
+    kDesktopBox = kDesktopIconId,
+    kStartMenuBox = kStartMenuIconId,
+    kProgramsMenuBox = kProgramsMenuIconId,
+    kDestinationField = kDestinationFieldId,
+    kProgramFolderField = kProgramFolderFieldId,
+    kSharedId = kSharedBoxId,  // text box, folder list and summary box
 };
 
 // Page 6 stands for the copying page once its OK button is up.
 enum Page {
     kUnknown = 0,
-    kWelcome = 1,
-    kDestination = 2,
-    kProgramFolder = 3,
-    kReady = 4,
-    kCopying = 5,
-    kCompleted = 6
+    kWelcome = kWelcomePage,
+    kDestination = kDestinationPage,
+    kProgramFolder = kProgramFolderPage,
+    kReady = kReadyPage,
+    kCopying = kCopyingPage,
+    kCompleted = kCopyingPage + 1
 };
 
 struct PackageFile {

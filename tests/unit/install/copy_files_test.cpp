@@ -2,11 +2,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <vector>
+
 #include "engine_fixture.h"
 #include "install/copy_files.h"
 #include "install/install_run.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
 
 namespace {
@@ -26,9 +29,10 @@ protected:
         std::string name = std::string(info->name());
         for (char& c : name)
             if (c == '/') c = '_';
-        pkg = FreshFolder(name + "_pkg");
-        dest = FreshFolder(name + "_dest");
+        pkg = ScratchFolder(name + "_pkg");
+        dest = ScratchFolder(name + "_dest");
         SetupState.SourceFolder = Text(pkg + "\\");
+        SetupVariables.a = Text(dest);
         ReportProgress(kProgressBegin);
     }
     void TearDown() override { ReportProgress(kProgressEnd); }
@@ -46,7 +50,7 @@ TEST_F(CopyFilesTest, StarStarCopiesTopLevelFilesButNotTheInstallersOwnHiddenOrD
     Package({"App.exe", "Readme.txt", "NoExt", "setup.EXE", "Install.ISU", "SETUP.isu", "install.exe", ".profile",
              "Hidden.dat", "Sub\\Inner.txt"});
     SetFileAttributesA((pkg + "\\Hidden.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
-    AddFileLine("*.*", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(dest), (Names{"App.exe", "Readme.txt", "NoExt"}));
     EXPECT_FALSE(FolderExists(dest + "\\Sub"));
@@ -58,7 +62,7 @@ TEST_F(CopyFilesTest, EveryFoundItemGivesOneTickAndTickDispatchesOneMessage) {
     Package({"a.txt", "b.txt", "Setup.exe", "Sub\\c.txt"});
     CountingWindow window;
     for (int k = 0; k < 50; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
-    AddFileLine("*.*", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
     // a.txt, b.txt, Setup.exe, Sub, "." and "..": skipped items tick too.
     EXPECT_EQ(CountingWindow::userMessages, 6);
@@ -69,9 +73,7 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     WriteFileText(dest + "\\a.txt", "in use");
     HANDLE held = CreateFileA((dest + "\\a.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    AddFileLine("*.txt", 'a', dest);
-    AddFileLine("Missing.dll", 'a', dest);
-    AddFileLine("*.none", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\nMissing.dll=~a\r\n*.none=~a\r\n");
     CopyProgramFiles();
     CloseHandle(held);
 
@@ -83,6 +85,61 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     EXPECT_EQ(ReadFileText(dest + "\\b.txt"), "package b.txt");
     EXPECT_EQ(FilesIn(dest), (Names{"a.txt", "b.txt"})) << "a temporary copy was left behind";
     EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, ABackupThatFailsIsAnErrorLineAndKeepsTheFile) {
+    Package({"Options.ini"});
+    WriteFileText(dest + "\\Options.ini", "user settings");
+    // Held without sharing, the file to back up cannot be read (error 32).
+    HANDLE held = CreateFileA((dest + "\\Options.ini").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    InterpretInstallPass("[Files]\r\n^Options.ini=~a\r\n");
+    CopyProgramFiles();
+    CloseHandle(held);
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot back up " + dest + "\\Options.ini to " + dest +
+                  "\\Options_backup_0.ini: " + SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, AFolderThatCannotBeCreatedIsAnErrorLineOnce) {
+    Package({"a.txt", "b.ini"});
+    std::string blocker = dest + "\\NotAFolder";
+    WriteFileText(blocker, "a file where a folder should be");
+    SetupVariables.a = Text(blocker);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\n*.ini=~a\r\n");
+    CopyProgramFiles();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot create the folder " + blocker + ": " + SystemText(ERROR_ALREADY_EXISTS) +
+                  "\rERROR: Cannot copy " + pkg + "\\a.txt to " + blocker +
+                  "\\a.txt: " + SystemText(ERROR_PATH_NOT_FOUND) + "\rERROR: Cannot copy " + pkg + "\\b.ini to " +
+                  blocker + "\\b.ini: " + SystemText(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
+    Names files;
+    std::vector<HANDLE> held;
+    for (int k = 0; k < 8; ++k) {
+        std::string name = "f" + std::to_string(k) + ".txt";
+        files.insert(name);
+        WriteFileText(dest + "\\" + name, "in use");
+        held.push_back(CreateFileA((dest + "\\" + name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+    }
+    Package(files);
+    InterpretInstallPass("[Files]\r\n*.txt=~a\r\n");
+    CopyProgramFiles();
+    for (HANDLE h : held) CloseHandle(h);
+    EndFailureStep();
+    ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
+    std::string body(SetupState.PageBody.view());
+    size_t errors = 0;
+    for (size_t at = body.find("\rERROR: Cannot copy"); at != std::string::npos; at = body.find("\rERROR: Cannot copy", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 5u);
+    EXPECT_NE(body.find("\rERROR: 3 more failures not listed\rCopy Program Files"), std::string::npos) << body;
 }
 
 void WriteSized(const std::string& path, size_t size) {
@@ -111,11 +168,10 @@ TEST_F(CopyFilesTest, BarCountsTheBytesCopiedAndGoesAtTheEnd) {
     CountingWindow window;
     SetupState.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
-    AddFileLine("*.dat", 'a', dest);
-    AddFileLine("^Options.ini", 'a', dest);
+    InterpretInstallPass("[Files]\r\n*.dat=~a\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
 
-    HWND bar = static_cast<HWND>(SetupState.ControlSlots[12]);
+    HWND bar = static_cast<HWND>(SetupState.ControlSlots[kSlotProgressBar]);
     ASSERT_NE(bar, nullptr);
     char cls[64] = "";
     GetClassNameA(bar, cls, sizeof cls);
@@ -129,7 +185,7 @@ TEST_F(CopyFilesTest, BarCountsTheBytesCopiedAndGoesAtTheEnd) {
 
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(bar));
-    EXPECT_EQ(SetupState.ControlSlots[12], nullptr);
+    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
     SetupState.MainWindowHandle = nullptr;
 }
 
@@ -160,7 +216,7 @@ TEST_F(CopyFilesTest, WindowAnswersWhileALargeFileIsCopied) {
     CountingWindow window;
     SetupState.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
-    AddFileLine("large.dat", 'a', dest);
+    InterpretInstallPass("[Files]\r\nlarge.dat=~a\r\n");
 
     AnswerProbe probe = {window.hwnd, 0, 0, 0};
     HANDLE thread = CreateThread(nullptr, 0, ProbeAnswers, &probe, 0, nullptr);

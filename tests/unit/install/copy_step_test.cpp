@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "install/copy_files.h"
@@ -18,47 +16,24 @@
 #include "install/run_failures.h"
 #include "progress_stand_in.h"
 #include "script/setup_script.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
-#include "support/paths.h"
+#include "scratch_folder.h"
+#include "tests/unit/script/script_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
+// The helpers' WriteFileText, with the folders on the way made first.
 void WriteFile(const std::string& path, const std::string& content) {
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
+    WriteFileText(path, content);
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "<missing>";
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-Names FilesIn(const std::string& folder) {
-    Names names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file()) names.insert(e.path().filename().string());
-    return names;
-}
-
-void AddFileLine(const std::string& key, char letter, const std::string& destFolder) {
-    FileEntry& e = SetupScript.FileTable[SetupScript.FileCount++];
-    std::string pattern = key;
-    if (!pattern.empty() && (pattern[0] == '^' || pattern[0] == '#' || pattern[0] == '!')) {
-        e.CopyFlag = pattern[0];
-        pattern.erase(0, 1);
-    }
-    e.SourceBase = ReplaceFileExt(Text(pattern), Text());
-    e.SourceExt = FileExtPart(Text(pattern));
-    e.DestLetter = letter;
-    e.DestFolder = Text(destFolder);
-}
+// The "[Files]" table from script text, as the install run's pass builds it.
+void InterpretFiles(const std::string& script) { InterpretBytes(ScriptPass::InstallPass, script); }
 
 std::string Body() { return std::string(SetupState.PageBody.view()); }
 
@@ -83,6 +58,8 @@ protected:
     void Reset() {
         ReportProgress(kProgressEnd);
         SetupScript = SetupScriptRecord();
+        SetupVariables = SetupVariablesRecord();
+        SetupVariables.a = Text(dest);
         SetupState.PageBody = Text();
         SetupState.SourceFolder = Text(pkg + "\\");
         ResetRunFailures();
@@ -104,11 +81,11 @@ protected:
 TEST_F(CopyStepTest, StarStarCopiesTopLevelFilesButNotTheInstallersOwnOrDotFiles) {
     Package({"App.exe", "Readme.txt", "NoExt", "setup.EXE", "Install.ISU", "SETUP.isu", "install.exe", ".profile",
              "Sub/Inner.txt"});
-    AddFileLine("*.*", 'a', dest);
+    InterpretFiles("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(dest), (Names{"App.exe", "Readme.txt", "NoExt"}));
     EXPECT_FALSE(fs::exists(dest + "/Sub"));
-    EXPECT_EQ(ReadFile(dest + "/App.exe"), "package App.exe");
+    EXPECT_EQ(ReadFileText(dest + "/App.exe"), "package App.exe");
     EXPECT_FALSE(InstallFailed()) << Body();
 }
 
@@ -127,7 +104,8 @@ TEST_F(CopyStepTest, PatternsSelectTheirFilesAndSubFolders) {
         SCOPED_TRACE(c.key);
         std::string to = Fresh("patterns");
         Reset();
-        AddFileLine(c.key, 'a', to);
+        SetupVariables.a = Text(to);
+        InterpretFiles(std::string("[Files]\r\n") + c.key + "=~a\r\n");
         CopyProgramFiles();
         EXPECT_EQ(FilesIn(to), c.top);
         EXPECT_EQ(FilesIn(to + "/Data"), c.data);
@@ -137,9 +115,7 @@ TEST_F(CopyStepTest, PatternsSelectTheirFilesAndSubFolders) {
 
 TEST_F(CopyStepTest, FoldersOfEveryEntryExistBeforeTheFirstCopy) {
     Package({"Data/c.dll"});
-    AddFileLine("Data\\*.dll", 'a', dest);
-    AddFileLine("Logs\\*.log", 'e', dest + "\\Deep\\Er");
-    AddFileLine("Missing\\*.*", 'a', dest);
+    InterpretFiles("[Files]\r\nData\\*.dll=~a\r\nLogs\\*.log=~e\\Deep\\Er\r\nMissing\\*.*=~a\r\n");
     CopyProgramFiles();
     EXPECT_TRUE(fs::is_directory(dest + "/Data"));
     EXPECT_TRUE(fs::is_directory(dest + "/Deep/Er/Logs"));
@@ -152,27 +128,26 @@ TEST_F(CopyStepTest, HashCopiesOnlyWhenAbsentAndNoFlagReplaces) {
     Package({"Options.ini", "App.exe"});
     WriteFile(dest + "/Options.ini", "user settings");
     WriteFile(dest + "/App.exe", "old program");
-    AddFileLine("#Options.ini", 'a', dest);
-    AddFileLine("App.exe", 'a', dest);
+    InterpretFiles("[Files]\r\n#Options.ini=~a\r\nApp.exe=~a\r\n");
     CopyProgramFiles();
-    EXPECT_EQ(ReadFile(dest + "/Options.ini"), "user settings");
-    EXPECT_EQ(ReadFile(dest + "/App.exe"), "package App.exe");
+    EXPECT_EQ(ReadFileText(dest + "/Options.ini"), "user settings");
+    EXPECT_EQ(ReadFileText(dest + "/App.exe"), "package App.exe");
     EXPECT_EQ(FilesIn(dest), (Names{"Options.ini", "App.exe"}));
 
     fs::remove(dest + "/Options.ini");
     CopyProgramFiles();
-    EXPECT_EQ(ReadFile(dest + "/Options.ini"), "package Options.ini");
+    EXPECT_EQ(ReadFileText(dest + "/Options.ini"), "package Options.ini");
 }
 
 TEST_F(CopyStepTest, NamedCaretBacksUpAnExistingFileUnderTheFirstFreeNumber) {
     Package({"Options.ini"});
     WriteFile(dest + "/Options.ini", "user settings");
     WriteFile(dest + "/Options_backup_0.ini", "older backup");
-    AddFileLine("^Options.ini", 'a', dest);
+    InterpretFiles("[Files]\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
-    EXPECT_EQ(ReadFile(dest + "/Options.ini"), "user settings");
-    EXPECT_EQ(ReadFile(dest + "/Options_backup_0.ini"), "older backup");
-    EXPECT_EQ(ReadFile(dest + "/Options_backup_1.ini"), "user settings");
+    EXPECT_EQ(ReadFileText(dest + "/Options.ini"), "user settings");
+    EXPECT_EQ(ReadFileText(dest + "/Options_backup_0.ini"), "older backup");
+    EXPECT_EQ(ReadFileText(dest + "/Options_backup_1.ini"), "user settings");
     EXPECT_EQ(FilesIn(dest).size(), 3u);
     EXPECT_EQ(Reported.ticks, 1);
 
@@ -180,7 +155,7 @@ TEST_F(CopyStepTest, NamedCaretBacksUpAnExistingFileUnderTheFirstFreeNumber) {
     SetupScript.FileTable[0].DestFolder = Text(fresh);
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(fresh), Names{"Options.ini"});
-    EXPECT_EQ(ReadFile(fresh + "/Options.ini"), "package Options.ini");
+    EXPECT_EQ(ReadFileText(fresh + "/Options.ini"), "package Options.ini");
     EXPECT_FALSE(InstallFailed()) << Body();
 }
 
@@ -206,14 +181,15 @@ TEST_F(CopyStepTest, WildcardCaretDecidesFileByFile) {
         WriteFile(at + "a_backup_0.ini", "older backup");
         fs::create_directories(at + "Sub");  // a directory among the matches, as "." is
         Reset();
-        AddFileLine(c.key, 'a', to);
+        SetupVariables.a = Text(to);
+        InterpretFiles(std::string("[Files]\r\n") + c.key + "=~a\r\n");
         CopyProgramFiles();
-        EXPECT_EQ(ReadFile(at + "a.ini"), "user a");
-        EXPECT_EQ(ReadFile(at + "a_backup_0.ini"), "older backup");
-        EXPECT_EQ(ReadFile(at + "a_backup_1.ini"), "user a");
+        EXPECT_EQ(ReadFileText(at + "a.ini"), "user a");
+        EXPECT_EQ(ReadFileText(at + "a_backup_0.ini"), "older backup");
+        EXPECT_EQ(ReadFileText(at + "a_backup_1.ini"), "user a");
         Names expected{"a.ini", "a_backup_0.ini", "a_backup_1.ini"};
         for (const std::string& f : c.copied) {
-            EXPECT_EQ(ReadFile(at + f), "package " + std::string(c.folder) + f);
+            EXPECT_EQ(ReadFileText(at + f), "package " + std::string(c.folder) + f);
             expected.insert(f);
         }
         EXPECT_EQ(FilesIn(at), expected);
@@ -225,12 +201,11 @@ TEST_F(CopyStepTest, WildcardCaretBacksUpAFileWithoutExtensionAndSkipsExclusions
     Package({"NoExt", "a.bak"});
     WriteFile(dest + "/NoExt", "user");
     WriteFile(dest + "/a.bak", "user bak");
-    AddFileLine("^*.*", 'a', dest);
-    AddFileLine("*.bak", 'e', dest);
+    InterpretFiles("[Files]\r\n^*.*=~a\r\n*.bak=~e\r\n");
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(dest), (Names{"NoExt", "NoExt_backup_0", "a.bak"}));
-    EXPECT_EQ(ReadFile(dest + "/NoExt_backup_0"), "user");
-    EXPECT_EQ(ReadFile(dest + "/a.bak"), "user bak");
+    EXPECT_EQ(ReadFileText(dest + "/NoExt_backup_0"), "user");
+    EXPECT_EQ(ReadFileText(dest + "/a.bak"), "user bak");
 }
 
 TEST_F(CopyStepTest, ExclusionEntriesLeaveFilesOut) {
@@ -250,9 +225,8 @@ TEST_F(CopyStepTest, ExclusionEntriesLeaveFilesOut) {
         SCOPED_TRACE(c.exclusion);
         std::string to = Fresh("exclusion");
         Reset();
-        AddFileLine("*.*", 'a', to);
-        AddFileLine(c.exclusion, 'e', to);
-        AddFileLine("Data\\*.*", 'a', to);
+        SetupVariables.a = Text(to);
+        InterpretFiles(std::string("[Files]\r\n*.*=~a\r\n") + c.exclusion + "=~e\r\nData\\*.*=~a\r\n");
         CopyProgramFiles();
         EXPECT_EQ(FilesIn(to), c.top);
         EXPECT_EQ(FilesIn(to + "/Data"), c.data);
@@ -261,8 +235,8 @@ TEST_F(CopyStepTest, ExclusionEntriesLeaveFilesOut) {
 
 TEST_F(CopyStepTest, EveryFoundItemGivesOneTick) {
     Package({"a.txt", "b.txt", "Setup.exe", "Sub/c.txt"});
-    AddFileLine("*.*", 'a', dest);
-    AddFileLine("#a.txt", 'a', dest);  // present after the first entry: no tick
+    // "#a.txt" finds the file the first entry copied: no tick of its own.
+    InterpretFiles("[Files]\r\n*.*=~a\r\n#a.txt=~a\r\n");
     CopyProgramFiles();
     // a.txt, b.txt, Setup.exe, Sub, "." and "..": skipped items tick too.
     EXPECT_EQ(Reported.ticks, 6);
@@ -280,13 +254,7 @@ TEST_F(CopyStepTest, TotalCountsWhatTheCopyWillCopy) {
     WriteFile(dest + "/Options.ini", std::string(20, 'u'));  // kept by "#"
     WriteFile(dest + "/Keep.ini", std::string(60, 'u'));     // backed up by "^"
     WriteFile(dest + "/Data/d.ini", std::string(9, 'u'));    // backed up, file by file
-    AddFileLine("*.exe", 'a', dest);
-    AddFileLine("*.bak", 'e', dest);
-    AddFileLine("*.bak", 'a', dest);
-    AddFileLine("#Options.ini", 'a', dest);
-    AddFileLine("^Keep.ini", 'a', dest);
-    AddFileLine("^Data\\*.ini", 'a', dest);
-    AddFileLine("Absent.txt", 'a', dest);
+    InterpretFiles("[Files]\r\n*.exe=~a\r\n*.bak=~e\r\n*.bak=~a\r\n#Options.ini=~a\r\n^Keep.ini=~a\r\n^Data\\*.ini=~a\r\nAbsent.txt=~a\r\n");
     uint64_t expected = 1000 + 60 + 9;
     EXPECT_EQ(BytesToCopy(), expected);
     CopyProgramFiles();
@@ -299,19 +267,18 @@ TEST_F(CopyStepTest, TotalCountsWhatTheCopyWillCopy) {
 TEST_F(CopyStepTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     Package({"a.txt"});
     WriteFile(dest + "/NotAFolder", "a file where a folder should be");
-    AddFileLine("Missing.dll", 'a', dest);
-    AddFileLine("*.none", 'a', dest);
-    AddFileLine("a.txt", 'a', dest + "\\NotAFolder");
+    InterpretFiles("[Files]\r\nMissing.dll=~a\r\n*.none=~a\r\na.txt=~a\\NotAFolder\r\n");
     CopyProgramFiles();
-    EXPECT_EQ(Body(), "\rERROR: Cannot copy " + pkg + "\\Missing.dll: Error 2\rERROR: Cannot copy " + pkg +
+    EXPECT_EQ(Body(), "\rERROR: Cannot create the folder " + dest + "\\NotAFolder: Error 183" +
+                          "\rERROR: Cannot copy " + pkg + "\\Missing.dll: Error 2\rERROR: Cannot copy " + pkg +
                           "\\a.txt to " + dest + "\\NotAFolder\\a.txt: Error 3");
-    EXPECT_EQ(ReadFile(dest + "/NotAFolder"), "a file where a folder should be");
+    EXPECT_EQ(ReadFileText(dest + "/NotAFolder"), "a file where a folder should be");
     EXPECT_TRUE(InstallFailed());
 }
 
 TEST_F(CopyStepTest, LinesDroppedFromAFullTableAreAnError) {
     Package({"a.txt"});
-    AddFileLine("*.txt", 'a', dest);
+    InterpretFiles("[Files]\r\n*.txt=~a\r\n");
     SetupScript.FilesDropped = 2;
     CopyProgramFiles();
     EXPECT_EQ(Body(), "\rERROR: 2 [Files] lines beyond the first 51 were not installed");
@@ -324,16 +291,18 @@ TEST_F(CopyStepTest, ManyFailuresAreSummedUpAfterFiveLines) {
     Names files;
     for (int k = 0; k < 8; ++k) files.insert("f" + std::to_string(k) + ".txt");
     Package(files);
-    AddFileLine("*.txt", 'a', dest + "\\NotAFolder");
+    InterpretFiles("[Files]\r\n*.txt=~a\\NotAFolder\r\n");
     CopyProgramFiles();
     EndFailureStep();
     std::string body = Body();
+    // The folder's own line is the first of the five listed failures.
+    EXPECT_EQ(body.find("\rERROR: Cannot create the folder " + dest + "\\NotAFolder: Error 183\r"), 0u) << body;
     size_t errors = 0;
     for (size_t at = body.find("\rERROR: Cannot copy"); at != std::string::npos;
          at = body.find("\rERROR: Cannot copy", at + 1))
         ++errors;
-    EXPECT_EQ(errors, 5u);
-    EXPECT_NE(body.find("\rERROR: 3 more failures not listed"), std::string::npos) << body;
+    EXPECT_EQ(errors, 4u);
+    EXPECT_NE(body.find("\rERROR: 4 more failures not listed"), std::string::npos) << body;
 }
 
 // Files in the destination that look like the copy's own temporary names are
@@ -342,11 +311,11 @@ TEST_F(CopyStepTest, ATemporaryNameInUseIsPassedOver) {
     Package({"App.exe"});
     WriteFile(dest + "/App.exe", "old program");
     WriteFile(dest + "/~setup0.tmp", "the user's");
-    AddFileLine("App.exe", 'a', dest);
+    InterpretFiles("[Files]\r\nApp.exe=~a\r\n");
     CopyProgramFiles();
     EXPECT_EQ(FilesIn(dest), (Names{"App.exe", "~setup0.tmp"}));
-    EXPECT_EQ(ReadFile(dest + "/~setup0.tmp"), "the user's");
-    EXPECT_EQ(ReadFile(dest + "/App.exe"), "package App.exe");
+    EXPECT_EQ(ReadFileText(dest + "/~setup0.tmp"), "the user's");
+    EXPECT_EQ(ReadFileText(dest + "/App.exe"), "package App.exe");
 }
 
 // A destination on a small file system of its own, filled up by the copy.
@@ -372,11 +341,9 @@ TEST_F(FullDiskTest, AFailedCopyLeavesTheOldFileAndNoPartialOne) {
     WriteFile(pkg + "/Big.bin", std::string(60 * 1024, 'n'));
     WriteFile(pkg + "/New.bin", std::string(60 * 1024, 'n'));
     WriteFile(pkg + "/Small.txt", "small");
-    AddFileLine("Big.bin", 'a', dest);
-    AddFileLine("New.bin", 'a', dest);
-    AddFileLine("Small.txt", 'a', dest);
+    InterpretFiles("[Files]\r\nBig.bin=~a\r\nNew.bin=~a\r\nSmall.txt=~a\r\n");
     CopyProgramFiles();
-    EXPECT_TRUE(ReadFile(dest + "/Big.bin") == old) << "the old file was changed";
+    EXPECT_TRUE(ReadFileText(dest + "/Big.bin") == old) << "the old file was changed";
     EXPECT_EQ(FilesIn(dest), (Names{"Big.bin", "Small.txt"})) << "a partial copy was left behind";
     EXPECT_EQ(Body().rfind("\rERROR: Cannot copy " + pkg + "\\Big.bin to " + dest + "\\Big.bin: Error 112", 0), 0u)
         << Body();
@@ -387,9 +354,9 @@ TEST_F(FullDiskTest, AFailedBackupLeavesNoEmptyBackup) {
     std::string kept(40 * 1024, 'k');
     WriteFile(dest + "/Options.ini", kept);
     WriteFile(pkg + "/Options.ini", "package");
-    AddFileLine("^Options.ini", 'a', dest);
+    InterpretFiles("[Files]\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
-    EXPECT_TRUE(ReadFile(dest + "/Options.ini") == kept) << "the kept file was changed";
+    EXPECT_TRUE(ReadFileText(dest + "/Options.ini") == kept) << "the kept file was changed";
     EXPECT_EQ(FilesIn(dest), Names{"Options.ini"});
     EXPECT_EQ(
         Body().rfind(

@@ -2,82 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "install/progress.h"
 #include "install/run_failures.h"
 #include "script/setup_variables.h"
 #include "support/paths.h"
+#include "tests/unit/script/script_fixture.h"
 #include "state/setup_state.h"
-
-void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((path + "\\*").c_str(), &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = d.cFileName;
-            if (name == "." || name == "..") continue;
-            std::string full = path + "\\" + name;
-            SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else
-                DeleteFileA(full.c_str());
-        } while (FindNextFileA(h, &d));
-        FindClose(h);
-    }
-    RemoveDirectoryA(path.c_str());
-}
-
-std::string FreshFolder(const std::string& name) {
-    CreateDirectoryA("C:\\engine", nullptr);
-    std::string path = "C:\\engine\\" + name;
-    RemoveTree(path);
-    CreateDirectoryA(path.c_str(), nullptr);
-    return path;
-}
-
-void MakeFolder(const std::string& path) { CreateDirectoryA(path.c_str(), nullptr); }
-
-void WriteFileText(const std::string& path, const std::string& content) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_TRUE(f) << path;
-    std::fwrite(content.data(), 1, content.size(), f);
-    std::fclose(f);
-}
-
-std::string ReadFileText(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
-    std::string content;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    std::fclose(f);
-    return content;
-}
-
-bool FileExists(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool FolderExists(const std::string& path) {
-    DWORD a = GetFileAttributesA(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::set<std::string> FilesIn(const std::string& folder) {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &d);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.insert(d.cFileName);
-    } while (FindNextFileA(h, &d));
-    FindClose(h);
-    return names;
-}
 
 void ResetEngine() {
     ReportProgress(kProgressEnd);
@@ -90,42 +20,10 @@ void ResetEngine() {
     ResetRunFailures();
 }
 
-void AddFileLine(const std::string& key, char letter, const std::string& destFolder) {
-    FileEntry& e = SetupScript.FileTable[SetupScript.FileCount++];
-    std::string pattern = key;
-    if (!pattern.empty() && (pattern[0] == '^' || pattern[0] == '#' || pattern[0] == '!')) {
-        e.CopyFlag = pattern[0];
-        pattern.erase(0, 1);
-    }
-    e.SourceBase = ReplaceFileExt(Text(pattern), Text());
-    e.SourceExt = FileExtPart(Text(pattern));
-    e.DestLetter = letter;
-    e.DestFolder = Text(destFolder);
-}
+void InterpretInstallPass(const std::string& script) { InterpretBytes(ScriptPass::InstallPass, script); }
 
-void AddGroupIcon(const std::string& name, const std::string& folder, const std::string& target,
-                  const std::string& arguments) {
-    GroupIconEntry& e = SetupScript.GroupIconTable[SetupScript.GroupIconCount++];
-    e.LinkName = Text(name);
-    e.LinkFolder = Text(folder);
-    e.LinkTarget = Text(target);
-    e.LinkArguments = Text(arguments);
-}
-
-CheckBoxes::CheckBoxes(bool group, bool startup, bool desktop, bool startMenu, bool programsMenu) {
-    parent = CreateWindowA("STATIC", "boxes", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    bool states[5] = {group, startup, desktop, startMenu, programsMenu};
-    for (int k = 0; k < 5; ++k) {
-        HWND box = CreateWindowA("BUTTON", "box", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 10, 10, parent,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(2011 + k)), nullptr, nullptr);
-        SendMessageA(box, BM_SETCHECK, states[k] ? BST_CHECKED : BST_UNCHECKED, 0);
-        SetupState.ControlSlots[kSlotGroupBox + k] = box;
-    }
-}
-
-CheckBoxes::~CheckBoxes() {
-    for (int k = 0; k < 5; ++k) SetupState.ControlSlots[kSlotGroupBox + k] = nullptr;
-    DestroyWindow(parent);
+IconChoices TickedBoxes(bool group, bool startup, bool desktop, bool startMenu, bool programsMenu) {
+    return IconChoices{group, {startup, desktop, startMenu, programsMenu}};
 }
 
 int CountingWindow::userMessages = 0;

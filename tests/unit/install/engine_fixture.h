@@ -1,41 +1,25 @@
 // Helpers for driving the engine under Wine against real folders, files,
-// check boxes and windows.
+// shell links, the registry and windows.
 #pragma once
 
 #include <windows.h>
 
-#include <set>
 #include <string>
 
+#include "scratch_folder.h"
 #include "script/setup_script.h"
-
-// A fresh empty folder C:\engine\<name>, returned without a trailing "\".
-std::string FreshFolder(const std::string& name);
-void MakeFolder(const std::string& path);
-// Deletes the folder with everything in it.
-void RemoveTree(const std::string& path);
-void WriteFileText(const std::string& path, const std::string& content);
-std::string ReadFileText(const std::string& path);  // "<missing>" when it cannot be read
-bool FileExists(const std::string& path);
-bool FolderExists(const std::string& path);
-// Names of the files (not folders) directly in folder.
-std::set<std::string> FilesIn(const std::string& folder);
+#include "state/icon_choices.h"
 
 // Clears the script tables, variables, page body and run failures, and closes
 // any open progress period, so that every test starts from nothing.
 void ResetEngine();
-// Adds a "[Files]" line the way the interpreter splits it ("^Data\\*.ini", "~a" -> 'a').
-void AddFileLine(const std::string& key, char letter, const std::string& destFolder);
-void AddGroupIcon(const std::string& name, const std::string& folder, const std::string& target,
-                  const std::string& arguments);
+// Builds the script's tables from script text ("[Files]", "[GroupIcons]"...)
+// as the install run's pass does, with the variables as they are set.
+void InterpretInstallPass(const std::string& script);
 
-// Hidden auto-check boxes in slots 6..10 for the life of the object.
-struct CheckBoxes {
-    explicit CheckBoxes(bool group = false, bool startup = false, bool desktop = false, bool startMenu = false,
+// The five icon boxes as the wizard hands them to the run.
+IconChoices TickedBoxes(bool group = false, bool startup = false, bool desktop = false, bool startMenu = false,
                         bool programsMenu = false);
-    ~CheckBoxes();
-    HWND parent;
-};
 
 // A top-level window that counts what it receives and posts the quit request
 // when destroyed, as the main window does.

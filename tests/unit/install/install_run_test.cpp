@@ -27,8 +27,8 @@ protected:
         ResetEngine();
         GetCurrentDirectoryA(MAX_PATH, startFolder);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        pkg = FreshFolder(std::string(info->name()) + "_pkg");
-        dest = FreshFolder(std::string(info->name()) + "_dest");
+        pkg = ScratchFolder(std::string(info->name()) + "_pkg");
+        dest = ScratchFolder(std::string(info->name()) + "_dest");
         SetCurrentDirectoryA(pkg.c_str());
         SetupState.SourceFolder = Text(pkg + "\\");
     }
@@ -42,10 +42,10 @@ protected:
                                                "\r\n[Files]\r\n" + files + "[Options]\r\n" + options);
         InterpretScript(ScriptPass::StartupPass);
     }
-    void Run() {
+    void Run(const IconChoices& boxes = IconChoices()) {
         SetupState.PageBody = kOpening;
-        SetupState.InstallPending = 5;
-        RunPendingInstall();
+        SetupState.InstallPending = kInstallRequested;
+        RunPendingInstall(boxes);
         EXPECT_EQ(SetupState.InstallPending, 0);
     }
     char startFolder[MAX_PATH];
@@ -55,8 +55,7 @@ protected:
 TEST_F(InstallRunTest, WithoutShortcutsAndUninstallSupportOnlyTheCopyIsReported) {
     WriteFileText(pkg + "\\App.exe", "program");
     Script("*.*=~a\r\n", "~z=1\r\n~u=1\r\n");
-    CheckBoxes boxes(true, false, true);
-    Run();
+    Run(TickedBoxes(true, false, true));
     EXPECT_EQ(Body(), std::string(kOpening) + "\rCopy Program Files\r \rSetup successfully completed...");
     EXPECT_EQ(FilesIn(dest), std::set<std::string>{"App.exe"});
     EXPECT_FALSE(FileExists(dest + "\\RunApp.uns"));
@@ -70,8 +69,7 @@ TEST_F(InstallRunTest, WithoutShortcutsAndUninstallSupportOnlyTheCopyIsReported)
 TEST_F(InstallRunTest, AllStepsRunInOrderAndLeaveTheirTraces) {
     WriteFileText(pkg + "\\App.exe", "program");
     Script("*.*=~a\r\n[GroupIcons]\r\nRunApp=RunApp Group>~a\\App.exe\r\n", "");
-    CheckBoxes boxes(true);
-    Run();
+    Run(TickedBoxes(true));
     EXPECT_EQ(Body(), std::string(kOpening) +
                           "\rCopy Program Files\rMake Program Group\rSet Registry Entries\r \rSetup successfully completed...");
     EXPECT_TRUE(FileExists(std::string(SpecialFolderPath(kCsidlPrograms).view()) + "\\RunApp Group\\RunApp.lnk"));
@@ -114,6 +112,19 @@ TEST_F(InstallRunTest, LaunchClosesTheWindowAndStartsTheFirstEntryWithTwoArgumen
     EXPECT_NE(Body().find("\rSetup successfully completed..."), std::string::npos);
 }
 
+TEST_F(InstallRunTest, AProgramThatCannotBeStartedIsAnErrorAndFailsTheRun) {
+    WriteFileText(pkg + "\\Broken.exe", "not a program");
+    Script("Broken.exe=~a\r\n", "~z=1\r\n~u=1\r\n~y=i\r\n");
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    Run();
+    EXPECT_FALSE(IsWindow(window.hwnd));
+    EXPECT_TRUE(TakeQuitMessage());
+    EXPECT_EQ(Body(), std::string(kOpening) + "\rCopy Program Files\rERROR: Cannot start " + dest +
+                          "\\Broken.exe: " + SystemText(ERROR_BAD_EXE_FORMAT) + "\r \rSetup completed with errors.");
+    EXPECT_TRUE(InstallFailed());
+}
+
 TEST_F(InstallRunTest, NoLaunchForAWildcardFirstEntryOrAMissingProgram) {
     WriteFileText(pkg + "\\Tool.exe", "not started");
     struct Case {
@@ -139,6 +150,29 @@ TEST_F(InstallRunTest, ACloseRequestDuringTheRunEndsTheProgramAfterIt) {
     Run();
     EXPECT_FALSE(IsWindow(window.hwnd));
     EXPECT_EQ(FilesIn(dest).size(), 5u);
+    EXPECT_TRUE(TakeQuitMessage());
+}
+
+// The boxes are the window's children and go with it; the run keeps what was
+// ticked when it started.
+TEST_F(InstallRunTest, AWindowClosedDuringTheRunKeepsTheChosenShortcuts) {
+    WriteFileText(pkg + "\\App.exe", "program");
+    Script("*.*=~a\r\n[GroupIcons]\r\nClosedApp=Closed Group>~a\\App.exe\r\n", "");
+    std::string programs(SpecialFolderPath(kCsidlPrograms).view());
+    std::string desktop(SpecialFolderPath(kCsidlDesktop).view());
+    RemoveTree(programs + "\\Closed Group");
+    DeleteFileA((desktop + "\\ClosedApp.lnk").c_str());
+    CountingWindow window;
+    SetupState.MainWindowHandle = window.hwnd;
+    PostMessageA(window.hwnd, WM_CLOSE, 0, 0);
+    Run(TickedBoxes(true, false, true));
+    EXPECT_FALSE(IsWindow(window.hwnd));
+    EXPECT_TRUE(FileExists(programs + "\\Closed Group\\ClosedApp.lnk"));
+    EXPECT_TRUE(FileExists(desktop + "\\ClosedApp.lnk"));
+    std::string log = ReadFileText(dest + "\\RunApp.uns");
+    EXPECT_NE(log.find("[DelGroupIcons]\r\nClosedApp=~i\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("[DelSpecialIcons]\r\n~d=ClosedApp\r\n"), std::string::npos) << log;
+    EXPECT_FALSE(InstallFailed());
     EXPECT_TRUE(TakeQuitMessage());
 }
 

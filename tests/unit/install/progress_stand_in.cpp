@@ -3,7 +3,7 @@
 #include "progress_stand_in.h"
 
 #include "install/progress.h"
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 
 ProgressRecord Reported;
 

@@ -53,7 +53,7 @@ uint32_t FakeClock() { return FakeNow; }
 TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsOnlyAfterMoreThan100ms) {
     CountingWindow window;
     HWND label = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
-    SetupState.ControlSlots[13] = label;
+    SetupState.ControlSlots[kSlotSpinner] = label;
     for (int k = 0; k < 6; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
     SetProgressClock(FakeClock);
     FakeNow = 0xFFFFFFF0u;  // the tick count wraps during the run
@@ -73,7 +73,7 @@ TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsOnlyAfterMoreThan100ms) {
     SetProgressClock(nullptr);
     EXPECT_EQ(seen, "//-\\\\");  // nothing at 100 ms: the label keeps its empty text
     EXPECT_EQ(CountingWindow::userMessages, 6);
-    SetupState.ControlSlots[13] = nullptr;
+    SetupState.ControlSlots[kSlotSpinner] = nullptr;
 }
 
 TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
@@ -83,7 +83,7 @@ TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
     FakeNow = 1000;
     ReportProgress(kProgressBegin);
     ReportCopyTotal(5000);
-    HWND bar = static_cast<HWND>(SetupState.ControlSlots[12]);
+    HWND bar = static_cast<HWND>(SetupState.ControlSlots[kSlotProgressBar]);
     ASSERT_NE(bar, nullptr);
     struct Step {
         uint32_t at;
@@ -104,11 +104,11 @@ TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
 TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {
     CountingWindow window;
     HWND bar = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
-    SetupState.ControlSlots[12] = bar;
+    SetupState.ControlSlots[kSlotProgressBar] = bar;
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(bar));
-    EXPECT_EQ(SetupState.ControlSlots[12], nullptr);
+    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStatus, kLineKindStep, "again");
     EXPECT_EQ(Body(), "\ragain");
@@ -118,7 +118,7 @@ TEST_F(ProgressTest, WithoutALabelOfItsOwnTheSpinnerGetsOneForTheRun) {
     CountingWindow window;
     SetupState.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
-    HWND label = static_cast<HWND>(SetupState.ControlSlots[13]);
+    HWND label = static_cast<HWND>(SetupState.ControlSlots[kSlotSpinner]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(GetParent(label), window.hwnd);
     EXPECT_TRUE(GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE);
@@ -127,7 +127,7 @@ TEST_F(ProgressTest, WithoutALabelOfItsOwnTheSpinnerGetsOneForTheRun) {
     EXPECT_STREQ(text, "|");
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(label));
-    EXPECT_EQ(SetupState.ControlSlots[13], nullptr);
+    EXPECT_EQ(SetupState.ControlSlots[kSlotSpinner], nullptr);
     SetupState.MainWindowHandle = nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "install/failure_tally.h"
+#include "install/failure_rules.h"
 #include "install/launch_rules.h"
-#include "install/progress_text.h"
+#include "install/progress_rules.h"
 #include "install/shortcut_rules.h"
 
 namespace {
@@ -61,6 +61,17 @@ TEST(ShortcutRules, LinkFilesArgumentsAndTheNameLimit) {
     EXPECT_TRUE(QuotedArguments("").empty());
     EXPECT_TRUE(LinkNameFits(Text(255, 'x')));
     EXPECT_FALSE(LinkNameFits(Text(256, 'x')));
+}
+
+TEST(ShortcutRules, EachIconBoxMakesItsIconInItsOwnFolder) {
+    // The shell's folder numbers as Windows defines them, not the code's names
+    // for them, in the order of the boxes: Startup, Desktop, Start Menu,
+    // Programs Menu.
+    const int csidl[kSpecialIconCount] = {7, 0, 11, 2};
+    for (int k = 0; k < kSpecialIconCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(kSpecialIconFolders[k], csidl[k]);
+    }
 }
 
 TEST(ProgressText, StatusLinesAndSpinner) {

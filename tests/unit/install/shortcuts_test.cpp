@@ -54,15 +54,15 @@ class ShortcutsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetEngine();
-        app = FreshFolder("shortcut_app");
+        app = ScratchFolder("shortcut_app");
         WriteFileText(app + "\\Readme.txt", "readme");
         WriteFileText(app + "\\App.exe", "program");
         SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
         programs = std::string(SetupVariables.g.view());
         ASSERT_FALSE(programs.empty());
         RemoveTree(programs + "\\My App");
-        AddGroupIcon("Readme", "My App", app + "\\Readme.txt", "");
-        AddGroupIcon("App", "My App", app + "\\App.exe", app + "\\Data.ini");
+        InterpretInstallPass("[GroupIcons]\r\nReadme=My App>" + app + "\\Readme.txt\r\nApp=My App>" + app +
+                             "\\App.exe>" + app + "\\Data.ini\r\n");
         ReportProgress(kProgressBegin);
     }
     void TearDown() override { ReportProgress(kProgressEnd); }
@@ -70,8 +70,7 @@ protected:
 };
 
 TEST_F(ShortcutsTest, GroupShortcutsGoBelowTheProgramsFolder) {
-    CheckBoxes boxes(true);
-    MakeProgramGroup();
+    MakeProgramGroup(TickedBoxes(true));
     Link readme = LoadLink(programs + "\\My App\\Readme.lnk");
     EXPECT_EQ(readme.path, app + "\\Readme.txt");
     EXPECT_EQ(readme.arguments, "");
@@ -92,8 +91,7 @@ TEST_F(ShortcutsTest, SpecialIconsUseTheFirstEntryInEveryCheckedFolder) {
     for (const Case& c : cases) {
         bool wanted[4] = {c.startup, c.desktop, c.startMenu, c.programsMenu};
         for (int csidl : csidls) DeleteFileA((Special(csidl) + "\\Readme.lnk").c_str());
-        CheckBoxes boxes(false, c.startup, c.desktop, c.startMenu, c.programsMenu);
-        MakeProgramGroup();
+        MakeProgramGroup(TickedBoxes(false, c.startup, c.desktop, c.startMenu, c.programsMenu));
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(Special(csidls[k]));
             std::string file = Special(csidls[k]) + "\\Readme.lnk";
@@ -106,29 +104,40 @@ TEST_F(ShortcutsTest, SpecialIconsUseTheFirstEntryInEveryCheckedFolder) {
 
 TEST_F(ShortcutsTest, TwoLevelFoldersAreCreated) {
     SetupScript.GroupIconTable[0].LinkFolder = "Maker\\Deep App";
-    CheckBoxes boxes(true);
-    MakeProgramGroup();
+    MakeProgramGroup(TickedBoxes(true));
     EXPECT_EQ(LoadLink(programs + "\\Maker\\Deep App\\Readme.lnk").path, app + "\\Readme.txt");
 }
 
 TEST_F(ShortcutsTest, IconsDroppedFromAFullTableAreAnErrorWhenAGroupIsMade) {
     SetupScript.GroupIconsDropped = 3;
     {
-        CheckBoxes noGroup(false);
-        MakeProgramGroup();
+        MakeProgramGroup(TickedBoxes(false));
         EXPECT_FALSE(InstallFailed());
     }
-    CheckBoxes group(true);
-    MakeProgramGroup();
+    MakeProgramGroup(TickedBoxes(true));
     EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 3 [GroupIcons] lines beyond the first 51 got no shortcut");
+    EXPECT_TRUE(InstallFailed());
+}
+
+TEST_F(ShortcutsTest, AMissingSpecialFolderIsAnErrorWithTheShellsReason) {
+    std::string startup = Special(kCsidlStartup);
+    ASSERT_FALSE(startup.empty());
+    RemoveTree(startup);
+    LPITEMIDLIST pidl = nullptr;
+    HRESULT why = SHGetSpecialFolderLocation(nullptr, CSIDL_STARTUP, &pidl);
+    MakeProgramGroup(TickedBoxes(false, true, true));
+    MakeFolder(startup);
+    ASSERT_TRUE(FAILED(why)) << "the shell still knows the removed folder";
+    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+              "\rERROR: Cannot find the folder for the shortcut Readme: " + SystemText(static_cast<DWORD>(why)));
+    EXPECT_TRUE(FileExists(Special(kCsidlDesktop) + "\\Readme.lnk")) << "the other folders still get theirs";
     EXPECT_TRUE(InstallFailed());
 }
 
 TEST_F(ShortcutsTest, ANameTooLongForTheLinkIsAnError) {
     std::string longName(260 - programs.size(), 'x');
     SetupScript.GroupIconTable[0].LinkName = Text(longName);
-    CheckBoxes boxes(true);
-    MakeProgramGroup();
+    MakeProgramGroup(TickedBoxes(true));
     std::string body(SetupState.PageBody.view());
     EXPECT_EQ(body.find("\rERROR: Cannot create shortcut " + programs + "\\My App\\" + longName + ".lnk: "), 0u)
         << body;

@@ -76,11 +76,12 @@ TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
     SetupVariables.o = windows;
     PathLogValues.a = "C:\\App";
     PathLogValues.o = "~w";
-    AddFileLine("*.*", 'a', "C:\\App");
-    CheckBoxes boxes;
+    SetupVariables.a = "C:\\App";
+    InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
+    IconChoices boxes;
     std::string log = std::string(windows) + "\\App.uns";
     WriteFileText(log, "an older, longer log that must be replaced entirely");
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(log),
               "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n"
               "[DelFiles]\r\n*.*=~a\r\nApp.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
@@ -88,40 +89,83 @@ TEST_F(UninstallTest, LogOfTheMinimalExampleByteForByte) {
 }
 
 TEST_F(UninstallTest, LogFollowsTheCheckBoxesAndNoShortcuts) {
-    std::string folder = FreshFolder("uninstall_log");
+    std::string folder = ScratchFolder("uninstall_log");
     SetupVariables.n = "Tool";
     SetupVariables.o = Text(folder);
-    AddFileLine("^Options.ini", 'a', "C:\\App");
-    AddFileLine("Vazararo.exe", 'o', folder);
-    AddFileLine("Help\\Manual.hlp", 'a', "C:\\App");
-    AddGroupIcon("Tool", "My Tool", "C:\\App\\Tool.exe", "");
-    AddGroupIcon("!Uninstall", "My Tool", "Vazararo.exe", "");
-    SetupScript.GroupIconTable[1].IconFlag = '!';
-    SetupScript.GroupIconTable[1].LinkName = "Uninstall";
-    CheckBoxes boxes(true, false, true);
+    SetupVariables.a = "C:\\App";
+    InterpretInstallPass(
+        "[Files]\r\n^Options.ini=~a\r\nVazararo.exe=~o\r\nHelp\\Manual.hlp=~a\r\n"
+        "[GroupIcons]\r\nTool=My Tool>C:\\App\\Tool.exe\r\n!Uninstall=My Tool>Vazararo.exe\r\n");
+    IconChoices boxes = TickedBoxes(true, false, true);
     const std::string head =
         "[DelApp]\r\n~n=Tool\r\n\r\n[DelPaths]\r\n~a=\r\n~i=\r\n~o=\r\n~t=\r\n~w=\r\n\r\n"
         "[DelFiles]\r\nOptions.ini=~a\r\nHelp\\Manual.hlp=~a\r\nHelp\\Manual.gid=~a\r\nHelp\\Manual.FTS=~a\r\n"
         "Tool.uns=~o\r\n";
     const std::string tail = "\r\n[DelSpecialIcons]\r\n~d=Tool\r\n\r\n[DelOptions]\r\n";
 
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"),
               head + "\r\n[DelGroupIcons]\r\nTool=~i\r\n!Uninstall=~i\r\n" + tail);
 
     SetupScript.NoShortcuts = true;
-    WriteUninstallLog();
+    WriteUninstallLog(boxes);
     EXPECT_EQ(ReadFileText(folder + "\\Tool.uns"), head + tail);
+}
+
+TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
+    // A name far beyond the registry's limit for one key.
+    std::string name(300, 'N');
+    std::string key = kUninstallKey + name;
+    HKEY h;
+    LONG code = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    ASSERT_NE(code, ERROR_SUCCESS) << "this system takes a key name of 300 characters";
+    SetupVariables.n = Text(name);
+    SetupVariables.a = "C:\\App";
+    WriteUninstallEntry();
+    std::string lines;
+    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath"})
+        lines += "\rERROR: Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value + ": " +
+                 SystemText(code);
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines);
+    EXPECT_TRUE(InstallFailed());
 }
 
 TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
     SetupVariables.n = "App";
     SetupVariables.o = "C:\\no such folder";
-    CheckBoxes boxes;
-    WriteUninstallLog();
+    IconChoices boxes;
+    WriteUninstallLog(boxes);
     EXPECT_EQ(std::string(SetupState.PageBody.view()),
               "\rERROR: Cannot create the uninstall log C:\\no such folder\\App.uns: " + SystemText(ERROR_PATH_NOT_FOUND));
     EXPECT_TRUE(InstallFailed());
+}
+
+// Cut to the platform's limit the name would lose ".uns"; no file is written
+// under such a name.
+TEST_F(UninstallTest, ALogNameLongerThanTheLimitIsAnError) {
+    std::string folder = ScratchFolder("longlog");
+    struct Case {
+        size_t nameLength;
+        bool written;
+    } cases[] = {{259, true}, {260, false}, {400, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nameLength);
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        SetupVariables.o = folder.c_str();
+        // The folder name, "\", then ~n and ".uns".
+        std::string n(c.nameLength - folder.size() - 5, 'n');
+        SetupVariables.n = n.c_str();
+        WriteUninstallLog(TickedBoxes());
+        EXPECT_EQ(FilesIn(folder).size(), c.written ? 1u : 0u);
+        EXPECT_EQ(InstallFailed(), !c.written);
+        if (!c.written)
+            EXPECT_EQ(std::string(SetupState.PageBody.view()),
+                      "\rERROR: Cannot create the uninstall log " + folder + "\\" + n +
+                          ".uns: the name is longer than 259 characters");
+        RemoveTree(folder);
+        MakeFolder(folder);
+    }
 }
 
 }  // namespace

@@ -6,72 +6,109 @@
 
 #include <cstring>
 
-#include "../support/scratch_folder.h"
+#include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 void WriteAll(const Text& name, const char* text) {
-    PlatFile f = PlatCreateWrite(name.c_str());
+    PlatFile f;
+    ASSERT_EQ(0u, PlatCreateWrite(name.c_str(), &f));
     ASSERT_NE(nullptr, f);
-    EXPECT_EQ(strlen(text), PlatWrite(f, text, strlen(text)));
+    EXPECT_EQ(0u, PlatWrite(f, text, strlen(text)));
     PlatClose(f);
 }
 
 Text ReadAll(const Text& name) {
-    PlatFile f = PlatOpenRead(name.c_str());
-    if (!f) return "<none>";
+    PlatFile f;
+    if (PlatOpenRead(name.c_str(), &f) != 0) return "<none>";
     char buffer[256];
-    size_t n = PlatRead(f, buffer, sizeof(buffer));
+    size_t n = 0;
+    EXPECT_EQ(0u, PlatRead(f, buffer, sizeof(buffer), &n));
     PlatClose(f);
     return Text(buffer, n);
 }
 }  // namespace
 
 TEST(PlatformFiles, BlockReadWriteAndSeek) {
-    Text name = MakeScratchFolder() + "\\block.bin";
+    Text name = Text(ScratchFolder().c_str()) + "\\block.bin";
     WriteAll(name, "hello world");
-    PlatFile f = PlatOpenRead(name.c_str());
-    ASSERT_NE(nullptr, f);
-    ASSERT_TRUE(PlatSeek(f, 6));
+    PlatFile f;
+    ASSERT_EQ(0u, PlatOpenRead(name.c_str(), &f));
+    ASSERT_EQ(0u, PlatSeek(f, 6));
     char buffer[16] = {};
-    EXPECT_EQ(5u, PlatRead(f, buffer, sizeof(buffer)));
+    size_t n = 0;
+    EXPECT_EQ(0u, PlatRead(f, buffer, sizeof(buffer), &n));
+    EXPECT_EQ(5u, n);
     EXPECT_STREQ("world", buffer);
-    EXPECT_EQ(0u, PlatRead(f, buffer, sizeof(buffer)));
+    EXPECT_EQ(0u, PlatRead(f, buffer, sizeof(buffer), &n)) << "the end is no error";
+    EXPECT_EQ(0u, n);
     PlatClose(f);
 
     WriteAll(name, "new");
     EXPECT_EQ("new", ReadAll(name)) << "creating truncates";
-
-    EXPECT_EQ(nullptr, PlatOpenRead((name + ".missing").c_str()));
-    EXPECT_EQ(kErrFileNotFound, PlatLastError());
 }
 
 TEST(PlatformFiles, CopyAndDelete) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     WriteAll(dir + "\\a.txt", "first");
     WriteAll(dir + "\\b.txt", "second");
-    EXPECT_FALSE(PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), true));
+    EXPECT_EQ(kErrFileExists, PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), true));
     EXPECT_EQ("second", ReadAll(dir + "\\b.txt"));
-    EXPECT_TRUE(PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), false));
+    EXPECT_EQ(0u, PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), false));
     EXPECT_EQ("first", ReadAll(dir + "\\b.txt"));
-    EXPECT_FALSE(PlatCopyFile((dir + "\\none.txt").c_str(), (dir + "\\c.txt").c_str(), false));
     EXPECT_EQ("<none>", ReadAll(dir + "\\c.txt"));
 
-    EXPECT_TRUE(PlatDeleteFile((dir + "\\b.txt").c_str()));
-    EXPECT_FALSE(PlatDeleteFile((dir + "\\b.txt").c_str()));
+    EXPECT_EQ(0u, PlatDeleteFile((dir + "\\b.txt").c_str()));
+    EXPECT_EQ("<none>", ReadAll(dir + "\\b.txt"));
+}
+
+// Each failure answers with the code Windows gives, which the error lines name.
+TEST(PlatformFiles, FailuresAnswerWithTheSystemsCode) {
+    Text dir = Text(ScratchFolder().c_str());
+    WriteAll(dir + "\\file", "in the way");
+    ASSERT_EQ(0u, PlatCreateDirectory((dir + "\\made").c_str()));
+    PlatFile f = &f;
+    PlatSearch search = &search;
+    PlatFindData data;
+    uint32_t attributes = 0;
+    struct Case {
+        const char* name;
+        PlatError code;
+        PlatError expected;
+    } cases[] = {
+        {"open a missing file", PlatOpenRead((dir + "\\none").c_str(), &f), kErrFileNotFound},
+        {"create in a missing folder", PlatCreateWrite((dir + "\\none\\x").c_str(), &f), kErrPathNotFound},
+        {"copy a missing file", PlatCopyFile((dir + "\\none").c_str(), (dir + "\\x").c_str(), false), kErrFileNotFound},
+        {"delete a missing file", PlatDeleteFile((dir + "\\none").c_str()), kErrFileNotFound},
+        {"make an existing folder", PlatCreateDirectory((dir + "\\made").c_str()), kErrAlreadyExists},
+        {"make a folder over a file", PlatCreateDirectory((dir + "\\file").c_str()), kErrAlreadyExists},
+        {"make a folder in a missing one", PlatCreateDirectory((dir + "\\none\\sub").c_str()), kErrPathNotFound},
+        {"attributes of a missing file", PlatGetFileAttributes((dir + "\\none").c_str(), &attributes),
+         kErrFileNotFound},
+        {"search a missing folder", PlatFindFirst((dir + "\\none\\*").c_str(), &search, &data), kErrPathNotFound},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.expected, c.code) << c.name;
+    EXPECT_EQ(nullptr, f) << "a failed open hands out no file";
+    EXPECT_EQ(nullptr, search) << "a failed search hands out no handle";
+    EXPECT_EQ(kInvalidAttributes, attributes);
+
+    ASSERT_EQ(0u, PlatFindFirst((dir + "\\file").c_str(), &search, &data));
+    EXPECT_EQ(kErrNoMoreFiles, PlatFindNext(search, &data));
+    PlatFindClose(search);
 }
 
 TEST(PlatformFolders, TooSmallBufferGivesNothingRatherThanACutPath) {
-    using FolderCall = size_t (*)(char*, size_t);
+    using FolderCall = PlatError (*)(char*, size_t);
     struct Case { const char* name; FolderCall call; } cases[] = {
         {"current", PlatCurrentDirectory}, {"windows", PlatWindowsDirectory}, {"system", PlatSystemDirectory},
+        {"program", PlatModulePath},
     };
     for (const Case& c : cases) {
         char full[260];
-        size_t n = c.call(full, sizeof(full));
-        ASSERT_GT(n, 3u) << c.name;
-        EXPECT_EQ(n, strlen(full)) << c.name;
+        ASSERT_EQ(0u, c.call(full, sizeof(full))) << c.name;
+        EXPECT_GT(strlen(full), 3u) << c.name;
         char small[4] = "xyz";
-        EXPECT_EQ(0u, c.call(small, sizeof(small))) << c.name;
+        EXPECT_NE(0u, c.call(small, sizeof(small))) << c.name;
         EXPECT_STREQ("", small) << c.name;
     }
 }

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "script/setup_error.h"
+#include "script/locate.h"
+#include "support/error_box.h"
 #include "support/registry.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
 #include "tests/unit/script/script_fixture.h"
 
 namespace {
@@ -169,6 +170,24 @@ TEST_F(Interpreter, WelcomeTextEndsOnlyAtAOneCharacterHeader) {
     EXPECT_FALSE(SetupScript.NoShortcuts);
 }
 
+// Every system call that takes a value stops at a NUL byte; so does the line.
+TEST_F(Interpreter, ANulByteEndsTheTextOfItsLine) {
+    using namespace std::string_literals;
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[AppName]\r\n~n=App\0Hidden\r\n~b=\0Base\r\n~h=Foot\0\r\n"
+                   "[Paths]\r\n~a=C:\\Dest\r\n~o=~a\0\\elsewhere\r\n"
+                   "[Files]\r\n*.txt=~a\0\\hidden\r\n"
+                   "[\0Options]\r\n*.ini=~a\r\n"
+                   "[0]\r\nHello\0World\r\n\0gone\r\nlast\r\n[1\0]\r\nstill text\r\n"s);
+    EXPECT_EQ(SetupVariables.n, "App");
+    EXPECT_EQ(SetupVariables.b, "");  // "~b=" alone is no key=value line
+    EXPECT_EQ(SetupScript.FooterText, "Foot");
+    EXPECT_EQ(SetupVariables.o, "C:\\Dest");
+    ASSERT_EQ(SetupScript.FileCount, 2);  // "[" alone opens no section
+    EXPECT_EQ(SetupScript.FileTable[0].DestFolder, "C:\\Dest");
+    EXPECT_EQ(SetupScript.WelcomeText, "Hello\r\n\r\nlast\r\n[1\r\nstill text\r\n");
+}
+
 TEST_F(Interpreter, LfOnlyFileIsOneIgnoredLine) {
     InterpretBytes(ScriptPass::StartupPass, "[AppName]\n~n=App\n[Files]\n*.*=~a\n[0]\nHello\n");
     EXPECT_EQ(SetupVariables.n, "");
@@ -238,18 +257,19 @@ class InterpretScriptFile : public ScriptTest {
 protected:
     void SetUp() override {
         ScriptTest::SetUp();
-        SetupErrorHook = [](const char* text) { errors += text; };
+        ErrorBoxHook = [](const ErrorBoxKind&, const Text& text) { errors += std::string(text.view()); };
         errors.clear();
+        LocateScriptIn(nullptr);
     }
-    void TearDown() override { SetupErrorHook = nullptr; }
+    void TearDown() override { ErrorBoxHook = nullptr; }
     static std::string errors;
 };
 std::string InterpretScriptFile::errors;
 
 TEST_F(InterpretScriptFile, SetupIsuWinsInBothPasses) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "[AppName]\r\n~n=FromSetup\r\n");
-    WriteFile("Install.isu", "[AppName]\r\n~n=FromInstall\r\n");
+    WriteFileText("Setup.isu", "[AppName]\r\n~n=FromSetup\r\n");
+    WriteFileText("Install.isu", "[AppName]\r\n~n=FromInstall\r\n");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(SetupVariables.n, "FromSetup");
     SetupVariables.n = Text();
@@ -261,25 +281,56 @@ TEST_F(InterpretScriptFile, SetupIsuWinsInBothPasses) {
 
 TEST_F(InterpretScriptFile, LeftoverInstallIsuIsRead) {
     ScratchDir dir;
-    WriteFile("Install.isu", "[AppName]\r\n~n=Leftover\r\n");
+    WriteFileText("Install.isu", "[AppName]\r\n~n=Leftover\r\n");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(SetupVariables.n, "Leftover");
 }
 
-TEST_F(InterpretScriptFile, MissingScriptReportsAndKeepsTheEarlierPass) {
+// A second copy started from the same folder rewrites "Install.isu" and
+// deletes it as it ends; the first copy's install pass is not misled by that.
+TEST_F(InterpretScriptFile, InstallPassReadsTheTextStartupRead) {
+    const char* const script = "[AppName]\r\n~n=App\r\n[Paths]\r\n~a=C:\\Default\r\n[Files]\r\n*.*=~a\r\n";
+    struct Case {
+        const char* name;
+        const char* fileAfterStartup;  // nullptr: deleted
+    } cases[] = {
+        {"deleted", nullptr},
+        {"rewritten by another package", "[AppName]\r\n~n=Other\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        errors.clear();
+        WriteFileText("Install.isu", script);
+        InterpretScript(ScriptPass::StartupPass);
+        ASSERT_EQ(SetupScript.FileTable[0].DestFolder, "C:\\Default");
+        if (c.fileAfterStartup)
+            WriteFileText("Install.isu", c.fileAfterStartup);
+        else
+            std::remove("Install.isu");
+        SetupVariables.a = "D:\\Chosen";
+        InterpretScript(ScriptPass::InstallPass);
+        EXPECT_EQ(errors, "");
+        EXPECT_EQ(SetupVariables.n, "App");
+        ASSERT_EQ(SetupScript.FileCount, 1);
+        EXPECT_EQ(SetupScript.FileTable[0].DestFolder, "D:\\Chosen");
+        EXPECT_EQ(PathLogValues.a, "D:\\Chosen");
+    }
+}
+
+TEST_F(InterpretScriptFile, WithoutAScriptAtStartupEachPassReportsIt) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "[AppName]\r\n~n=App\r\n[Files]\r\n*.*=~a\r\n");
     InterpretScript(ScriptPass::StartupPass);
-    std::remove("Setup.isu");
-    InterpretScript(ScriptPass::InstallPass);
     EXPECT_EQ(errors, "Missing Setup ISU file");
-    EXPECT_EQ(SetupVariables.n, "App");
-    EXPECT_EQ(SetupScript.FileCount, 1);
+    WriteFileText("Setup.isu", "[Files]\r\n*.*=~a\r\n");
+    InterpretScript(ScriptPass::InstallPass);
+    EXPECT_EQ(errors, "Missing Setup ISU fileMissing Setup ISU file");
+    EXPECT_EQ(SetupScript.FileCount, 0);
 }
 
 TEST_F(InterpretScriptFile, EmptyFileLeavesEverythingEmpty) {
     ScratchDir dir;
-    WriteFile("Setup.isu", "");
+    WriteFileText("Setup.isu", "");
     InterpretScript(ScriptPass::StartupPass);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(SetupScript.FileCount, 0);

@@ -9,7 +9,7 @@
 #include "script/line_reader.h"
 #include "script/locate.h"
 #include "tests/unit/script/reference_marker_search.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
 #include "tools/isutool/check.h"
 #include "tools/isutool/cli.h"
 
@@ -144,14 +144,14 @@ int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::stri
 
 TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
     ScratchDir dir;
-    WriteFile("in.isu", kUninstaller + "[Options]\r\n~z=yes\r\n");
+    WriteFileText("in.isu", kUninstaller + "[Options]\r\n~z=yes\r\n");
     std::string out;
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 1);
     EXPECT_EQ(out, "in.isu:4: error: option value \"yes\" is not exactly \"1\"; the option stays off\n");
-    WriteFile("in.isu", "[Files]\r\n*.*=~a\r\n");
+    WriteFileText("in.isu", "[Files]\r\n*.*=~a\r\n");
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << "warnings alone pass";
     EXPECT_EQ(out.rfind("in.isu:1: warning: ", 0), 0u) << out;
-    WriteFile("in.isu", kUninstaller);
+    WriteFileText("in.isu", kUninstaller);
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0);
     EXPECT_EQ(out, "");
 }
@@ -176,7 +176,7 @@ TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
     std::string err;
     EXPECT_EQ(RunTool({"check", "missing.isu"}, nullptr, &err), 2);
     EXPECT_EQ(err, "isutool: cannot read missing.isu\n");
-    WriteFile("in.isu", kUninstaller);
+    WriteFileText("in.isu", kUninstaller);
     EXPECT_EQ(RunTool({"pack", "missing.exe", "in.isu", "packed.exe"}, nullptr, &err), 2);
     EXPECT_EQ(err, "isutool: cannot read missing.exe\n");
     EXPECT_FALSE(FileExists("packed.exe"));
@@ -196,13 +196,13 @@ TEST(Isutool, HelpAndVersion) {
 TEST(Isutool, PackWritesAnInstallerWhoseScriptTheInstallerFinds) {
     ScratchDir dir;
     const std::string script = "[AppName]\r\n~n=App\r\n" + kUninstaller;
-    WriteFile("image.bin", Pe32());
-    WriteFile("in.isu", script);
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", script);
     ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
     EXPECT_FALSE(FileExists("packed.exe.tmp"));
-    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
-    ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), script + "\x1a");
+    EXPECT_EQ(ReadFileText("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
+    ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu").found);
+    EXPECT_EQ(ReadFileText("out.isu"), script + "\x1a");
 }
 
 std::vector<std::string> ScriptLines(const std::string& bytes) {
@@ -227,22 +227,22 @@ TEST(Isutool, BytesAppendedAfterPackingAreNotReadAsScriptLines) {
     for (const std::string& script : scripts) {
         SCOPED_TRACE(script);
         ScratchDir dir;
-        WriteFile("image.bin", Pe32());
-        WriteFile("in.isu", script);
+        WriteFileText("image.bin", Pe32());
+        WriteFileText("in.isu", script);
         ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
-        WriteFile("packed.exe", ReadFile("packed.exe") + signature);
-        ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu"));
-        EXPECT_EQ(ScriptLines(ReadFile("out.isu")), ScriptLines(script));
+        WriteFileText("packed.exe", ReadFileText("packed.exe") + signature);
+        ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu").found);
+        EXPECT_EQ(ScriptLines(ReadFileText("out.isu")), ScriptLines(script));
     }
 }
 
 TEST(Isutool, PackKeepsAScriptsOwnCtrlZ) {
     ScratchDir dir;
     const std::string script = kUninstaller + "\x1a" + "notes after the end\r\n";
-    WriteFile("image.bin", Pe32());
-    WriteFile("in.isu", script);
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", script);
     ASSERT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
-    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
+    EXPECT_EQ(ReadFileText("packed.exe"), Pe32() + ScriptMarker() + script + "\x1a");
 }
 
 TEST(Isutool, PackRefusesAndCreatesNothing) {
@@ -283,8 +283,8 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile("image.bin", c.image);
-        WriteFile("in.isu", c.script);
+        WriteFileText("image.bin", c.image);
+        WriteFileText("in.isu", c.script);
         std::string out, err;
         std::vector<std::string> args = {"pack", "image.bin", "in.isu", "packed.exe"};
         if (c.force) args.insert(args.begin() + 1, "--force");
@@ -298,12 +298,12 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
 
 TEST(Isutool, ForcePacksAScriptWithErrors) {
     ScratchDir dir;
-    WriteFile("image.bin", Pe32());
-    WriteFile("in.isu", "[Options]\r\n~z=01\r\n");
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", "[Options]\r\n~z=01\r\n");
     std::string err;
     EXPECT_EQ(RunTool({"pack", "--force", "image.bin", "in.isu", "packed.exe"}, nullptr, &err), 0);
     EXPECT_NE(err.find("in.isu:2: error: option value \"01\""), std::string::npos) << err;
-    EXPECT_EQ(ReadFile("packed.exe"), Pe32() + ScriptMarker() + "[Options]\r\n~z=01\r\n\x1a");
+    EXPECT_EQ(ReadFileText("packed.exe"), Pe32() + ScriptMarker() + "[Options]\r\n~z=01\r\n\x1a");
 }
 
 }  // namespace

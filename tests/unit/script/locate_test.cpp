@@ -5,9 +5,14 @@
 
 #include "script/locate.h"
 #include "script/marker_search.h"
-#include "script/setup_error.h"
+#include "support/error_box.h"
 #include "tests/unit/script/reference_marker_search.h"
-#include "tests/unit/script/scratch_dir.h"
+#include "scratch_folder.h"
+#include "tests/unit/script/script_fixture.h"
+
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 
 namespace {
 
@@ -38,25 +43,52 @@ TEST(ExtractAppendedScript, FindsTheFirstMarkerAndCopiesEverythingAfterIt) {
     for (const ExtractCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        WriteFile("image.bin", c.image);
-        EXPECT_EQ(ExtractAppendedScript("image.bin", "out.isu"), c.found);
+        WriteFileText("image.bin", c.image);
+        ExtractedScript extracted = ExtractAppendedScript("image.bin", "out.isu");
+        EXPECT_EQ(extracted.found, c.found);
         ASSERT_EQ(FileExists("out.isu"), c.found);
-        if (c.found) EXPECT_EQ(ReadFile("out.isu"), c.script);
+        EXPECT_EQ(extracted.bytes, c.script);
+        EXPECT_EQ(extracted.writeError, 0u);
+        if (c.found) EXPECT_EQ(ReadFileText("out.isu"), c.script);
     }
+}
+
+// Written out byte for byte rather than built from the code's constant, so
+// that a changed marker cannot pass unnoticed: packages already shipped carry
+// exactly these 17 bytes. In two pieces, because this test program must not
+// carry the whole marker: the search in its own image would stop there.
+TEST(ExtractAppendedScript, FindsTheMarkerAsPackagesCarryIt) {
+    const std::string literal = std::string("==--Setup") + ".isu==--";
+    ASSERT_EQ(literal.size(), 17u);
+    EXPECT_EQ(kMarker, literal);
+    ScratchDir dir;
+    WriteFileText("image.bin", "MZ\x90" + literal + "[AppName]\r\n");
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu").found);
+    EXPECT_EQ(ReadFileText("out.isu"), "[AppName]\r\n");
 }
 
 TEST(ExtractAppendedScript, EmptiesAnOlderExtractedScript) {
     ScratchDir dir;
-    WriteFile("out.isu", "an older and much longer script");
-    WriteFile("image.bin", "img" + kMarker + "new");
-    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu"));
-    EXPECT_EQ(ReadFile("out.isu"), "new");
+    WriteFileText("out.isu", "an older and much longer script");
+    WriteFileText("image.bin", "img" + kMarker + "new");
+    ASSERT_TRUE(ExtractAppendedScript("image.bin", "out.isu").found);
+    EXPECT_EQ(ReadFileText("out.isu"), "new");
 }
 
 TEST(ExtractAppendedScript, MissingImageWritesNothing) {
     ScratchDir dir;
-    EXPECT_FALSE(ExtractAppendedScript("image.bin", "out.isu"));
+    EXPECT_FALSE(ExtractAppendedScript("image.bin", "out.isu").found);
     EXPECT_FALSE(FileExists("out.isu"));
+}
+
+TEST(ExtractAppendedScript, AnOutputThatCannotBeCreatedStillGivesTheWholeScript) {
+    ScratchDir dir;
+    const std::string script = "[AppName]\r\n~n=A\r\n" + std::string(kScriptChunkSize, ';');
+    WriteFileText("image.bin", "img" + kMarker + script);
+    ExtractedScript extracted = ExtractAppendedScript("image.bin", "no-such-folder/out.isu");
+    EXPECT_TRUE(extracted.found);
+    EXPECT_EQ(extracted.bytes, script);
+    EXPECT_NE(extracted.writeError, 0u);
 }
 
 TEST(FeedMarkerSearch, MatchesTheByteLoopOnMarkerRichData) {
@@ -93,8 +125,11 @@ struct ChoiceCase {
 };
 
 TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
-    static const char* reported;
-    SetupErrorHook = [](const char* text) { reported = text; };
+    static std::string reported;
+    ErrorBoxHook = [](const ErrorBoxKind& kind, const Text& text) {
+        reported = std::string(kind.caption) + "|" + std::string(text.view()) + "|" + std::to_string(kind.flags) +
+                   (kind.ownedByTopWindow ? "|owned" : "|no owner");
+    };
     const ChoiceCase cases[] = {
         {"both files", true, false, true, "Setup.isu"},
         {"only Setup.isu", true, false, false, "Setup.isu"},
@@ -106,23 +141,23 @@ TEST(ChooseScriptFile, PrefersSetupThenInstallElseReportsTheMissingScript) {
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir dir;
-        reported = nullptr;
-        if (c.setupFile) WriteFile("Setup.isu", "[A]");
-        if (c.setupIsDirectory) MakeDirectory("Setup.isu");
-        if (c.installFile) WriteFile("Install.isu", "[A]");
+        reported.clear();
+        if (c.setupFile) WriteFileText("Setup.isu", "[A]");
+        if (c.setupIsDirectory) MakeFolder("Setup.isu");
+        if (c.installFile) WriteFileText("Install.isu", "[A]");
         EXPECT_EQ(ChooseScriptFile(), c.chosen);
         if (*c.chosen)
-            EXPECT_EQ(reported, nullptr);
+            EXPECT_EQ(reported, "");
         else
-            EXPECT_STREQ(reported, "Missing Setup ISU file");
+            EXPECT_EQ(reported, "Setup Error|Missing Setup ISU file|0|no owner");
     }
-    SetupErrorHook = nullptr;
+    ErrorBoxHook = nullptr;
 }
 
 TEST(DeleteExtractedScript, RemovesOnlyInstallIsu) {
     ScratchDir dir;
-    WriteFile("Install.isu", "x");
-    WriteFile("Setup.isu", "x");
+    WriteFileText("Install.isu", "x");
+    WriteFileText("Setup.isu", "x");
     DeleteExtractedScript();
     EXPECT_FALSE(FileExists("Install.isu"));
     EXPECT_TRUE(FileExists("Setup.isu"));
@@ -135,5 +170,53 @@ TEST(LocateScript, AProgramWithoutAnAppendedScriptWritesNothing) {
     LocateScript();
     EXPECT_FALSE(FileExists("Install.isu"));
 }
+
+#ifndef _WIN32
+// The package folder on a disk that fills up while "Install.isu" is written.
+class SmallDisk {
+public:
+    SmallDisk() {
+        MakeFolder("small");
+        mounted_ = mount("tmpfs", "small", "tmpfs", 0, "size=8k") == 0;
+        if (mounted_ && chdir("small") != 0) perror("chdir");
+    }
+    ~SmallDisk() {
+        if (mounted_) {
+            if (chdir("..") != 0) perror("chdir");
+            umount("small");
+        }
+        rmdir("small");
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    bool mounted_;
+};
+
+class LocateOnFullDisk : public ScriptTest {};
+
+TEST_F(LocateOnFullDisk, TheWholeScriptIsReadAndTheShortWriteReported) {
+    static std::string reported;
+    reported.clear();
+    ErrorBoxHook = [](const ErrorBoxKind&, const Text& text) { reported += std::string(text.view()); };
+    ScratchDir dir;
+    // The [Files] section lies beyond what the disk takes.
+    const std::string script = "[AppName]\r\n~n=Full\r\n;" + std::string(30000, '=') + "\r\n[Files]\r\n*.*=~a\r\n";
+    WriteFileText("image.bin", "img" + kMarker + script);
+    {
+        SmallDisk disk;
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem needs root";
+        LocateScriptIn("../image.bin");
+        ASSERT_TRUE(FileExists("Install.isu"));
+        EXPECT_LT(ReadFileText("Install.isu").size(), script.size());
+        InterpretScript(ScriptPass::StartupPass);
+    }
+    EXPECT_EQ(SetupVariables.n, "Full");
+    EXPECT_EQ(SetupScript.FileCount, 1);
+    EXPECT_NE(reported.find("Could not write Install.isu completely"), std::string::npos) << reported;
+    ErrorBoxHook = nullptr;
+    LocateScriptIn(nullptr);
+}
+#endif
 
 }  // namespace

@@ -60,10 +60,10 @@ protected:
         return RegReadString(RegRoot::LocalMachine, key, value);
     }
     static void SetMachine(const Text& key, const char* value, const char* data) {
-        ASSERT_TRUE(PlatRegSetString(RegRoot::LocalMachine, key.c_str(), value, data));
+        ASSERT_EQ(0u, PlatRegSetString(RegRoot::LocalMachine, key.c_str(), value, data));
     }
     static void SetUser(const char* key, const char* data) {
-        ASSERT_TRUE(PlatRegSetString(RegRoot::CurrentUser, key, "DataDirectory", data));
+        ASSERT_EQ(0u, PlatRegSetString(RegRoot::CurrentUser, key, "DataDirectory", data));
     }
     const char* kVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 };
@@ -95,22 +95,33 @@ TEST_F(Lookup, FreshInstallTakesProgramFilesAndVst) {
 
 TEST_F(Lookup, UninstallStringGivesTheCommonFolder) {
     SetMachine(kVersionKey, "CommonFilesDir", "C:\\Common");
+    // The 255 characters after the last "\" are removed, not the last 255: a
+    // longer name leaves its tail.
+    const std::string longName = "C:\\Tools\\" + std::string(255, 'x') + "Vazararo.exe";
+    const std::string longNameTail = "C:\\Tools\\Vazararo.exe";
     struct Case {
         const char* name;
-        const char* uninstallString;
-        const char* c;
+        std::string uninstallString;
+        const char* base;  // ~b when ~u is read
+        std::string c;
     } cases[] = {
-        {"UnFolder", "C:\\Tools\\Uninst\\Vazararo.exe", "C:\\Tools\\Uninst\\"},
-        {"UnRootOnly", "Vazararo.exe\\", "C:\\Common\\Base"},  // the last "\" is not examined
-        {"UnNoBackslash", "Vazararo.exe", "C:\\Common\\Base"},
-        {"UnEmpty", "", "C:\\Common\\Base"},
-        {"UnTrailing", "C:\\A\\B\\", "C:\\A\\"},
+        {"UnFolder", "C:\\Tools\\Uninst\\Vazararo.exe", "Base", "C:\\Tools\\Uninst\\"},
+        {"UnRootOnly", "Vazararo.exe\\", "Base", "C:\\Common\\Base"},  // the last "\" is not examined
+        {"UnNoBackslash", "Vazararo.exe", "Base", "C:\\Common\\Base"},
+        {"UnEmpty", "", "Base", "C:\\Common\\Base"},
+        {"UnTrailing", "C:\\A\\B\\", "Base", "C:\\A\\"},
+        {"UnEmptyNoBase", "", "", "C:\\Common"},  // no "\" added for an empty ~b
+        {"UnLongName", longName, "Base", longNameTail},
+        {"UnName255", "C:\\Tools\\" + std::string(255, 'x'), "Base", "C:\\Tools\\"},
+        {"UnLong300", "C:\\U\\" + std::string(255, 'x') + std::string(45, 'y'), "Base", "C:\\U\\" + std::string(45, 'y')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString);
-        InterpretBytes(ScriptPass::StartupPass, std::string("[AppName]\r\n~b=Base\r\n~u=") + c.name + "\r\n");
-        EXPECT_EQ(SetupVariables.c, c.c);
+        SetupVariables.b = Text();
+        SetMachine(UninstallKey(c.name), "UninstallString", c.uninstallString.c_str());
+        InterpretBytes(ScriptPass::StartupPass,
+                       std::string("[AppName]\r\n~b=") + c.base + "\r\n~u=" + c.name + "\r\n");
+        EXPECT_EQ(SetupVariables.c.view(), c.c);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scratch_folder.h"
+#include "support/text.h"
 #include "support/ini.h"
 
 namespace {
@@ -15,7 +16,7 @@ protected:
         DebugSettings = DebugSettingsRecord();
         SaveDebugOnExit = false;
         IniWriteEnabled = true;
-        IniOpenSection(MakeScratchFolder() + "\\debug.ini", "Debug", 0);
+        IniOpenSection(Text(ScratchFolder().c_str()) + "\\debug.ini", "Debug", 0);
     }
     void TearDown() override {
         DebugSettings = DebugSettingsRecord();

@@ -1,10 +1,11 @@
-// Behaviour that needs the native stand-in's hooks: a failing INI write and a
-// debug viewer window, neither of which a test can arrange under Wine unattended.
+// Behaviour that needs the native stand-in's hooks: failing INI and registry
+// writes, a missing special folder, a debug viewer window.
 #include <gtest/gtest.h>
 
 #include "platform/posix/fake_hooks.h"
 #include "support/debug_settings.h"
 #include "support/ini.h"
+#include "support/registry.h"
 
 TEST(IniWriteError, BoxIsShownOncePerRun) {
     PlatFakeProfileClear();
@@ -17,6 +18,8 @@ TEST(IniWriteError, BoxIsShownOncePerRun) {
     PlatFakeFailProfileWrites(false);
     EXPECT_EQ(1u, PlatFakeMessageBoxCount());
     EXPECT_STREQ("IniFile WriteError|In File: C:\\locked.ini", PlatFakeLastMessageBox());
+    EXPECT_EQ(0x11u, PlatFakeLastMessageBoxFlags()) << "OK, Cancel and the error icon";
+    EXPECT_TRUE(PlatFakeLastMessageBoxOwned()) << "owned by the topmost window";
     EXPECT_TRUE(IniErrorShown);
 }
 
@@ -34,4 +37,24 @@ TEST(DebugSettingsSave, ViewerWindowKeepsTheSettings) {
     EXPECT_EQ("File", IniReadString("Debug", "On", ""));
     EXPECT_EQ("kept", IniReadString("Debug", "Other", ""));
     DebugSettings = DebugSettingsRecord();
+}
+
+TEST(RegWriteString, PassesOnTheSystemsCode) {
+    PlatFakeRegistryClear();
+    PlatFakeFailRegistryWrites(5);
+    EXPECT_EQ(5u, RegWriteString(RegRoot::LocalMachine, "SOFTWARE\\Locked", "Name", "x"));
+    EXPECT_EQ(Text(), RegReadString(RegRoot::LocalMachine, "SOFTWARE\\Locked", "Name"));
+    PlatFakeFailRegistryWrites(0);
+    EXPECT_EQ(0u, RegWriteString(RegRoot::LocalMachine, "SOFTWARE\\Locked", "Name", "x"));
+    PlatFakeRegistryClear();
+}
+
+TEST(SpecialFolderPath, AMissingFolderIsEmptyWithTheShellsReason) {
+    PlatFakeSpecialFolder(kCsidlStartup, "C:\\Startup");
+    uint32_t code = 1;
+    EXPECT_EQ("C:\\Startup", SpecialFolderPath(kCsidlStartup, &code));
+    EXPECT_EQ(0u, code);
+    PlatFakeSpecialFolder(kCsidlStartup, nullptr);
+    EXPECT_EQ(Text(), SpecialFolderPath(kCsidlStartup, &code));
+    EXPECT_EQ(0x80004005u, code);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 
@@ -28,13 +29,13 @@ std::set<std::string> SearchAll(const Text& pattern, uint32_t mask, uint32_t* fi
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeScratchFolder();
-        WriteScratchFile(dir + "\\plain.txt", "12345");
-        WriteScratchFile(dir + "\\readonly.txt", "r");
-        MakeReadOnly(dir + "\\readonly.txt");
-        WriteScratchFile(dir + "\\.hidden.txt", "h");
-        WriteScratchFile(dir + "\\system.txt", "s");
-        hasSystemFile = MakeSystem(dir + "\\system.txt");
+        dir = Text(ScratchFolder().c_str());
+        WriteFileText((dir + "\\plain.txt").c_str(), "12345");
+        WriteFileText((dir + "\\readonly.txt").c_str(), "r");
+        MakeReadOnly((dir + "\\readonly.txt").c_str());
+        WriteFileText((dir + "\\.hidden.txt").c_str(), "h");
+        WriteFileText((dir + "\\system.txt").c_str(), "s");
+        hasSystemFile = MakeSystem((dir + "\\system.txt").c_str());
         if (!hasSystemFile) PlatDeleteFile((dir + "\\system.txt").c_str());
         CreateDirectoryPath(dir + "\\sub");
         CreateDirectoryPath(dir + "\\.hiddendir");
@@ -70,9 +71,9 @@ TEST_F(SearchTest, EntryFieldsDescribeTheFile) {
     TSearchRec rec;
     ASSERT_EQ(0u, SearchFirst(dir + "\\PLAIN.TXT", 0, rec));
     EXPECT_EQ("plain.txt", rec.SearchName);
-    EXPECT_EQ(5, rec.SearchSize);
+    EXPECT_EQ(5u, rec.FindData.sizeLow);
     EXPECT_EQ(0u, rec.SearchAttr & kAttrDirectory);
-    EXPECT_GE(static_cast<uint32_t>(rec.SearchTime) >> 25, 40u) << "FAT year after 2020";
+    EXPECT_GE(static_cast<uint32_t>(rec.FindData.dosDateTime) >> 25, 40u) << "FAT year after 2020";
     SearchClose(rec);
 
     ASSERT_EQ(0u, SearchFirst(dir + "\\readonly.txt", 0, rec));
@@ -130,19 +131,22 @@ TEST_F(SearchTest, ExistenceTests) {
 }
 
 TEST(CreateDirectoryPath, CreatesEveryMissingLevel) {
-    Text dir = MakeScratchFolder();
+    Text dir = Text(ScratchFolder().c_str());
     CreateDirectoryPath(dir + "\\A");
-    CreateDirectoryPath(dir + "\\A\\B\\C");
+    EXPECT_EQ(0u, CreateDirectoryPath(dir + "\\A\\B\\C")) << "levels that exist are no failure";
     EXPECT_TRUE(IsExistingDirectory(dir + "\\A\\B"));
     EXPECT_TRUE(IsExistingDirectory(dir + "\\A\\B\\C"));
 
     CreateDirectoryPath(dir + "\\X\\Y\\");
     EXPECT_TRUE(IsExistingDirectory(dir + "\\X\\Y"));
 
-    // A file in the way fails its level and every level below it, silently.
-    WriteScratchFile(dir + "\\F", "");
-    CreateDirectoryPath(dir + "\\F\\G");
+    // A file in the way fails its level and every level below it; the first
+    // failing level is named with the system's reason.
+    WriteFileText((dir + "\\F").c_str(), "");
+    Text failed;
+    EXPECT_EQ(kErrAlreadyExists, CreateDirectoryPath(dir + "\\F\\G\\H", &failed));
     EXPECT_FALSE(IsExistingDirectory(dir + "\\F\\G"));
+    EXPECT_EQ(dir + "\\F", failed);
 
     CreateDirectoryPath("");
     CreateDirectoryPath("SupportTestNewDir");

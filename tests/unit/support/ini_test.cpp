@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "scratch_folder.h"
+#include "support/text.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ const char* const kMissing = "<missing>";
 class IniTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        IniOpenSection(MakeScratchFolder() + "\\settings.ini", "Main", 0);
+        IniOpenSection(Text(ScratchFolder().c_str()) + "\\settings.ini", "Main", 0);
         IniWriteEnabled = true;
     }
     void TearDown() override { IniWriteEnabled = true; }

@@ -44,10 +44,30 @@ TEST(RegistryTypes, ValuesComeBackAsTheirBytesUpToTheFirstNul) {
     EXPECT_EQ(Text(999, 'b'), RegReadString(RegRoot::CurrentUser, kKey, "Binary"));
 }
 
+TEST(RegistryTypes, DataWithoutANulEndsWhereTheDataEnds) {
+    DWORD letters = 0x44434241;
+    SetRaw("Letters", REG_DWORD, &letters, sizeof(letters));
+    SetRaw("Short", REG_BINARY, "xy", 2);
+    char binary[999];
+    memset(binary, 'b', sizeof(binary));
+    SetRaw("Long", REG_BINARY, binary, sizeof(binary));
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {{"Letters", "ABCD"}, {"Short", "xy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Right after a long value, whose bytes may still lie where the next
+        // read puts its own.
+        ASSERT_EQ(999u, RegReadString(RegRoot::CurrentUser, kKey, "Long").size());
+        EXPECT_EQ(c.expected, RegReadString(RegRoot::CurrentUser, kKey, c.name));
+    }
+}
+
 TEST(RegistryTypes, WriteReplacesAnotherTypeWithAString) {
     DWORD number = 7;
     SetRaw("Replace", REG_DWORD, &number, sizeof(number));
-    ASSERT_TRUE(RegWriteString(RegRoot::CurrentUser, kKey, "Replace", ""));
+    ASSERT_EQ(0u, RegWriteString(RegRoot::CurrentUser, kKey, "Replace", ""));
     EXPECT_EQ(static_cast<DWORD>(REG_SZ), TypeOf("Replace"));
     EXPECT_EQ(Text(), RegReadString(RegRoot::CurrentUser, kKey, "Replace"));
 }

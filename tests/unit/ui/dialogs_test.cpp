@@ -147,11 +147,11 @@ void ReadAndDismissMessageBox() {
     PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
-TEST(ErrorBox, ShowsTheTextUnderErrorAndReturnsTrue) {
+TEST(ErrorBox, ShowsTheTextUnderError) {
     seen = Seen{};
     wantedCaption = "ERROR";
     RunSoon(ReadAndDismissMessageBox);
-    EXPECT_TRUE(ErrorBox("SetThreadPriority"));
+    ErrorBox("SetThreadPriority");
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.prompt, "SetThreadPriority");
 }

@@ -91,21 +91,18 @@ TEST_F(DrawingKit, OneColourSharesAPenAndEachChangeReplacesIt) {
 
 TEST_F(DrawingKit, EndDrawLeavesNoObjectOfTheKitBehind) {
     Begin();
-    SetFillColor(kGrey);
     SetDrawColor(kBlack);
     DrawLine(0, 0, 5, 5);
     DrawTextAt(10, 10, "x");
-    HGDIOBJ made[] = {DrawingState.OwnBrush, DrawingState.OwnPen, DrawingState.OwnFont, DrawingState.OwnRegion};
+    HGDIOBJ made[] = {DrawingState.OwnPen, DrawingState.OwnFont, DrawingState.OwnRegion};
     for (HGDIOBJ object : made) ASSERT_NE(GetObjectType(object), 0u);
     End();
     for (HGDIOBJ object : made) EXPECT_EQ(GetObjectType(object), 0u);
     EXPECT_EQ(DrawingState.Context, nullptr);
     EXPECT_EQ(DrawingState.OwnPen, nullptr);
-    EXPECT_EQ(DrawingState.OwnBrush, nullptr);
     EXPECT_EQ(DrawingState.OwnFont, nullptr);
     EXPECT_EQ(DrawingState.OwnRegion, nullptr);
-    EXPECT_EQ(DrawingState.FillColor, kGrey) << "colours outlive the paint";
-    EXPECT_EQ(DrawingState.LineColor, kBlack);
+    EXPECT_EQ(DrawingState.LineColor, kBlack) << "colours outlive the paint";
 }
 
 TEST_F(DrawingKit, UpdateOutsideTheAreaDrawsNothingAndStillReleases) {

@@ -2,9 +2,9 @@
 // arithmetic: pure functions, checked against the layout of a 540 x 300 window.
 #include <gtest/gtest.h>
 
-#include "ui/drawing_geometry.h"
-#include "ui/main_window_layout.h"
-#include "ui/window_placement.h"
+#include "ui/drawing_rules.h"
+#include "ui/main_window_rules.h"
+#include "ui/window_placement_rules.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "test_window.h"
 #include "ui/drawing.h"
 #include "ui/main_window.h"
+#include "ui/page_controls.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         SetupState.WindowHeight = 300;
         SetupState.WindowCaption = "Demo Setup";
         const char* labels[] = {"< &Back", "&Next >", "&Cancel"};
-        for (int i = 0; i < kButtonCount; ++i) {
+        for (int i = 0; i < kWizardButtonCount; ++i) {
             SetupState.WizardButtons[i].left = 540 - 220 + 70 * i;
             SetupState.WizardButtons[i].label = labels[i];
         }
@@ -121,21 +122,21 @@ constexpr DWORD kTextBox = WS_CHILD | WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES
 
 TEST_F(MainWindow, ControlsInCreationOrderWithTheirPlacesStylesAndIds) {
     const ControlRow rows[] = {
-        {"Button", "< &Back", 320, 244, 60, 24, kPush, 0, 2001},
-        {"Button", "&Next >", 390, 244, 60, 24, kPush, 0, 2002},
-        {"Button", "&Cancel", 460, 244, 60, 24, kPush, 0, 2003},
-        {"Edit", "", 16, 54, 502, 173, kTextBox, WS_EX_CLIENTEDGE, 3011},
-        {"Edit", "", 98, 168, 320, 20, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, 3000},
-        {"Button", "B&rowse...", 460, 166, 60, 24, kPush, 0, 2010},
+        {"Button", "< &Back", 320, 244, 60, 24, kPush, 0, kBackButtonId},
+        {"Button", "&Next >", 390, 244, 60, 24, kPush, 0, kNextButtonId},
+        {"Button", "&Cancel", 460, 244, 60, 24, kPush, 0, kCancelButtonId},
+        {"Edit", "", 16, 54, 502, 173, kTextBox, WS_EX_CLIENTEDGE, kSharedBoxId},
+        {"Edit", "", 98, 168, 320, 20, WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kDestinationFieldId},
+        {"Button", "B&rowse...", 460, 166, 60, 24, kPush, 0, kBrowseButtonId},
         {"ListBox", "", 132, 116, 180, 124, WS_CHILD | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_SORT,
-         WS_EX_CLIENTEDGE, 3011},
-        {"Edit", "", 132, 90, 180, 20, WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, 3010},
-        {"Button", "Create a Program &Group", 320, 93, 160, 16, kCheck, 0, 2011},
-        {"Button", "Icon in Start&up", 320, 150, 160, 16, kCheck, 0, 2012},
-        {"Button", "Icon on &Desktop", 320, 170, 160, 16, kCheck, 0, 2013},
-        {"Button", "Icon in &Start Menu", 320, 190, 160, 16, kCheck, 0, 2014},
-        {"Button", "Icon in &Programs Menu", 320, 210, 160, 16, kCheck, 0, 2015},
-        {"Edit", "", 132, 103, 300, 124, kTextBox, WS_EX_CLIENTEDGE, 3011},
+         WS_EX_CLIENTEDGE, kSharedBoxId},
+        {"Edit", "", 132, 90, 180, 20, WS_CHILD | WS_TABSTOP, WS_EX_CLIENTEDGE, kProgramFolderFieldId},
+        {"Button", "Create a Program &Group", 320, 93, 160, 16, kCheck, 0, kGroupBoxId},
+        {"Button", "Icon in Start&up", 320, 150, 160, 16, kCheck, 0, kStartupIconId},
+        {"Button", "Icon on &Desktop", 320, 170, 160, 16, kCheck, 0, kDesktopIconId},
+        {"Button", "Icon in &Start Menu", 320, 190, 160, 16, kCheck, 0, kStartMenuIconId},
+        {"Button", "Icon in &Programs Menu", 320, 210, 160, 16, kCheck, 0, kProgramsMenuIconId},
+        {"Edit", "", 132, 103, 300, 124, kTextBox, WS_EX_CLIENTEDGE, kSharedBoxId},
     };
     // Child windows are kept in creation order, which the dialog manager
     // walks as the tab order.
@@ -170,8 +171,8 @@ TEST_F(MainWindow, ControlsInCreationOrderWithTheirPlacesStylesAndIds) {
         child = GetWindow(child, GW_HWNDNEXT);
     }
     EXPECT_EQ(child, nullptr) << "no further controls";
-    EXPECT_EQ(SetupState.ControlSlots[12], nullptr);
-    EXPECT_EQ(SetupState.ControlSlots[13], nullptr);
+    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
+    EXPECT_EQ(SetupState.ControlSlots[kSlotSpinner], nullptr);
 }
 
 TEST_F(MainWindow, PaintingGivesFontsRunsTheHookAndDrawsTheFrame) {
@@ -186,7 +187,7 @@ TEST_F(MainWindow, PaintingGivesFontsRunsTheHookAndDrawsTheFrame) {
     for (const WizardButton& button : SetupState.WizardButtons)
         EXPECT_EQ(SendMessageA(static_cast<HWND>(button.handle), WM_GETFONT, 0, 0),
                   reinterpret_cast<LRESULT>(SetupState.ControlFont));
-    for (int slot = 1; slot <= 11; ++slot)
+    for (int slot = kSlotTextBox; slot <= kSlotSummary; ++slot)
         EXPECT_EQ(SendMessageA(Slot(slot), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(SetupState.ControlFont))
             << slot;
     // The etched rules: grey over white, both end points included.
@@ -213,7 +214,7 @@ TEST_F(MainWindow, DestinationFieldTurnsTabAndEnterIntoWizardMoves) {
 
     SetFocus(Slot(kSlotDestination));
     PressKey(Slot(kSlotDestination), VK_RETURN);
-    EXPECT_EQ(lastCommand, 2002) << "Enter clicks Next";
+    EXPECT_EQ(lastCommand, kNextButtonId) << "Enter clicks Next";
 
     lastCommand = 0;
     PressKey(Slot(kSlotDestination), VK_ESCAPE);
@@ -233,7 +234,18 @@ TEST_F(MainWindow, CheckBoxesAndTextsReadBack) {
     SendMessageA(Slot(kSlotStartupIcon), BM_SETCHECK, BST_UNCHECKED, 0);
     EXPECT_TRUE(IsChecked(kSlotDesktopIcon));
     EXPECT_FALSE(IsChecked(kSlotStartupIcon));
-    for (int slot : {0, 12, 13, 14, -1}) EXPECT_FALSE(IsChecked(slot)) << slot;
+    for (int slot : {0, int(kSlotProgressBar), int(kSlotSpinner), kControlSlotCount + 1, -1})
+        EXPECT_FALSE(IsChecked(slot)) << slot;
+
+    SendMessageA(Slot(kSlotGroupBox), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageA(Slot(kSlotStartMenuIcon), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(Slot(kSlotProgramsMenuIcon), BM_SETCHECK, BST_CHECKED, 0);
+    IconChoices icons = CheckedIcons();
+    EXPECT_TRUE(icons.group);
+    EXPECT_FALSE(icons.special[0]) << "Startup";
+    EXPECT_TRUE(icons.special[1]) << "Desktop";
+    EXPECT_FALSE(icons.special[2]) << "Start Menu";
+    EXPECT_TRUE(icons.special[3]) << "Programs Menu";
 
     std::string long_text(400, 'a');
     SetWindowTextA(Slot(kSlotProgramFolder), long_text.c_str());
@@ -246,10 +258,29 @@ TEST_F(MainWindow, RefusesToEndTheSession) {
     EXPECT_TRUE(IsWindow(Main()));
 }
 
-// Last: closing ends the window for good.
-TEST_F(MainWindow, CloseDestroysTheWindowAndEndsTheLoop) {
-    HFONT font = static_cast<HFONT>(SetupState.ControlFont);
+// A multi-line edit answers Escape with a close message to its parent; that
+// message, like any other, is the cancel command and does not end the window.
+TEST_F(MainWindow, EscapeInAMultiLineBoxAndTheCloseMessageAreTheCancelCommand) {
+    for (int slot : {kSlotTextBox, kSlotSummary}) {
+        SCOPED_TRACE(slot);
+        ShowWindow(Slot(slot), SW_SHOW);
+        SetFocus(Slot(slot));
+        lastCommand = 0;
+        PressKey(Slot(slot), VK_ESCAPE);
+        ASSERT_TRUE(IsWindow(Main()));
+        EXPECT_EQ(lastCommand, IDCANCEL);
+        ShowWindow(Slot(slot), SW_HIDE);
+    }
+    lastCommand = 0;
     SendMessageA(Main(), WM_CLOSE, 0, 0);
+    ASSERT_TRUE(IsWindow(Main()));
+    EXPECT_EQ(lastCommand, IDCANCEL);
+}
+
+// Last: ending the window is for good.
+TEST_F(MainWindow, EndingDestroysTheWindowAndEndsTheLoop) {
+    HFONT font = static_cast<HFONT>(SetupState.ControlFont);
+    EndMainWindow();
     EXPECT_FALSE(IsWindow(Main()));
     EXPECT_EQ(GetObjectType(font), 0u) << "the control font is deleted";
     MSG message;

@@ -1,0 +1,45 @@
+// Folder, registry key and program calls of the uninstaller.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+static uint32_t Result(BOOL ok) { return ok ? 0 : GetLastError(); }
+
+uint32_t PlatRemoveDirectory(const char* name) { return Result(RemoveDirectoryA(name)); }
+
+uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
+    HKEY base = root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    return static_cast<uint32_t>(RegDeleteKeyA(base, key));
+}
+
+uint32_t PlatDeleteAtRestart(const char* name) {
+    return Result(MoveFileExA(name, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+}
+
+uint32_t PlatRunAndWait(const char* file, const char* parameters, const char* directory) {
+    char commandLine[1024];
+    const char* pieces[] = {"\"", file, "\" ", parameters ? parameters : ""};
+    size_t n = 0;
+    for (const char* piece : pieces)
+        for (; *piece; ++piece) {
+            if (n + 1 >= sizeof commandLine) return ERROR_FILENAME_EXCED_RANGE;
+            commandLine[n++] = *piece;
+        }
+    commandLine[n] = '\0';
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(file, commandLine, nullptr, nullptr, FALSE, 0, nullptr,
+                        directory && *directory ? directory : nullptr, &startup, &process))
+        return GetLastError();
+    CloseHandle(process.hThread);
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    CloseHandle(process.hProcess);
+    return 0;
+}

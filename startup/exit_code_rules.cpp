@@ -1,0 +1,12 @@
+#include "startup/exit_code_rules.h"
+
+int ExitCodeFor(RunEnd end, bool silent, bool logFailed) {
+    switch (end) {
+    case RunEnd::Completed: return logFailed ? kExitWithErrors : kExitCompleted;
+    case RunEnd::CompletedWithErrors:
+    case RunEnd::NoDestination: return kExitWithErrors;
+    case RunEnd::SecondCopy: return silent ? kExitSecondCopy : kExitCompleted;
+    case RunEnd::NoScript: return silent ? kExitNoScript : kExitCompleted;
+    }
+    return kExitWithErrors;
+}

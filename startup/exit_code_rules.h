@@ -1,0 +1,23 @@
+// The process's exit code, from how the run ended and the mode it ran in.
+// The interactive modes keep the codes they always had (a second copy or a
+// cancel ends with 0); a silent run tells an administrator's script what happened.
+#pragma once
+
+enum class RunEnd {
+    Completed,            // a complete install, or no install at all (cancelled)
+    CompletedWithErrors,  // an install with at least one ERROR line
+    SecondCopy,           // another copy of Setup was running: nothing installed
+    NoScript,             // no setup script: nothing installed
+    NoDestination,        // a silent run without a destination folder: nothing installed
+};
+
+enum : int {
+    kExitCompleted = 0,
+    kExitWithErrors = 1,
+    kExitSecondCopy = 3,
+    kExitNoScript = 4,
+};
+
+// logFailed: the log file asked for could not be written, which a complete
+// install must not hide.
+int ExitCodeFor(RunEnd end, bool silent, bool logFailed);

@@ -1,0 +1,30 @@
+// The installer's error message boxes. Every one of them goes through
+// ShowErrorBox, so that how the user learns of an error is decided in one
+// place; a run that must not stop for a box changes only this.
+#pragma once
+
+#include <cstdint>
+
+#include "support/text.h"
+
+struct ErrorBoxKind {
+    const char* caption;
+    uint32_t flags;         // MessageBoxA's buttons and icon
+    bool ownedByTopWindow;  // else the box has no owner
+};
+
+// No script file was found; start-up goes on without one.
+constexpr ErrorBoxKind kSetupErrorBox = {"Setup Error", 0x00 /* MB_OK */, false};
+// A start-up call failed; the program goes on.
+constexpr ErrorBoxKind kFailedCallBox = {"ERROR", 0x10 /* MB_ICONHAND */, false};
+// The program cannot go on; the text ends in " Failed...".
+constexpr ErrorBoxKind kFatalBox = {"", 0x00 /* MB_OK */, false};
+// The INI file cannot be written; the answer is ignored.
+constexpr ErrorBoxKind kIniWriteErrorBox = {"IniFile WriteError", 0x11 /* MB_OKCANCEL | MB_ICONHAND */, true};
+
+// When set, boxes go here instead of onto the screen: tests that must not
+// stop for a box set it.
+using ErrorBoxProc = void (*)(const ErrorBoxKind& kind, const Text& text);
+extern ErrorBoxProc ErrorBoxHook;
+
+void ShowErrorBox(const ErrorBoxKind& kind, const Text& text);

@@ -1,0 +1,313 @@
+// Install with the real Setup.exe, then remove with the real Vazararo.exe
+// started as the uninstall entry says, and compare what is left.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include "wizard_session.h"
+
+using namespace wizard;
+
+namespace {
+
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char kClass[] = "MorvelUninstall";
+enum : int { kYes = 2002, kNo = 2003, kList = 3011 };
+
+struct Script {
+    std::string n, u, o, a, i = "~n";
+    std::string files = "*.*=~a\r\n";
+    std::string icons;
+    std::string special = "~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n";
+    std::string options;
+};
+
+std::string Text(const Script& s) {
+    std::string text = "[AppName]\r\n~n=" + s.n + "\r\n~b=" + s.n + "\r\n";
+    if (!s.u.empty()) text += "~u=" + s.u + "\r\n";
+    text += "\r\n[Paths]\r\n~a=" + s.a + "\r\n";
+    if (s.i != "~n")
+        text += "~i=" + s.i + "\r\n";
+    else
+        text += "~i=" + s.n + "\r\n";
+    text += "~o=" + s.o + "\r\n\r\n[Files]\r\n" + s.files + "\r\n[GroupIcons]\r\n" + s.icons +
+            "\r\n[SpecialIcons]\r\n" + s.special + "\r\n[Options]\r\n" + s.options + "\r\n[0]\r\nWelcome.\r\n";
+    return text;
+}
+
+void Write(const std::string& path, const std::string& text = "x\r\n") {
+    std::string folder = path.substr(0, path.rfind('\\'));
+    SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
+    ASSERT_TRUE(driver::WriteTextFile(path, text)) << path;
+}
+
+// Made or changed by the user: written later than the install's log.
+void WriteLater(const std::string& path) {
+    Write(path, "mine\r\n");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t = {{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart += 36000000000ull;  // an hour
+    FILETIME later = {t.LowPart, t.HighPart};
+    SetFileTime(file, nullptr, nullptr, &later);
+    CloseHandle(file);
+}
+
+// A package with Setup.exe, the uninstaller and the files, installed through
+// the wizard's automatic form with the script's check boxes.
+void Install(const std::string& folder, const Script& script, const std::vector<PackageFile>& files) {
+    std::string package = MakePackage(folder, Text(script), {});
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(package, "Vazararo.exe")));
+    for (const PackageFile& f : files) Write(driver::JoinPath(package, f.name), f.text);
+    Session s;
+    std::string why;
+    ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
+    WaitForPage(s, kReady);
+    auto c = Press(s, kNext, kCompleted);
+    ASSERT_EQ(PageShown(c), kCompleted) << Describe(c);
+    driver::ClickControl(s.window, kOk);
+    ASSERT_TRUE(WaitForEnd(s));
+    EXPECT_EQ(s.exitCode, 0u);
+    Stop(s);
+}
+
+struct Command {
+    std::string exe, arguments;
+};
+
+// The "UninstallString" split as Windows splits a command line.
+Command EntryCommand(const std::string& entry) {
+    std::string value = ReadRegistry(HKEY_LOCAL_MACHINE, kUninstallKey + entry, "UninstallString");
+    if (value.empty() || value[0] != '"') return {value, ""};
+    size_t close = value.find('"', 1);
+    return {value.substr(1, close - 1), value.substr(close + 1)};
+}
+
+DWORD RunToEnd(const std::string& exe, const std::string& arguments) {
+    driver::Process p = driver::StartProgram(exe, arguments, "C:\\");
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(driver::WaitForExit(p, driver::kStartTimeoutMs, &code)) << exe << " " << arguments;
+    driver::EndProcess(p);
+    return code;
+}
+
+// Ends the program at the end of a test that stopped early.
+struct Running {
+    driver::Process p;
+    Running(const std::string& exe, const std::string& arguments) : p(driver::StartProgram(exe, arguments, "C:\\")) {}
+    ~Running() { driver::EndProcess(p); }
+    DWORD Wait() {
+        DWORD code = 0xFFFF;
+        EXPECT_TRUE(driver::WaitForExit(p, driver::kStepTimeoutMs, &code));
+        return code;
+    }
+};
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string Special(int csidl, const std::string& name) { return SpecialFolder(csidl) + "\\" + name; }
+
+// The whole range of one log: ~u set, ~o=~c, sub-folders, exclusions, a help
+// file, group icons with the "!" mark, all four special icons, files the user
+// made and changed; removed silently, then the prefix restarted.
+TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
+    Script s;
+    s.n = "Full App";
+    s.u = "FullEntry";
+    s.o = "~c";
+    s.a = "C:\\Apps\\Full";
+    s.files = "*.*=~a\r\n*.bak=~e\r\nData\\*.*=~a\r\nHelp\\Manual.hlp=~a\r\nVazararo.exe=~o\r\n";
+    s.icons = "Read Me=~i>~a\\readme.txt\r\n!Uninstall=~i>~c\\Vazararo.exe\r\n";
+    s.special = "~s=1\r\n~d=1\r\n~m=1\r\n~r=1\r\n";
+    Install("full", s, {{"readme.txt", "r"}, {"old.bak", "b"}, {"Data\\one.dat", "1"}, {"Help\\Manual.hlp", "h"}});
+    const std::string app = "C:\\Apps\\Full\\";
+    ASSERT_TRUE(Exists(app + "readme.txt"));
+    ASSERT_FALSE(Exists(app + "old.bak")) << "the exclusion kept it out of the install";
+    Write(app + "Help\\Manual.GID");  // the help viewer's companion
+    Write(app + "old.bak", "the user's own\r\n");
+    WriteLater(app + "readme.txt");
+    WriteLater(app + "Data\\mine.dat");
+
+    Command command = EntryCommand("FullEntry");
+    ASSERT_EQ(command.arguments, "") << "an entry with a name of its own starts the bare uninstaller";
+    std::string folder = command.exe.substr(0, command.exe.rfind('\\') + 1);
+    EXPECT_EQ(folder, "C:\\Program Files\\Common Files\\Full App\\");
+    ASSERT_TRUE(Exists(folder + "Full App.uns"));
+    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report.txt"), 0u);
+    std::string report = driver::ReadTextFile("C:\\full-report.txt");
+
+    for (const char* gone : {"Data\\one.dat", "Help\\Manual.hlp", "Help\\Manual.GID", "Help"})
+        EXPECT_FALSE(Exists(app + gone)) << gone << "\n" << report;
+    for (const char* kept : {"readme.txt", "Data\\mine.dat", "old.bak"}) EXPECT_TRUE(Exists(app + kept)) << kept;
+    EXPECT_NE(report.find("Kept (changed after the installation): " + app + "readme.txt"), std::string::npos) << report;
+    EXPECT_NE(report.find("Kept (changed after the installation): " + app + "Data\\mine.dat"), std::string::npos);
+    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
+    EXPECT_FALSE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Full App")) << "the emptied group stays";
+    for (int csidl : {CSIDL_STARTUP, CSIDL_DESKTOP, CSIDL_STARTMENU, CSIDL_PROGRAMS})
+        EXPECT_FALSE(Exists(Special(csidl, "Read Me.lnk"))) << csidl;
+    EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "FullEntry", "DisplayName"), "");
+    EXPECT_FALSE(Exists(folder + "Full App.uns"));
+    ASSERT_TRUE(Exists(command.exe)) << "a running program's file stays until the restart";
+
+    EXPECT_EQ(RunToEnd("C:\\windows\\system32\\wineboot.exe", "-r"), 0u);
+    EXPECT_FALSE(Exists(command.exe)) << "the restart removes the uninstaller";
+    EXPECT_FALSE(Exists(folder)) << "and then its emptied folder";
+}
+
+// ~u not set, ~o=~a: the entry starts the uninstaller with the application's
+// name; the window asks, removes and shows the result.
+TEST(Uninstall, WindowAsksRemovesAndReports) {
+    Script s;
+    s.n = "Window App";
+    s.o = "~a";
+    s.a = "C:\\Apps\\Window";
+    s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    s.icons = "Read Me=~i>~a\\readme.txt\r\n";
+    s.special = "~s=0\r\n~d=1\r\n~m=0\r\n~r=0\r\n";
+    Install("window", s, {{"readme.txt", "r"}, {"notes.txt", "n"}});
+    Command command = EntryCommand("Window App");
+    EXPECT_EQ(command.exe, "C:\\Apps\\Window\\Vazararo.exe");
+    EXPECT_EQ(command.arguments, " \"Window App\"");
+
+    Running run(command.exe, command.arguments);
+    HWND window = driver::WaitForWindow(kClass, run.p.id, driver::kStartTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(driver::WindowText(window), "Window App Uninstall");
+    auto c = driver::WaitForControls(window, driver::kStepTimeoutMs, [](const std::vector<driver::Control>& now) {
+        return IsVisible(now, kYes) && IsVisible(now, kNo);
+    });
+    EXPECT_EQ(TextOf(c, kYes), "&Yes");
+    EXPECT_EQ(TextOf(c, kNo), "&No");
+    Sleep(300);
+    driver::SaveScreenshot(window, "uninstall-1-confirm");
+    driver::ClickControl(window, kYes);
+    c = driver::WaitForControls(window, driver::kStartTimeoutMs,
+                                [](const std::vector<driver::Control>& now) { return IsVisible(now, kOk); });
+    const driver::Control* box = VisibleControl(c, kSharedId);
+    ASSERT_NE(box, nullptr) << Describe(c);
+    EXPECT_TRUE(box->style & ES_READONLY);
+    EXPECT_NE(box->text.find("Removed C:\\Apps\\Window\\notes.txt"), std::string::npos) << box->text;
+    EXPECT_NE(box->text.find("Uninstall successfully completed."), std::string::npos) << box->text;
+    Sleep(300);
+    driver::SaveScreenshot(window, "uninstall-3-result");
+    driver::ClickControl(window, kOk);
+    EXPECT_EQ(run.Wait(), 0u);
+    EXPECT_FALSE(Exists("C:\\Apps\\Window\\readme.txt"));
+    EXPECT_FALSE(Exists(Special(CSIDL_DESKTOP, "Read Me.lnk")));
+    EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Window App", "DisplayName"), "");
+    EXPECT_TRUE(Exists("C:\\Apps\\Window\\Vazararo.exe")) << "left to the restart";
+}
+
+// ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.
+TEST(Uninstall, FileInUseIsAnErrorLineAndTheRestIsRemoved) {
+    Script s;
+    s.n = "Busy App";
+    s.o = "~w";
+    s.a = "C:\\Apps\\Busy";
+    s.files = "*.txt=~a\r\n";
+    s.icons = "Read Me=~i>~a\\readme.txt\r\n";
+    s.options = "~z=1\r\n";
+    Install("busy", s, {{"readme.txt", "r"}, {"notes.txt", "n"}});
+    ASSERT_FALSE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Busy App")) << "~z=1 makes no shortcuts";
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\windows\\Vazararo.exe"));
+    HANDLE held = CreateFileA("C:\\Apps\\Busy\\notes.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Command command = EntryCommand("Busy App");
+    EXPECT_EQ(command.exe, "C:\\windows\\Vazararo.exe");
+    EXPECT_EQ(RunToEnd(command.exe, "/S" + command.arguments + " /LOG=C:\\busy-report.txt"), 1u);
+    CloseHandle(held);
+    std::string report = driver::ReadTextFile("C:\\busy-report.txt");
+    EXPECT_NE(report.find("ERROR: C:\\Apps\\Busy\\notes.txt: "), std::string::npos) << report;
+    EXPECT_NE(report.find("Uninstall completed with errors."), std::string::npos) << report;
+    EXPECT_FALSE(Exists("C:\\Apps\\Busy\\readme.txt"));
+    EXPECT_TRUE(Exists("C:\\Apps\\Busy\\notes.txt"));
+    EXPECT_FALSE(Exists("C:\\windows\\Busy App.uns"));
+    EXPECT_TRUE(Exists("C:\\windows")) << "never the Windows folder";
+}
+
+// Two applications share the uninstaller's folder: started bare, it lists them.
+TEST(Uninstall, SeveralLogsAreOfferedByName) {
+    for (const char* name : {"First App", "Second App"}) {
+        Script s;
+        s.n = name;
+        s.o = "C:\\Shared";
+        s.a = std::string("C:\\Apps\\") + name;
+        s.i = "";
+        s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+        s.icons = "Read Me=~i>~a\\readme.txt\r\n";
+        Install(name[0] == 'F' ? "first" : "second", s, {{"readme.txt", "r"}});
+    }
+    EXPECT_TRUE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Read Me.lnk")) << "no group: the Programs folder itself";
+    Running run("C:\\Shared\\Vazararo.exe", "");
+    HWND window = driver::WaitForWindow(kClass, run.p.id, driver::kStartTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    auto c = driver::WaitForControls(window, driver::kStepTimeoutMs,
+                                     [](const std::vector<driver::Control>& now) { return IsVisible(now, kList); });
+    HWND list = VisibleControl(c, kSharedId) ? VisibleControl(c, kSharedId)->handle : nullptr;
+    ASSERT_NE(list, nullptr) << Describe(c);
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    // Wide: Wine hands another process's list text over as UTF-16.
+    wchar_t chosen[64] = L"";
+    SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(chosen));
+    EXPECT_STREQ(chosen, L"Second App");
+    Sleep(300);
+    driver::SaveScreenshot(window, "uninstall-0-choose");
+    driver::ClickControl(window, kNext);
+    driver::WaitForControls(window, driver::kStepTimeoutMs, [](const std::vector<driver::Control>& now) {
+        return TextOf(now, kYes) == "&Yes" && IsVisible(now, kYes);
+    });
+    EXPECT_EQ(driver::WindowText(window), "Second App Uninstall");
+    driver::ClickControl(window, kYes);
+    driver::WaitForControls(window, driver::kStartTimeoutMs,
+                            [](const std::vector<driver::Control>& now) { return IsVisible(now, kOk); });
+    driver::ClickControl(window, kOk);
+    EXPECT_EQ(run.Wait(), 0u);
+    EXPECT_FALSE(Exists("C:\\Apps\\Second App\\readme.txt"));
+    EXPECT_TRUE(Exists("C:\\Apps\\First App\\readme.txt"));
+    EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
+    EXPECT_FALSE(Exists("C:\\Shared\\Second App.uns"));
+    EXPECT_TRUE(Exists("C:\\Shared\\Vazararo.exe")) << "still needed by the first";
+
+    // No at the question: nothing happens, and the code says so.
+    Running again("C:\\Shared\\Vazararo.exe", "\"First App\"");
+    window = driver::WaitForWindow(kClass, again.p.id, driver::kStartTimeoutMs);
+    ASSERT_NE(window, nullptr);
+    driver::WaitForControls(window, driver::kStepTimeoutMs,
+                            [](const std::vector<driver::Control>& now) { return IsVisible(now, kNo); });
+    driver::ClickControl(window, kNo);
+    EXPECT_EQ(again.Wait(), 2u);
+    EXPECT_TRUE(Exists("C:\\Apps\\First App\\readme.txt"));
+    EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
+}
+
+// A log that is missing or not a log: a clear answer, its own exit code, nothing removed.
+TEST(Uninstall, MissingOrDamagedLogRemovesNothing) {
+    CreateDirectoryA("C:\\Lone", nullptr);
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\Lone\\Vazararo.exe"));
+    Write("C:\\Lone\\keep.txt");
+    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S \"No App\" /LOG=C:\\lone-report.txt"), 3u);
+    EXPECT_NE(driver::ReadTextFile("C:\\lone-report.txt").find("ERROR: no uninstall log C:\\Lone\\No App.uns"),
+              std::string::npos);
+    Write("C:\\Lone\\Broken.uns", "[DelApp]\r\n~n=Broken\r\n[DelFiles]\r\n*.*=~a\r\n");
+    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S Broken"), 4u);
+    EXPECT_TRUE(Exists("C:\\Lone\\keep.txt"));
+    EXPECT_TRUE(Exists("C:\\Lone\\Broken.uns"));
+
+    // In its window: a message, and the same code.
+    DeleteFileA("C:\\Lone\\Broken.uns");
+    Running run("C:\\Lone\\Vazararo.exe", "");
+    HWND box = driver::WaitForDialog(run.p.id, driver::kStartTimeoutMs);
+    ASSERT_NE(box, nullptr);
+    std::string message;
+    // The box can be found before its text is in place.
+    for (DWORD start = GetTickCount(); message.empty() && GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        message = driver::DialogMessage(box);
+    EXPECT_NE(message.find("No uninstall log (*.uns) was found in C:\\Lone\\."), std::string::npos) << message;
+    EXPECT_TRUE(Answer(box, IDOK));
+    EXPECT_EQ(run.Wait(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+# Checks that every product folder includes headers only from the folders
+# below it, so that the window side can change without touching the engine:
+#   platform < support < state < script < install < uninstall < ui < startup, uninstaller
+# Run: cmake -DROOT=<source tree> -P include_layers.cmake
+# Fails with one line per include that reaches up (or sideways into ui/ or
+# startup/ from window-free code).
+cmake_minimum_required(VERSION 3.20)
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT not set")
+endif()
+
+set(_allowed_platform platform)
+set(_allowed_support support platform)
+set(_allowed_state state support platform)
+set(_allowed_script script state support platform)
+set(_allowed_install install script state support platform)
+set(_allowed_uninstall uninstall install script state support platform)
+set(_allowed_ui ui install script state support platform)
+set(_allowed_startup startup ui install script state support platform)
+set(_allowed_uninstaller uninstaller ui uninstall install script state support platform)
+set(_layers platform support state script install uninstall ui startup uninstaller)
+
+set(_violations "")
+set(_checked 0)
+foreach(_layer ${_layers})
+  file(GLOB_RECURSE _files ${ROOT}/${_layer}/*.h ${ROOT}/${_layer}/*.cpp)
+  foreach(_file ${_files})
+    math(EXPR _checked "${_checked} + 1")
+    file(STRINGS ${_file} _includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(_line ${_includes})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"/]+)/.*" "\\1" _target "${_line}")
+      if(NOT _target IN_LIST _layers)
+        continue()  # a header of the folder's own subfolders or a system one
+      endif()
+      if(NOT _target IN_LIST _allowed_${_layer})
+        file(RELATIVE_PATH _rel ${ROOT} ${_file})
+        string(STRIP "${_line}" _line)
+        list(JOIN _allowed_${_layer} ", " _below)
+        list(APPEND _violations "${_rel}: ${_line} (${_layer}/ may include only ${_below})")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_checked EQUAL 0)
+  message(FATAL_ERROR "no product files found below ${ROOT}")
+endif()
+if(_violations)
+  list(JOIN _violations "\n" _text)
+  message(FATAL_ERROR "includes that reach up a layer:\n${_text}")
+endif()
+message(STATUS "${_checked} files include only from their own layer and below")

@@ -1,0 +1,32 @@
+#include "startup/exit_code_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExitCodeFor, KeepsTheInteractiveCodesAndTellsASilentRunsOutcome) {
+    const struct {
+        const char* name;
+        RunEnd end;
+        bool logFailed;
+        int interactive;
+        int silent;
+    } cases[] = {
+        {"complete", RunEnd::Completed, false, 0, 0},
+        {"errors", RunEnd::CompletedWithErrors, false, 1, 1},
+        {"second copy", RunEnd::SecondCopy, false, 0, 3},
+        {"no script", RunEnd::NoScript, false, 0, 4},
+        {"no destination", RunEnd::NoDestination, false, 1, 1},
+        {"complete, log not written", RunEnd::Completed, true, 1, 1},
+        {"errors, log not written", RunEnd::CompletedWithErrors, true, 1, 1},
+        {"second copy, log not written", RunEnd::SecondCopy, true, 0, 3},
+        {"no script, log not written", RunEnd::NoScript, true, 0, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExitCodeFor(c.end, false, c.logFailed), c.interactive);
+        EXPECT_EQ(ExitCodeFor(c.end, true, c.logFailed), c.silent);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "uninstall/removal_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "uninstall/log_choice.h"
+
+namespace {
+
+UninstallLogRecord LogWith(std::initializer_list<LogFileLine> lines) {
+    UninstallLogRecord log;
+    log.n = "App";
+    log.paths.a = "C:\\App";
+    for (const LogFileLine& line : lines) log.files[log.fileCount++] = line;
+    return log;
+}
+
+const SystemFolders kSystem = {"C:\\windows", "C:\\windows\\system32", "C:\\Start\\Programs", "C:\\Common\\App"};
+
+TEST(RemovalRules, LettersResolveAsTheInstallerExpandedThem) {
+    struct Case {
+        const char* name;
+        const char* t;
+        const char* w;
+        const char* expectT;
+        const char* expectW;
+    } cases[] = {
+        {"empty: the system's own", "", "", "C:\\windows\\system32\\", "C:\\windows\\"},
+        {"written with other letters", "~w\\Sys", "~a\\Win", "C:\\App\\Win\\Sys\\", "C:\\App\\Win\\"},
+    };
+    for (const Case& c : cases) {
+        UninstallLogRecord log = LogWith({});
+        log.paths.o = "~c";
+        log.paths.t = c.t;
+        log.paths.w = c.w;
+        RemovalFolders f = ResolveFolders(log, kSystem);
+        EXPECT_EQ(f.a, "C:\\App\\") << c.name;
+        EXPECT_EQ(f.t, c.expectT) << c.name;
+        EXPECT_EQ(f.w, c.expectW) << c.name;
+        EXPECT_EQ(f.o, "C:\\Common\\App\\") << c.name;
+        EXPECT_EQ(FolderOfLetter(f, 'e'), f.a) << c.name;
+        EXPECT_EQ(FolderOfLetter(f, 'c'), "") << c.name;
+    }
+}
+
+TEST(RemovalRules, ReachingOutside) {
+    struct Case {
+        const char* text;
+        bool outside;
+    } cases[] = {
+        {"*.*", false},
+        {"Data\\*.dll", false},
+        {"a..b.txt", false},
+        {"..\\x.txt", true},
+        {"Data\\..\\..\\x", true},
+        {"Data/../x", true},
+        {"\\Windows\\x", true},
+        {"C:x.txt", true},
+        {"D:\\x.txt", true},
+        {"..", true},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReachesOutside(c.text), c.outside) << c.text;
+}
+
+TEST(RemovalRules, LinesAreRefusedOutsideTheLogsFoldersAndInSharedOnes) {
+    UninstallLogRecord log = LogWith({});
+    RemovalFolders f = ResolveFolders(log, kSystem);
+    struct Case {
+        LogFileLine line;
+        bool refused;
+        const char* search;
+    } cases[] = {
+        {{"*.*", 'a'}, false, "C:\\App\\*.*"},
+        {{"Data\\*.dll", 'a'}, false, "C:\\App\\Data\\*.dll"},
+        {{"..\\*.*", 'a'}, true, ""},
+        {{"x.dll", 'c'}, true, ""},
+        {{"*.*", 'w'}, true, ""},
+        {{"*.dll", 't'}, true, ""},
+        {{"Old.dll", 't'}, false, "C:\\windows\\system32\\Old.dll"},
+        {{"Sub\\*.*", 'w'}, false, "C:\\windows\\Sub\\*.*"},
+    };
+    for (const Case& c : cases) {
+        LineTarget t = TargetOfLine(c.line, f);
+        EXPECT_EQ(!t.refusal.empty(), c.refused) << c.line.pattern.c_str() << "=~" << c.line.letter;
+        if (!c.refused) EXPECT_EQ(t.searchPattern, c.search) << c.line.pattern.c_str();
+    }
+
+    UninstallLogRecord dotted = LogWith({});
+    dotted.paths.a = "C:\\App\\..\\windows";
+    EXPECT_FALSE(TargetOfLine({"*.*", 'a'}, ResolveFolders(dotted, kSystem)).refusal.empty());
+
+    UninstallLogRecord rootLog = LogWith({});
+    for (const char* root : {"C:\\", "C:", "\\"}) {
+        rootLog.paths.a = root;
+        RemovalFolders rf = ResolveFolders(rootLog, kSystem);
+        EXPECT_FALSE(TargetOfLine({"*.*", 'a'}, rf).refusal.empty()) << root;
+        EXPECT_TRUE(TargetOfLine({"readme.txt", 'a'}, rf).refusal.empty()) << root;
+    }
+}
+
+TEST(RemovalRules, HelpCompanionsFollowTheirHelpFile) {
+    UninstallLogRecord log = LogWith({{"Help\\Manual.Hlp", 'a'},
+                                      {"Help\\Manual.gid", 'a'},
+                                      {"Help\\Manual.FTS", 'a'},
+                                      {"Other.gid", 'a'},
+                                      {"App.uns", 'o'}});
+    EXPECT_FALSE(IsHelpCompanion(log, 0));
+    EXPECT_TRUE(IsHelpCompanion(log, 1));
+    EXPECT_TRUE(IsHelpCompanion(log, 2));
+    EXPECT_FALSE(IsHelpCompanion(log, 3));
+}
+
+TEST(RemovalRules, ChangedSinceInstallIsStrictlyLater) {
+    EXPECT_TRUE(IsChangedSinceInstall(0x5A210001u, 0x5A210000u));
+    EXPECT_FALSE(IsChangedSinceInstall(0x5A210000u, 0x5A210000u));
+    EXPECT_FALSE(IsChangedSinceInstall(0x4A210000u, 0x5A210000u));
+}
+
+TEST(RemovalRules, ProgramStartedBeforeRemovalIsTheFirstLinesOneFile) {
+    UninstallLogRecord log = LogWith({{"MyApp.exe", 'a'}, {"App.uns", 'o'}});
+    RemovalFolders f = ResolveFolders(log, kSystem);
+    EXPECT_EQ(ProgramToStartBeforeRemoval(log, f), "");
+    log.launchBeforeRemoval = true;
+    EXPECT_EQ(ProgramToStartBeforeRemoval(log, f), "C:\\App\\MyApp.exe");
+    log.files[0].pattern = "*.exe";
+    EXPECT_EQ(ProgramToStartBeforeRemoval(log, f), "");
+}
+
+TEST(RemovalRules, FoldersDeepestFirstEachOnce) {
+    FolderList list;
+    AddFolderLevels(list, "C:\\App", "Data\\Sub\\", true);
+    AddFolderLevels(list, "C:\\App\\", "data\\", true);
+    AddFolderLevels(list, "C:\\Start", "Group\\", false);
+    SortDeepestFirst(list);
+    ASSERT_EQ(list.count, 4);
+    EXPECT_EQ(list.items[0], "C:\\App\\Data\\Sub\\");
+    EXPECT_EQ(list.items[3], "C:\\App\\");
+    for (int k = 0; k < list.count; ++k) EXPECT_NE(list.items[k], "C:\\Start\\") << k;
+}
+
+TEST(RemovalRules, EntryKeyNeverReachesAnotherKey) {
+    UninstallLogRecord log = LogWith({});
+    EXPECT_EQ(EntryKeyToRemove(log), "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App");
+    log.u = "Entry";
+    EXPECT_EQ(EntryKeyToRemove(log), "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Entry");
+    log.u = "..\\Run";
+    EXPECT_EQ(EntryKeyToRemove(log), "");
+}
+
+TEST(UninstallArgumentsTest, ShapesOfTheCommandLine) {
+    struct Case {
+        const char* line;
+        bool silent;
+        const char* target;
+        const char* report;
+    } cases[] = {
+        {"\"C:\\W\\Vazararo.exe\" \"My App\"", false, "My App", ""},
+        {"C:\\W\\Vazararo.exe", false, "", ""},
+        {"Vazararo.exe /S \"My App\" /LOG=C:\\r.txt", true, "My App", "C:\\r.txt"},
+        {"Vazararo.exe /s /log=\"C:\\a b.txt\" C:\\W\\App.uns", true, "C:\\W\\App.uns", "C:\\a b.txt"},
+    };
+    for (const Case& c : cases) {
+        UninstallArguments a = ParseUninstallArguments(c.line);
+        EXPECT_EQ(a.silent, c.silent) << c.line;
+        EXPECT_EQ(a.target, c.target) << c.line;
+        EXPECT_EQ(a.reportFile, c.report) << c.line;
+    }
+    EXPECT_EQ(LogPathFor("C:\\W", "My App"), "C:\\W\\My App.uns");
+    EXPECT_EQ(LogPathFor("C:\\W\\", "D:\\Logs\\App.uns"), "D:\\Logs\\App.uns");
+    EXPECT_EQ(LogPathFor("C:\\W", "App.UNS"), "App.UNS");
+}
+
+}  // namespace

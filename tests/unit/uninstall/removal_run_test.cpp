@@ -1,0 +1,183 @@
+#include "uninstall/removal_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <ctime>
+#include <string>
+
+#include "install/uninstall_rules.h"
+#include "platform/posix/fake_hooks.h"
+#include "support/registry.h"
+#include "scratch_folder.h"
+
+namespace {
+
+std::string Posix(const Text& path) {
+    std::string s(path.c_str());
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    return s;
+}
+
+bool Exists(const Text& path) {
+    struct stat st;
+    return stat(Posix(path).c_str(), &st) == 0;
+}
+
+void MakeFolder(const Text& path) { mkdir(Posix(path).c_str(), 0777); }
+
+void WriteAt(const Text& path, time_t when) {
+    WriteFileText(path.c_str(), "x");
+    utimbuf times{when, when};
+    utime(Posix(path).c_str(), &times);
+}
+
+FileEntry File(const char* base, const char* ext, char letter) {
+    FileEntry e;
+    e.SourceBase = base;
+    e.SourceExt = ext;
+    e.DestLetter = letter;
+    return e;
+}
+
+GroupIconEntry Icon(char flag, const char* name) {
+    GroupIconEntry e;
+    e.IconFlag = flag;
+    e.LinkName = name;
+    return e;
+}
+
+const char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MyEntry";
+
+// An installation as the installer leaves it, in a scratch folder: the
+// program folder, the uninstaller's folder with the log, links in the
+// stand-in's special folders and the uninstall entry.
+struct Installed {
+    Text root = Text(ScratchFolder().c_str());
+    Text app = root + "\\App\\";
+    Text uninst = root + "\\Uninst\\";
+    Text programs = root + "\\Programs";
+    Text desktop = root + "\\Desktop";
+    Text own = uninst + "Vazararo.exe";
+    Text logPath = uninst + "My App.uns";
+    time_t logTime = time(nullptr) - 600;
+    UninstallLogRecord log;
+    SystemFolders system;
+
+    Installed(bool withLaunch = false) {
+        for (const Text& f : {app, app + "Data", app + "Help", uninst, programs, programs + "\\My App", desktop})
+            MakeFolder(f);
+        time_t before = logTime - 600;
+        for (const char* name : {"App.exe", "readme.txt", "notes.bak", "Setup.exe", ".profile", "Data\\one.dat",
+                                 "Data\\Old.txt", "Help\\Manual.hlp"})
+            WriteAt(app + name, before);
+        WriteAt(app + "Help\\Manual.GID", logTime + 60);  // made by the help viewer later
+        WriteAt(own, before);
+        WriteAt(programs + "\\My App\\Read Me.lnk", before);
+        WriteAt(programs + "\\My App\\Uninstall.lnk", before);
+        WriteAt(desktop + "\\Read Me.lnk", before);
+
+        FileEntry files[] = {File("App", ".exe", 'a'),       File("*", ".*", 'a'),
+                             File("*", ".bak", 'e'),         File("Data\\*", ".*", 'a'),
+                             File("Data\\Old", ".txt", 'e'), File("Help\\Manual", ".hlp", 'a'),
+                             File("Vazararo", ".exe", 'o')};
+        GroupIconEntry icons[] = {Icon(' ', "Read Me"), Icon('!', "Uninstall")};
+        UninstallLogFacts facts;
+        facts.n = "My App";
+        facts.u = "MyEntry";
+        facts.paths = PathLogValuesRecord{app, "My App", "~c", "", ""};
+        facts.files = files;
+        facts.fileCount = 7;
+        facts.icons = icons;
+        facts.iconCount = 2;
+        facts.groupSection = true;
+        facts.specialIcons[1] = true;
+        facts.launchMode = withLaunch ? 'u' : '0';
+        WriteFileText(logPath.c_str(), UninstallLogText(facts).c_str());
+        utimbuf times{logTime, logTime};
+        utime(Posix(logPath).c_str(), &times);
+
+        PlatFakeRegistryClear();
+        PlatFakeRemovalClear();
+        PlatFakeSpecialFolder(kCsidlPrograms, programs.c_str());
+        PlatFakeSpecialFolder(kCsidlDesktop, desktop.c_str());
+        RegWriteString(RegRoot::LocalMachine, kKey, "DisplayName", "MyEntry");
+        RegWriteString(RegRoot::LocalMachine, kKey, "UninstallString", own);
+        system = SystemFolders{"C:\\windows", "C:\\windows\\system32", programs, uninst};
+        EXPECT_EQ(ReadUninstallLog(logPath, log, nullptr), LogStatus::Ok);
+    }
+
+    RemovalOutcome Remove() { return RemoveInstallation(log, logPath, system, own, RemovalReporter()); }
+};
+
+TEST(RemovalRun, RemovesWhatTheInstallerMadeAndLeavesWhatItSkipped) {
+    Installed in;
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    EXPECT_EQ(out.kept, 0) << report;
+    for (const char* gone : {"App.exe", "readme.txt", "Data\\one.dat", "Help\\Manual.hlp", "Help\\Manual.GID", "Help"})
+        EXPECT_FALSE(Exists(in.app + gone)) << gone;
+    // The copy left these out, so they are not the installation's.
+    for (const char* stays : {"notes.bak", "Setup.exe", ".profile", "Data\\Old.txt"})
+        EXPECT_TRUE(Exists(in.app + stays)) << stays;
+    EXPECT_FALSE(Exists(in.programs + "\\My App")) << "the emptied group stays";
+    EXPECT_TRUE(Exists(in.programs)) << "the Programs folder itself is never removed";
+    EXPECT_FALSE(Exists(in.desktop + "\\Read Me.lnk"));
+    EXPECT_FALSE(Exists(in.logPath));
+    EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "");
+    // The running uninstaller and then its folder go at the next restart, in that order.
+    ASSERT_EQ(PlatFakeRestartCount(), 2u) << report;
+    EXPECT_EQ(std::string(PlatFakeRestartAt(0)), in.own.c_str());
+    EXPECT_EQ(std::string(PlatFakeRestartAt(1)), std::string(in.root.c_str()) + "\\Uninst");
+    EXPECT_NE(report.find("Uninstall successfully completed.\r\n"), std::string::npos) << report;
+    EXPECT_EQ(PlatFakeRunCount(), 0u);
+}
+
+TEST(RemovalRun, KeepsWhatTheUserMadeOrChangedAndTheFoldersHoldingIt) {
+    Installed in;
+    WriteAt(in.app + "readme.txt", in.logTime + 120);      // changed
+    WriteAt(in.app + "Data\\mine.dat", in.logTime + 120);  // made
+    WriteAt(in.uninst + "other.txt", in.logTime + 120);    // not matched by any line
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    EXPECT_EQ(out.kept, 2) << report;
+    EXPECT_TRUE(Exists(in.app + "readme.txt"));
+    EXPECT_TRUE(Exists(in.app + "Data\\mine.dat"));
+    EXPECT_FALSE(Exists(in.app + "Data\\one.dat"));
+    EXPECT_NE(report.find("Kept (changed after the installation): " + std::string(in.app.c_str()) + "readme.txt"),
+              std::string::npos)
+        << report;
+    // The uninstaller's folder holds another file: only the program goes at the restart.
+    ASSERT_EQ(PlatFakeRestartCount(), 1u);
+    EXPECT_TRUE(Exists(in.uninst + "other.txt"));
+}
+
+TEST(RemovalRun, RefusedLinesAreErrorsAndTouchNothingOutside) {
+    Installed in;
+    Text outside = in.root + "\\outside.txt";
+    WriteAt(outside, in.logTime - 600);
+    in.log.files[1].pattern = "..\\*.*";
+    in.log.files[2] = LogFileLine{"*.*", 'c'};
+    in.log.specials[0].name = "..\\outside";
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 3) << report;
+    EXPECT_TRUE(Exists(outside));
+    EXPECT_TRUE(Exists(in.desktop + "\\Read Me.lnk")) << "a refused link is left alone";
+    EXPECT_NE(report.find("ERROR: ..\\*.*=~a: "), std::string::npos) << report;
+    EXPECT_NE(report.find("Uninstall completed with errors.\r\n"), std::string::npos) << report;
+    EXPECT_FALSE(Exists(in.app + "App.exe")) << "the other lines still run";
+}
+
+TEST(RemovalRun, LaunchOptionRunsTheFirstFileWithMinusUFirst) {
+    Installed in(true);
+    in.Remove();
+    ASSERT_EQ(PlatFakeRunCount(), 1u);
+    EXPECT_EQ(std::string(PlatFakeRunAt(0)), std::string(in.app.c_str()) + "App.exe|-u|" + in.app.c_str());
+}
+
+}  // namespace

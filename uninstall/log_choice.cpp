@@ -1,0 +1,55 @@
+#include "uninstall/log_choice.h"
+
+#include "platform/platform.h"
+#include "support/command_line_arguments.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/strings.h"
+#include "uninstall/uninstall_log.h"
+
+namespace {
+
+bool StartsWithNoCase(const Text& text, const char* prefix) {
+    Text head(prefix);
+    return CompareTextNoCase(text.Sub(0, head.size()), head) == 0;
+}
+
+}  // namespace
+
+UninstallArguments ParseUninstallArguments(const char* commandLine) {
+    UninstallArguments args;
+    int count = CommandLineArgumentCount(commandLine);
+    for (int k = 1; k <= count; ++k) {
+        Text argument = CommandLineArgument(commandLine, k);
+        if (CompareTextNoCase(argument, "/S") == 0)
+            args.silent = true;
+        else if (StartsWithNoCase(argument, "/LOG="))
+            args.reportFile = argument.Sub(5);
+        else if (args.target.empty())
+            args.target = argument;
+    }
+    return args;
+}
+
+Text LogPathFor(const Text& ownFolder, const Text& target) {
+    if (target.Find('\\') != Text::npos || UpperText(FileExtPart(target)) == ".UNS") return target;
+    return WithTrailingBackslash(ownFolder) + LogFileName(target);
+}
+
+void FindLogs(const Text& ownFolder, LogCandidates& found) {
+    found.count = 0;
+    Text folder = WithTrailingBackslash(ownFolder);
+    TSearchRec rec;
+    for (uint32_t code = SearchFirst(folder + "*.uns", 0, rec); code == 0 && found.count < kLogChoiceSlots;
+         code = SearchNext(rec)) {
+        // "*.uns" also finds "x.unsafe" through the short names Windows keeps.
+        if (UpperText(FileExtPart(rec.SearchName)) != ".UNS") continue;
+        Text path = folder + rec.SearchName;
+        UninstallLogRecord log;
+        bool readable = ReadUninstallLog(path, log, nullptr) == LogStatus::Ok;
+        found.paths[found.count] = path;
+        found.names[found.count] = readable ? log.n : ReplaceFileExt(rec.SearchName, Text());
+        ++found.count;
+    }
+    SearchClose(rec);
+}

@@ -1,0 +1,84 @@
+// What the uninstaller removes and what it leaves alone, decided without
+// touching anything: the folders behind the log's letters, the lines that
+// would reach outside them, the files a user made or changed since, the
+// folders to try once they may be empty, the closing line and the exit code.
+#pragma once
+
+#include <cstdint>
+
+#include "script/setup_script.h"
+#include "support/text.h"
+#include "uninstall/uninstall_log.h"
+
+// The folders of the machine the log's letters are resolved against.
+struct SystemFolders {
+    Text windows;    // the Windows folder
+    Text system;     // the System folder
+    Text programs;   // the Start menu's Programs folder (~g)
+    Text logFolder;  // where the log was found
+};
+
+// Each folder "\"-terminated, or empty when the log names none for it.
+struct RemovalFolders {
+    Text a, o, t, w;
+    Text programs;
+    Text group;  // ~i as logged: the program group below the Programs folder
+    Text windows, system;
+};
+
+RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system);
+// The folder of a [DelFiles] letter; empty for a letter the log gives no folder.
+Text FolderOfLetter(const RemovalFolders& folders, char letter);
+
+// True for a relative name that could lead out of the folder it is joined to:
+// a ".." piece, a drive, a path from a root.
+bool ReachesOutside(const Text& relative);
+// A ".." piece anywhere in the path.
+bool HasParentPiece(const Text& path);
+// "C:", "C:\", "\" and the empty text.
+bool IsDriveRoot(const Text& folder);
+// A folder that holds more than one installation and is never emptied by a
+// pattern nor removed: a drive root, the Windows, System or Programs folder.
+bool IsSharedFolder(const Text& folder, const RemovalFolders& folders);
+
+struct LineTarget {
+    Text refusal;        // not empty: the line is refused, and why
+    Text root;           // the letter's folder
+    Text subFolder;      // the pattern's own folder part, "\"-terminated or empty
+    Text folder;         // root + subFolder
+    Text searchPattern;  // folder + the pattern's name part
+};
+LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders);
+
+// The exclusion lines ("=~e") as the copy's file table holds them; returns the count.
+int32_t ExclusionEntries(const UninstallLogRecord& log, FileEntry* table, int32_t size);
+// A line that names the companion of a help file logged just before it; the
+// help viewer makes these after the install, so their time says nothing.
+bool IsHelpCompanion(const UninstallLogRecord& log, int32_t index);
+// A file written later than the log was made or changed after the install.
+bool IsChangedSinceInstall(uint32_t fileTime, uint32_t logTime);
+// The file that "~y=u" starts with "-u": the first line's, when it names one file.
+Text ProgramToStartBeforeRemoval(const UninstallLogRecord& log, const RemovalFolders& folders);
+
+// Folders to try to remove at the end, deepest first, each once.
+constexpr int32_t kFolderSlots = 256;
+struct FolderList {
+    Text items[kFolderSlots];
+    int32_t count = 0;
+};
+// Adds root + every level of subFolder; root itself only when withRoot.
+void AddFolderLevels(FolderList& list, const Text& root, const Text& subFolder, bool withRoot);
+void SortDeepestFirst(FolderList& list);
+
+// The uninstall entry's key below HKEY_LOCAL_MACHINE; empty when the name
+// would reach another key.
+Text EntryKeyToRemove(const UninstallLogRecord& log);
+
+enum UninstallExitCode : int {
+    kExitComplete = 0,
+    kExitWithErrors = 1,
+    kExitCancelled = 2,
+    kExitNoLog = 3,
+    kExitBadLog = 4,
+};
+Text ClosingLine(bool failed);

@@ -1,0 +1,32 @@
+// The removal itself: what the log lists goes, through the platform boundary,
+// in a fixed order, every failure reported and none retried.
+#pragma once
+
+#include <cstdint>
+
+#include "support/text.h"
+#include "uninstall/removal_rules.h"
+#include "uninstall/uninstall_log.h"
+
+enum class RemovalLineKind { Step, Removed, Kept, Error };
+
+struct RemovalReporter {
+    // Every line as it happens; an Error line's text without its "ERROR: ".
+    void (*line)(RemovalLineKind kind, const Text& text) = nullptr;
+    // Once per file looked at, for a spinner.
+    void (*tick)() = nullptr;
+};
+
+struct RemovalOutcome {
+    int32_t removed = 0;
+    int32_t kept = 0;
+    int32_t errors = 0;
+    Text report;  // every line, "\r\n" after each, the closing line last
+};
+
+// logPath: the log that was read; ownPath: the running uninstaller, whose
+// file and folder are left to the next restart when they are the installed ones.
+RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
+                                  const Text& ownPath, const RemovalReporter& reporter);
+// The line an Error carries in the report.
+Text ErrorLine(const Text& text);
