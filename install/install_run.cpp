@@ -16,7 +16,7 @@
 
 // The pauses let a person read the last lines; nobody watches a silent run.
 static void PauseForTheReader(uint32_t milliseconds) {
-    if (!SilentRun) PlatSleep(milliseconds);
+    if (!SilentRun) PauseAnsweringSentMessages(milliseconds);
 }
 
 static void StepDone(const char* line) {

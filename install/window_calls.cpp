@@ -11,6 +11,22 @@ void ShowCursorNow(CursorHandle cursor) {
     if (cursor) SetCursor(static_cast<HCURSOR>(cursor));
 }
 
+void PauseAnsweringSentMessages(uint32_t milliseconds) {
+    // A plain Sleep left a program asking the window something (an
+    // accessibility tool, a test, the shell's hang check) waiting for up to
+    // half a second; sent messages are answered inside the wait, posted ones
+    // stay queued as before.
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD spent = GetTickCount() - start;
+        if (spent >= milliseconds) return;
+        DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - spent, QS_SENDMESSAGE, 0);
+        if (woke == WAIT_TIMEOUT || woke == WAIT_FAILED) return;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 void CloseWindowNow(WindowHandle window) { SendMessageA(static_cast<HWND>(window), WM_CLOSE, 0, 0); }
 
 bool IsLiveWindow(WindowHandle window) { return window && IsWindow(static_cast<HWND>(window)); }

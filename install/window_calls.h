@@ -5,6 +5,9 @@
 #include "state/setup_state.h"
 
 void ShowCursorNow(CursorHandle cursor);
+// Waits, answering only what other threads and programs send to the window
+// meanwhile (the page itself is not run, nothing is taken from the queue).
+void PauseAnsweringSentMessages(uint32_t milliseconds);
 // Sends WM_CLOSE; the window handles it before the call returns.
 void CloseWindowNow(WindowHandle window);
 bool IsLiveWindow(WindowHandle window);
