@@ -2,6 +2,7 @@
 # tools/backports-source.sh on sample apt configurations: it must take the
 # address, keyring and architectures of the bookworm source that apt reads
 # first, in either format, and print nothing when there is none. No apt runs.
+# The samples use local file: sources, so that no host is named here.
 # Usage: backports_source_test.sh <tools/backports-source.sh>
 set -u
 tool=$1
@@ -28,32 +29,32 @@ config() { mkdir -p "$work/$1/sources.list.d"; }
 config deb822
 cat >"$work/deb822/sources.list.d/debian.sources" <<'SRC'
 Types: deb
-URIs: http://mirror.invalid/debian-security
+URIs: file:/srv/archive/debian-security
 Suites: bookworm-security
 Components: main
 
 Types: deb
 # a comment between fields
-URIs: http://mirror.invalid/debian http://second.invalid/debian
+URIs: file:/srv/archive/debian file:/srv/second/debian
 Suites: bookworm-updates bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 case_ deb822 'Types: deb
-URIs: http://mirror.invalid/debian
+URIs: file:/srv/archive/debian
 Suites: bookworm-backports
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
 
 config one-line
 cat >"$work/one-line/sources.list" <<'SRC'
-# deb http://commented.invalid/debian bookworm main
-deb-src http://source.invalid/debian bookworm main
-deb http://security.invalid/debian-security bookworm-security main
-deb [ arch=amd64,i386 signed-by=/etc/apt/keyrings/local.gpg ] http://mirror.invalid/debian bookworm main contrib
+# deb file:/srv/commented/debian bookworm main
+deb-src file:/srv/source/debian bookworm main
+deb file:/srv/security/debian-security bookworm-security main
+deb [ arch=amd64,i386 signed-by=/etc/apt/keyrings/local.gpg ] file:/srv/archive/debian bookworm main contrib
 SRC
 case_ one-line 'Types: deb
-URIs: http://mirror.invalid/debian
+URIs: file:/srv/archive/debian
 Suites: bookworm-backports
 Components: main
 Architectures: amd64 i386
@@ -62,14 +63,14 @@ Signed-By: /etc/apt/keyrings/local.gpg'
 # sources.list comes first; then the folder's files by name, and only those
 # apt reads; a disabled stanza does not count.
 config order
-echo 'deb http://security.invalid/debian-security bookworm-security main' >"$work/order/sources.list"
-echo 'deb http://ignored.invalid/debian bookworm main' >"$work/order/sources.list.d/a.list.disabled"
-printf 'Types: deb\nURIs: http://off.invalid/debian\nSuites: bookworm\nEnabled: no\n' \
+echo 'deb file:/srv/security/debian-security bookworm-security main' >"$work/order/sources.list"
+echo 'deb file:/srv/ignored/debian bookworm main' >"$work/order/sources.list.d/a.list.disabled"
+printf 'Types: deb\nURIs: file:/srv/off/debian\nSuites: bookworm\nEnabled: no\n' \
     >"$work/order/sources.list.d/b.sources"
-echo 'deb [arch=amd64] http://first.invalid/debian bookworm main' >"$work/order/sources.list.d/c.list"
-printf 'Types: deb\nURIs: http://later.invalid/debian\nSuites: bookworm\n' >"$work/order/sources.list.d/d.sources"
+echo 'deb [arch=amd64] file:/srv/first/debian bookworm main' >"$work/order/sources.list.d/c.list"
+printf 'Types: deb\nURIs: file:/srv/later/debian\nSuites: bookworm\n' >"$work/order/sources.list.d/d.sources"
 case_ order 'Types: deb
-URIs: http://first.invalid/debian
+URIs: file:/srv/first/debian
 Suites: bookworm-backports
 Components: main
 Architectures: amd64'
@@ -77,10 +78,10 @@ Architectures: amd64'
 # A key written into the stanza keeps its continuation lines; a stanza at the
 # end of its file needs no blank line after it.
 config embedded-key
-printf 'types: deb deb-src\nuris: http://mirror.invalid/debian\nsuites: bookworm\nsigned-by:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n mQINBGP\n -----END PGP PUBLIC KEY BLOCK-----' \
+printf 'types: deb deb-src\nuris: file:/srv/archive/debian\nsuites: bookworm\nsigned-by:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n mQINBGP\n -----END PGP PUBLIC KEY BLOCK-----' \
     >"$work/embedded-key/sources.list.d/debian.sources"
 case_ embedded-key 'Types: deb
-URIs: http://mirror.invalid/debian
+URIs: file:/srv/archive/debian
 Suites: bookworm-backports
 Components: main
 Signed-By:
@@ -90,8 +91,8 @@ Signed-By:
  -----END PGP PUBLIC KEY BLOCK-----'
 
 config none
-echo 'deb http://security.invalid/debian-security bookworm-security main' >"$work/none/sources.list"
-printf 'Types: deb-src\nURIs: http://mirror.invalid/debian\nSuites: bookworm\n' >"$work/none/sources.list.d/src.sources"
+echo 'deb file:/srv/security/debian-security bookworm-security main' >"$work/none/sources.list"
+printf 'Types: deb-src\nURIs: file:/srv/archive/debian\nSuites: bookworm\n' >"$work/none/sources.list.d/src.sources"
 case_ none ''
 config empty
 case_ empty ''
