@@ -7,17 +7,6 @@
 
 namespace {
 
-// A file (not a folder) of that name, and its size.
-bool FindFile(const Text& name, uint64_t* size) {
-    if (name.empty()) return false;
-    PlatFindData data;
-    PlatSearch search;
-    if (PlatFindFirst(name.c_str(), &search, &data) != 0) return false;
-    PlatFindClose(search);
-    *size = (static_cast<uint64_t>(data.sizeHigh) << 32) | data.sizeLow;
-    return !(data.attributes & kAttrDirectory);
-}
-
 Text FirstFreeBackup(const Text& folder, const Text& base, const Text& ext) {
     int32_t n = 0;
     while (IsExistingFile(BackupNameIn(folder, base, ext, n))) ++n;
@@ -38,7 +27,7 @@ CopyStep StepFor(const EntryWalk& w, const CopyPaths& paths, bool keepEach, cons
         return CopyStep{CopyStepKind::Passed, Text(), Text(), 0, 0};
     Text to = paths.DestFolder + name;
     uint64_t kept = 0;
-    if (keepEach && FindFile(to, &kept))
+    if (keepEach && IsExistingFile(to, &kept))
         return CopyStep{CopyStepKind::BackUp, to,
                         FirstFreeBackup(paths.DestFolder, ReplaceFileExt(name, Text()), FileExtPart(name)), kept, 0};
     uint64_t size = (static_cast<uint64_t>(rec.FindData.sizeHigh) << 32) | rec.FindData.sizeLow;
@@ -71,7 +60,7 @@ void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFold
         // with a wildcard keeps, file by file, each one that is there already.
         bool keepEach = entry.CopyFlag == '^' && HasWildcards(paths.NamePattern + entry.SourceExt);
         uint64_t kept = 0;
-        if (entry.CopyFlag == '^' && !keepEach && FindFile(paths.DestTestName, &kept))
+        if (entry.CopyFlag == '^' && !keepEach && IsExistingFile(paths.DestTestName, &kept))
             sink(CopyStep{CopyStepKind::BackUp, paths.DestTestName,
                           FirstFreeBackup(paths.DestFolder, paths.NamePattern, entry.SourceExt), kept, 0},
                  context);

@@ -24,12 +24,6 @@ static void StepDone(const char* line) {
     ReportProgress(kProgressStatus, kLineKindStep, line);
 }
 
-Text InstallerPath() {
-    char buffer[260];
-    PlatModulePath(buffer, sizeof buffer);
-    return Text(buffer);
-}
-
 static void LaunchInstalledProgram() {
     if (SetupScript.FileCount < 1) return;
     const FileEntry& first = SetupScript.FileTable[0];
@@ -38,7 +32,7 @@ static void LaunchInstalledProgram() {
     CloseWindowNow(SetupState.MainWindowHandle);
     // The window is gone by now, but the line still decides the run's end and exit code.
     if (PlatError code = PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
-                                         LaunchParameters(InstallerPath()).c_str(), first.DestFolder.c_str()))
+                                         LaunchParameters(ProgramPath()).c_str(), first.DestFolder.c_str()))
         ReportRunFailure("Cannot start " + program, code);
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "state/icon_choices.h"
-#include "support/text.h"
 
 // choices: the five check boxes as the wizard read them when it asked for the
 // run; the shortcut step and the uninstall log both take them from here.
@@ -10,6 +9,3 @@ void RunPendingInstall(const IconChoices& choices);
 void InstallRun(const IconChoices& choices);
 // True when the last install run had at least one failure (exit code 1 then).
 bool InstallFailed();
-// The running installer's full path, as the started program and the run log
-// are told it.
-Text InstallerPath();

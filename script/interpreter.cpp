@@ -164,11 +164,7 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
-namespace {
-bool LastPassFoundScript = false;
-}
-
-bool ScriptFound() { return LastPassFoundScript; }
+bool ScriptFound() { return HaveStartupScript; }
 
 void InterpretScript(ScriptPass pass) {
     SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
@@ -181,7 +177,6 @@ void InterpretScript(ScriptPass pass) {
     } else if (!HaveStartupScript) {
         ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     }
-    LastPassFoundScript = HaveStartupScript;
     if (!HaveStartupScript) return;
     MemorySource source{StartupScript.data(), StartupScript.size(), 0};
     LineReader reader;

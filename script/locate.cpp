@@ -86,9 +86,8 @@ void LocateScriptIn(const char* imagePath) {
 }
 
 void LocateScript() {
-    char path[1024];
-    if (PlatModulePath(path, sizeof path) != 0) return;
-    LocateScriptIn(path);
+    Text path = ProgramPath();
+    if (!path.empty()) LocateScriptIn(path.c_str());
 }
 
 Text ChooseScriptFile() {

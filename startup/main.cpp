@@ -29,21 +29,14 @@ namespace {
 
 void StartLog(const Text& logFile) {
     if (logFile.empty()) return;
-    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), InstallerPath(), CommandLineArguments(GetCommandLineA())));
-}
-
-Text PlatformFolder(PlatError (*query)(char*, size_t)) {
-    char buffer[260] = "";
-    query(buffer, 259);
-    return buffer[0] ? WithTrailingBackslash(buffer) : Text();
+    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), ProgramPath(), CommandLineArguments(GetCommandLineA())));
 }
 
 void InitProcess() {
-    SetupState.WindowWidth = 540;
-    SetupState.WindowHeight = 300;
     IniWriteEnabled = false;
     for (int slot = 1; slot <= kControlSlotCount; ++slot) SetupState.ControlStates[slot] = '0';
     for (WizardButton& button : SetupState.WizardButtons) button = WizardButton();
+    UseWizardLayout();
     // Drops the reference the runtime's start-up took; nothing here needs it.
     FreeLibrary(GetModuleHandleA("OleAut32"));
     if (!SetPriorityClass(GetCurrentProcess(), REALTIME_PRIORITY_CLASS)) ErrorBox("SetPriorityClass");
@@ -55,14 +48,9 @@ void InitSetup() {
     RegisterShutdownHandler(DeleteExtractedScript);
     // Always one "\" more, also after a drive root's own.
     SetupState.SourceFolder = CurrentDirectory() + "\\";
-    SetupVariables.w = PlatformFolder(PlatWindowsDirectory);
-    SetupVariables.t = PlatformFolder(PlatSystemDirectory);
+    SetupVariables.w = WithTrailingBackslash(PlatformFolder(PlatWindowsDirectory));
+    SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
     SetupState.CommandHook = WizardCommand;
-    int left = SetupState.WindowWidth - 220;
-    for (WizardButton& button : SetupState.WizardButtons) {
-        button.left = left;
-        left += 70;
-    }
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
 }

@@ -36,12 +36,13 @@ void SearchClose(TSearchRec& rec) {
     rec.SearchHandle = nullptr;
 }
 
-bool IsExistingFile(const Text& name) {
+bool IsExistingFile(const Text& name, uint64_t* size) {
     if (name.empty()) return false;
     PlatFindData data;
     PlatSearch search;
     if (PlatFindFirst(name.c_str(), &search, &data) != 0) return false;
     PlatFindClose(search);
+    if (size) *size = (static_cast<uint64_t>(data.sizeHigh) << 32) | data.sizeLow;
     return !(data.attributes & kAttrDirectory);
 }
 
@@ -76,4 +77,15 @@ Text CurrentDirectory() {
     char buffer[260];
     PlatCurrentDirectory(buffer, sizeof(buffer));
     return Text(buffer);
+}
+
+Text ProgramPath() {
+    char buffer[1024];
+    return PlatModulePath(buffer, sizeof buffer) == 0 ? Text(buffer) : Text();
+}
+
+Text PlatformFolder(PlatError (*query)(char*, size_t)) {
+    char buffer[260] = "";
+    query(buffer, sizeof buffer - 1);
+    return buffer;
 }

@@ -20,10 +20,15 @@ uint32_t SearchNext(TSearchRec& rec);
 uint32_t AcceptSearchEntry(TSearchRec& rec);
 void SearchClose(TSearchRec& rec);
 
-bool IsExistingFile(const Text& name);
+// True only for an existing file that is not a folder; *size gets its size.
+bool IsExistingFile(const Text& name, uint64_t* size = nullptr);
 bool IsExistingDirectory(const Text& name);
 // Creates every missing folder of path. When path is still no folder after it,
 // returns the platform error of the first folder that could be neither created
 // nor found, and names that folder in *failed; else 0.
 uint32_t CreateDirectoryPath(const Text& path, Text* failed = nullptr);
 Text CurrentDirectory();
+// The running program's full path; empty when the platform cannot say.
+Text ProgramPath();
+// The Windows or System folder as the platform call query gives it, empty on failure.
+Text PlatformFolder(PlatError (*query)(char*, size_t));

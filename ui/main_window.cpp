@@ -193,6 +193,16 @@ void RegisterMainClass() {
 
 }  // namespace
 
+void UseWizardLayout() {
+    SetupState.WindowWidth = 540;
+    SetupState.WindowHeight = 300;
+    int32_t left = SetupState.WindowWidth - 220;
+    for (WizardButton& button : SetupState.WizardButtons) {
+        button.left = left;
+        left += 70;
+    }
+}
+
 void EndMainWindow() {
     DeleteObject(SetupState.ControlFont);
     SetupState.ControlFont = nullptr;

@@ -11,6 +11,9 @@ void CreateMainWindow();
 void CentreOnDesktop();
 // Destroys the window without asking; the message loop then ends.
 void EndMainWindow();
+// The window's size (540 by 300) and the wizard buttons' row, the same for
+// every program that shows pages in it.
+void UseWizardLayout();
 void PaintPageFrame();
 // True when the control in the slot (1..13) is a ticked check box; false for an empty slot.
 bool IsChecked(int slot);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
 #include "ui/dll_safety.h"
@@ -19,12 +20,6 @@ Text FullPath(const Text& path) {
     char full[MAX_PATH];
     DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     return n > 0 && n < sizeof full ? Text(full) : path;
-}
-
-Text Folder(PlatError (*query)(char*, size_t)) {
-    char buffer[MAX_PATH] = "";
-    query(buffer, sizeof buffer);
-    return buffer;
 }
 
 void WriteReport(const Text& file, const Text& text) {
@@ -74,17 +69,15 @@ int main() {
     InitDrawing();
     UninstallArguments args = ParseUninstallArguments(GetCommandLineA());
     if (!args.reportFile.empty()) args.reportFile = FullPath(args.reportFile);
-    char own[MAX_PATH];
-    PlatModulePath(own, sizeof own);
-    Text ownPath = own;
+    Text ownPath = ProgramPath();
     Text ownFolder = FilePathPart(ownPath);
     Text logPath = args.target.empty() ? Text() : FullPath(LogPathFor(ownFolder, args.target));
     LogCandidates candidates;
     if (logPath.empty()) FindLogs(ownFolder, candidates);
 
     SystemFolders system;
-    system.windows = Folder(PlatWindowsDirectory);
-    system.system = Folder(PlatSystemDirectory);
+    system.windows = PlatformFolder(PlatWindowsDirectory);
+    system.system = PlatformFolder(PlatSystemDirectory);
     system.programs = SpecialFolderPath(kCsidlPrograms);
     system.logFolder = logPath.empty() ? ownFolder : FilePathPart(logPath);
     // A folder that is some process's current directory cannot be removed,

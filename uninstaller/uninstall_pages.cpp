@@ -198,14 +198,7 @@ int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, con
     session.candidates = &candidates;
     session.system = system;
     session.ownPath = ownPath;
-    // The installer's window size and button row.
-    SetupState.WindowWidth = 540;
-    SetupState.WindowHeight = 300;
-    int32_t left = SetupState.WindowWidth - 220;
-    for (WizardButton& button : SetupState.WizardButtons) {
-        button.left = left;
-        left += 70;
-    }
+    UseWizardLayout();
     SetupState.WindowClassName = "MorvelUninstall";
     SetupState.WindowCaption = "Uninstall";
     SetupState.PaintHook = PaintPage;

@@ -20,15 +20,8 @@ build=${BUILD_DIR:-$src/build/win}
 cmake -S "$src" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build" --target Setup copy_floor empty_program imports_program -j2 >/dev/null
 
-template=$("$src/tools/wine-prefix.sh" "$build")
 work=$build/bench-silent
-rm -rf "$work"
-mkdir -p "$work/home"
-cp -a "$template" "$work/prefix"
-export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$work/prefix" HOME="$work/home"
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-unset DISPLAY
-wineserver -p
+. "$src/bench/wine-prefix-for-bench.sh"
 
 c=$work/prefix/drive_c
 mkdir -p "$c/pkg" "$c/empty"

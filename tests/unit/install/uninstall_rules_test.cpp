@@ -4,22 +4,9 @@
 
 #include <string>
 
+#include "tests/unit/install/table_entries.h"
+
 namespace {
-
-FileEntry File(const char* base, const char* ext, char letter) {
-    FileEntry e;
-    e.SourceBase = base;
-    e.SourceExt = ext;
-    e.DestLetter = letter;
-    return e;
-}
-
-GroupIconEntry Icon(char flag, const char* name) {
-    GroupIconEntry e;
-    e.IconFlag = flag;
-    e.LinkName = name;
-    return e;
-}
 
 std::string Log(const UninstallLogFacts& f) { return std::string(UninstallLogText(f).view()); }
 

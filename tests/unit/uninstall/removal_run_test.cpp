@@ -11,6 +11,7 @@
 #include "platform/posix/fake_hooks.h"
 #include "support/registry.h"
 #include "scratch_folder.h"
+#include "tests/unit/install/table_entries.h"
 
 namespace {
 
@@ -32,21 +33,6 @@ void WriteAt(const Text& path, time_t when) {
     WriteFileText(path.c_str(), "x");
     utimbuf times{when, when};
     utime(Posix(path).c_str(), &times);
-}
-
-FileEntry File(const char* base, const char* ext, char letter) {
-    FileEntry e;
-    e.SourceBase = base;
-    e.SourceExt = ext;
-    e.DestLetter = letter;
-    return e;
-}
-
-GroupIconEntry Icon(char flag, const char* name) {
-    GroupIconEntry e;
-    e.IconFlag = flag;
-    e.LinkName = name;
-    return e;
 }
 
 const char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MyEntry";

@@ -5,23 +5,9 @@
 #include <string>
 
 #include "install/uninstall_rules.h"
+#include "tests/unit/install/table_entries.h"
 
 namespace {
-
-FileEntry File(const char* base, const char* ext, char letter) {
-    FileEntry e;
-    e.SourceBase = base;
-    e.SourceExt = ext;
-    e.DestLetter = letter;
-    return e;
-}
-
-GroupIconEntry Icon(char flag, const char* name) {
-    GroupIconEntry e;
-    e.IconFlag = flag;
-    e.LinkName = name;
-    return e;
-}
 
 LogStatus Parse(const std::string& text, UninstallLogRecord& log, Text* why = nullptr) {
     MemorySource source{text.data(), text.size(), 0};

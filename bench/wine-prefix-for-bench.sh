@@ -1,0 +1,11 @@
+# Sourced by the benchmarks: a fresh copy of the build tree's template prefix
+# in $work/prefix, the Wine environment for it, and its persistent server.
+# Needs $src, $build and $work set; "wineserver -k" at the end is the caller's.
+template=$("$src/tools/wine-prefix.sh" "$build")
+rm -rf "$work"
+mkdir -p "$work/home"
+cp -a "$template" "$work/prefix"
+export WINEDEBUG=-all WINEARCH=win32 WINEPREFIX="$work/prefix" HOME="$work/home"
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset DISPLAY
+wineserver -p
