@@ -9,7 +9,7 @@ using namespace driver;
 TEST(Smoke, StartsAndClosesWithExitCodeZero) {
     std::string package = ScratchFolder("package");
     ASSERT_TRUE(CopyFileTo(SetupExePath(), JoinPath(package, "Setup.exe"))) << SetupExePath();
-    ASSERT_TRUE(CopyFileTo(FixturePath("Setup.isu"), JoinPath(package, "Setup.isu")));
+    ASSERT_TRUE(CopyFileTo(FixturePath("smoke.isu"), JoinPath(package, "Setup.isu")));
 
     Process setup = StartProgram(JoinPath(package, "Setup.exe"), "", package);
     ASSERT_NE(setup.handle, nullptr) << "CreateProcess failed: " << GetLastError();
