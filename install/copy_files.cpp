@@ -34,7 +34,8 @@ PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun&
         Text temp = TempCopyName(to, n);
         PlatError code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
         if (code == kErrFileExists || code == kErrAlreadyExists) continue;
-        if (code == 0) code = PlatMoveReplace(temp.c_str(), to.c_str());
+        if (code != 0) return code;
+        code = PlatMoveReplace(temp.c_str(), to.c_str());
         if (code != 0) PlatDeleteFile(temp.c_str());
         return code;
     }
@@ -42,16 +43,10 @@ PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun&
 }
 
 // A destination that is not there yet is written in place, never over a file
-// that appears meanwhile; what a failed copy wrote there is its own.
+// that appears meanwhile; a failed copy removes only what it made.
 PlatError CopyInPlace(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
-    uint32_t attributes;
-    if (PlatGetFileAttributes(to.c_str(), &attributes) != 0) {
-        PlatError code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
-        if (code != kErrFileExists && code != kErrAlreadyExists) {
-            if (code != 0) PlatDeleteFile(to.c_str());
-            return code;
-        }
-    }
+    PlatError code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
+    if (code != kErrFileExists && code != kErrAlreadyExists) return code;
     return CopyThenMove(from, to, size, run);
 }
 

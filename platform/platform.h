@@ -63,7 +63,7 @@ PlatError PlatDeleteFile(const char* name);
 using PlatCopyProgress = void (*)(uint64_t copied, void* context);
 // Copies from to a new file to, never replacing one (kErrFileExists then);
 // expectedSize is the size the caller found, a hint for how to wait. On
-// failure the partly written file may be left behind.
+// failure the file this call made is removed again.
 PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
                           void* context);
 // Renames from to to in the same folder, replacing an existing to in one step.

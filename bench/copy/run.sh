@@ -75,6 +75,10 @@ done
 if [ "$package" = large ]; then
     # The large file alone, with a probe asking the window for answers.
     find "$pkg" -name 'f*.dat' -delete
+    # From a cold cache where this machine allows it, so that the copy waits
+    # on the disk as on a user's machine.
+    sync
+    if [ -w /proc/sys/vm/drop_caches ]; then echo 3 >/proc/sys/vm/drop_caches; fi
     probe=$(one copy_probe)
 fi
 wineserver -k

@@ -179,13 +179,15 @@ PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyPr
     char src[4096], dst[4096];
     ToPosix(from, src, sizeof(src));
     ToPosix(to, dst, sizeof(dst));
-    FILE* in = fopen(src, "rb");
-    if (!in) return ErrorFor(src);
-    // "x": never over a file that is there, as the platform's fail-if-exists copy.
+    // "x": never over a file that is there; made before the source is opened,
+    // as the Windows call does, so that an existing file answers first.
     FILE* out = fopen(dst, "wbx");
-    if (!out) {
-        PlatError code = errno == EEXIST ? kErrFileExists : ErrorFor(dst);
-        fclose(in);
+    if (!out) return errno == EEXIST ? kErrFileExists : ErrorFor(dst);
+    FILE* in = fopen(src, "rb");
+    if (!in) {
+        PlatError code = ErrorFor(src);
+        fclose(out);
+        unlink(dst);
         return code;
     }
     char buf[65536];
@@ -199,6 +201,7 @@ PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyPr
     if (code == 0 && ferror(in)) code = 30;  // read fault
     fclose(in);
     if (fclose(out) != 0 && code == 0) code = ErrorFromErrno();
+    if (code != 0) unlink(dst);
     return code;
 }
 

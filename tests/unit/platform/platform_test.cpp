@@ -62,6 +62,38 @@ TEST(PlatformFiles, CopyAndDelete) {
     EXPECT_EQ("<none>", ReadAll(dir + "\\b.txt"));
 }
 
+// The copy that writes a new file touches no file that was there, and leaves
+// nothing behind when it fails: the engine removes no file after it.
+TEST(PlatformFiles, CopyNewFileNeverTouchesAnExistingFileAndLeavesNoneOnFailure) {
+    struct Case {
+        const char* name;
+        bool sourceThere;
+        const char* destBefore;  // nullptr: no file
+        bool succeeds;
+        const char* destAfter;  // "<none>": no file
+    };
+    const Case cases[] = {
+        {"new file", true, nullptr, true, "package"},
+        {"existing file", true, "user's", false, "user's"},
+        {"existing file, unreadable source", false, "user's", false, "user's"},
+        {"new file, unreadable source", false, nullptr, false, "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text dir = Text(ScratchFolder().c_str());
+        Text from = dir + "\\from.dat", to = dir + "\\to.dat";
+        if (c.sourceThere) WriteAll(from, "package");
+        if (c.destBefore) WriteAll(to, c.destBefore);
+        PlatError code = PlatCopyNewFile(from.c_str(), to.c_str(), 7, nullptr, nullptr);
+        if (c.succeeds)
+            EXPECT_EQ(0u, code);
+        else
+            EXPECT_NE(0u, code);
+        if (c.destBefore) EXPECT_EQ(kErrFileExists, code);
+        EXPECT_EQ(c.destAfter, ReadAll(to));
+    }
+}
+
 // Each failure answers with the code Windows gives, which the error lines name.
 TEST(PlatformFiles, FailuresAnswerWithTheSystemsCode) {
     Text dir = Text(ScratchFolder().c_str());
