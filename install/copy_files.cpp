@@ -30,13 +30,17 @@ void OnBytes(uint64_t copied, void* context) { ReportCopyBytes(static_cast<CopyR
 // An existing destination is touched only by the last move: a copy that fails
 // leaves it as it was, and leaves no partial file of ours behind.
 PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+    // A read-only file stays, as a plain copy over it always refused (so does
+    // Windows' rename; Wine's would replace it).
+    uint32_t attributes;
+    if (PlatGetFileAttributes(to.c_str(), &attributes) == 0 && (attributes & kAttrReadOnly)) return kErrAccessDenied;
     for (int32_t n = 0; n < kTempNameTries; ++n) {
         Text temp = TempCopyName(to, n);
         PlatError code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
         if (code == kErrFileExists || code == kErrAlreadyExists) continue;
         if (code != 0) return code;
         code = PlatMoveReplace(temp.c_str(), to.c_str());
-        if (code != 0) PlatDeleteFile(temp.c_str());
+        if (code != 0) PlatDeleteOwnFile(temp.c_str());
         return code;
     }
     return kErrFileExists;

@@ -30,6 +30,7 @@ constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 enum : uint32_t {
     kErrFileNotFound = 2,
     kErrPathNotFound = 3,
+    kErrAccessDenied = 5,
     kErrNoMoreFiles = 18,
     kErrSharingViolation = 32,
     kErrFileExists = 80,
@@ -59,6 +60,9 @@ PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes);
 PlatError PlatCreateDirectory(const char* name);  // kErrAlreadyExists for any existing name
 PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists);
 PlatError PlatDeleteFile(const char* name);
+// Deletes a file this program made, even one that took a read-only attribute
+// from the file it copies.
+PlatError PlatDeleteOwnFile(const char* name);
 // Told the bytes of the file copied so far, on the calling thread, while a copy goes on.
 using PlatCopyProgress = void (*)(uint64_t copied, void* context);
 // Copies from to a new file to, never replacing one (kErrFileExists then);

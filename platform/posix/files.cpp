@@ -212,6 +212,9 @@ PlatError PlatMoveReplace(const char* from, const char* to) {
     return rename(src, dst) == 0 ? 0 : ErrorFor(src);
 }
 
+// unlink asks nothing of the file's own permissions.
+PlatError PlatDeleteOwnFile(const char* name) { return PlatDeleteFile(name); }
+
 PlatError PlatDeleteFile(const char* name) {
     char path[4096];
     ToPosix(name, path, sizeof(path));

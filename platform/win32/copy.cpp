@@ -42,7 +42,7 @@ DWORD Copy(CopyJob* job) {
     CloseHandle(made);
     if (CopyFileExA(job->from, job->to, Routine, job, nullptr, 0)) return 0;
     DWORD error = GetLastError();
-    DeleteFileA(job->to);
+    PlatDeleteOwnFile(job->to);
     return error;
 }
 
@@ -79,6 +79,11 @@ PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSiz
     while (WaitForSingleObject(thread, kPollInterval) == WAIT_TIMEOUT) progress(CopiedSoFar(&job), context);
     CloseHandle(thread);
     return job.error;
+}
+
+PlatError PlatDeleteOwnFile(const char* name) {
+    SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL);
+    return DeleteFileA(name) ? 0 : GetLastError();
 }
 
 PlatError PlatMoveReplace(const char* from, const char* to) {

@@ -87,6 +87,42 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     EXPECT_TRUE(InstallFailed());
 }
 
+// A file in the way that cannot be replaced keeps its content, and the copy
+// made to replace it goes, even when it took the read-only attribute of the
+// package's file.
+TEST_F(CopyFilesTest, AFileThatCannotBeReplacedKeepsItsContentAndNoCopyStays) {
+    struct Case {
+        const char* name;
+        bool readOnlyDestination;  // else held open without sharing
+    };
+    for (Case c : {Case{"read-only destination", true}, Case{"destination in use", false}}) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        std::string folder = ScratchFolder(std::string("cannot_replace_") + (c.readOnlyDestination ? "ro" : "held"));
+        std::string from = pkg + "\\a.txt", to = folder + "\\a.txt";
+        WriteFileText(from, "package");
+        SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_READONLY);
+        WriteFileText(to, "the user's");
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.readOnlyDestination)
+            SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_READONLY);
+        else
+            held = CreateFileA(to.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        SetupState.SourceFolder = Text(pkg + "\\");
+        SetupVariables.a = Text(folder);
+        InterpretInstallPass("[Files]\r\na.txt=~a\r\n");
+        CopyProgramFiles();
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+        SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+        SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(std::string(SetupState.PageBody.view()),
+                  "\rERROR: Cannot copy " + from + " to " + to + ": " + SystemText(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(ReadFileText(to), "the user's");
+        EXPECT_EQ(FilesIn(folder), Names{"a.txt"}) << "a temporary copy was left behind";
+    }
+}
+
 TEST_F(CopyFilesTest, ABackupThatFailsIsAnErrorLineAndKeepsTheFile) {
     Package({"Options.ini"});
     WriteFileText(dest + "\\Options.ini", "user settings");
