@@ -1,5 +1,7 @@
 // The five page routines. They run at every paint; the work of entering a page
-// runs once per visit, guarded by ControlsPage.
+// (its controls, its buttons and with them the default button's focus) runs
+// once per visit, guarded by ControlsPage, so that a repaint leaves the focus
+// where the user put it.
 #include "ui/wizard_pages.h"
 
 #include <windows.h>
@@ -82,10 +84,11 @@ void FillFieldsOnce() {
 }
 
 void WelcomePage() {
-    SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
+    bool entering = Entering(kWelcomePage);
+    if (entering) SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     SetupState.PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
     PaintPageFrame();
-    if (Entering(kWelcomePage)) {
+    if (entering) {
         HideAllPageControls();
         SetupVariables.a = FieldText(kSlotDestination);
     }
@@ -96,7 +99,8 @@ void WelcomePage() {
 }
 
 void DestinationPage() {
-    ShowNavigationButtons();
+    bool entering = Entering(kDestinationPage);
+    if (entering) ShowNavigationButtons();
     SetupState.PageTitle = "Choose Destination Folder.";
     const Text& name = SetupVariables.n;
     SetupState.PageBody = Text("\r\rSetup will install ") + name +
@@ -105,7 +109,7 @@ void DestinationPage() {
                           " in a different folder and/or drive, type the name of the folder below, or use \"Browse\" "
                           "to select an existing folder.\r\r\rInstall To:";
     PaintPageFrame();
-    if (!Entering(kDestinationPage)) return;
+    if (!entering) return;
     SetupVariables.i = FieldText(kSlotProgramFolder);
     HideAllPageControls();
     ShowWindow(Slot(kSlotDestination), SW_SHOWNORMAL);
@@ -116,13 +120,14 @@ void DestinationPage() {
 }
 
 void ProgramFolderPage() {
-    ShowNavigationButtons();
+    bool entering = Entering(kProgramFolderPage);
+    if (entering) ShowNavigationButtons();
     SetupState.PageTitle = "Select Program Folder";
     SetupState.PageBody =
         "\r\rSetup will add program icons to the Program Folder listed below. You may type a new folder name, or "
         "select one from the existing Folders list. Click \"Next\" to continue.\r\rProgram Folders:\r\rExisting "
         "Folders:";
-    if (Entering(kProgramFolderPage)) {
+    if (entering) {
         // Coming from the destination page, what the user typed there would
         // otherwise be overwritten from ~a when they go back to it.
         SetupVariables.a = FieldText(kSlotDestination);
@@ -143,13 +148,14 @@ void ProgramFolderPage() {
 }
 
 void ReadyPage() {
-    ShowNavigationButtons();
+    bool entering = Entering(kReadyPage);
+    if (entering) ShowNavigationButtons();
     SetupState.PageTitle = "Start Copying Files";
     SetupState.PageBody =
         "\r\rSetup has enough information to start copying the program files.\rIf you want to review or change any "
         "settings, click \"Back\".If you are satisfied with the settings, click \"Next\" to begin copying "
         "files.\r\rCurrent Settings:";
-    if (Entering(kReadyPage)) {
+    if (entering) {
         if (!SetupState.AutoMode) {
             SetupVariables.i = FieldText(kSlotProgramFolder);
             SetupVariables.a = FieldText(kSlotDestination);

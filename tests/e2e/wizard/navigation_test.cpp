@@ -229,4 +229,36 @@ TEST(WizardNavigation, TypedDestinationSurvivesPage3AndAnEmptyOneIsRefused) {
     CancelWithYes(run.session);
 }
 
+// Tabs until the control has the focus; false if it never gets it.
+bool TabUntilFocused(HWND window, HWND control) {
+    for (int k = 0; k < 12 && driver::FocusedControl(window) != control; ++k) {
+        driver::PressKey(window, VK_TAB);
+        DWORD start = GetTickCount();
+        HWND before = driver::FocusedControl(window);
+        while (driver::FocusedControl(window) == before && GetTickCount() - start < driver::kStepTimeoutMs) Sleep(20);
+    }
+    return driver::FocusedControl(window) == control;
+}
+
+// A page is set up when it is entered: a repaint, as when another window
+// passed over it, leaves the focus in the field the user is typing in.
+TEST(WizardNavigation, ARepaintLeavesTheFocusInTheField) {
+    Started run;
+    StartScenario(run, "Focus", "~z=0\r\n~u=1\r\n", "", kWelcome);
+    struct {
+        Page page;
+        int field;
+    } pages[] = {{kDestination, kDestinationField}, {kProgramFolder, kProgramFolderField}};
+    for (const auto& p : pages) {
+        auto c = Press(run.session, kNext, p.page);
+        const driver::Control* field = VisibleControl(c, p.field);
+        ASSERT_NE(field, nullptr) << Describe(c);
+        ASSERT_TRUE(TabUntilFocused(run.session.window, field->handle)) << "Tab did not reach the field";
+        // RDW_UPDATENOW returns once the window has painted.
+        RedrawWindow(run.session.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_EQ(driver::FocusedControl(run.session.window), field->handle) << "a repaint moved the focus";
+    }
+    CancelWithYes(run.session);
+}
+
 }  // namespace
