@@ -260,7 +260,12 @@ TEST_F(CopyFilesTest, WindowAnswersWhileALargeFileIsCopied) {
     CopyProgramFiles();
     DWORD copyTime = GetTickCount() - start;
     InterlockedExchange(&probe.stop, 1);
-    WaitForSingleObject(thread, 15000);
+    // A question sent as the copy ended waits for this thread: answer it
+    // while waiting, or it would count as ten seconds late.
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 15000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     CloseHandle(thread);
 
     EXPECT_EQ(SizeOf(dest + "\\large.dat"), 256u << 20);
