@@ -1,7 +1,4 @@
-# add_e2e_test(<name> SOURCES <files...> [LIBS <targets...>] [SECONDS <n>])
-# SECONDS: about how long the program runs on a quiet machine. ctest starts
-# the longest first on a clean tree, which has no timings of its own yet, so
-# that a long program does not start last and keep the suite waiting.
+# add_e2e_test(<name> SOURCES <files...> [LIBS <targets...>])
 # One GoogleTest program that drives the built Setup.exe from inside Wine with
 # the driver library (tests/e2e/driver). It runs through tests/wine-run.sh in a
 # fresh prefix and its own virtual display, and finds its paths in the
@@ -15,10 +12,7 @@ function(add_e2e_test name)
   if(NOT SETUP_WINDOWS)
     return()
   endif()
-  cmake_parse_arguments(T "" "SECONDS" "SOURCES;LIBS" ${ARGN})
-  if(NOT T_SECONDS)
-    set(T_SECONDS 0)
-  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE e2e_driver ${T_LIBS} gtest_main gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -31,6 +25,5 @@ function(add_e2e_test name)
   set_tests_properties(${name} PROPERTIES
     LABELS e2e
     TIMEOUT 600
-    COST "${T_SECONDS}"
     ENVIRONMENT "SETUP_EXE=$<TARGET_FILE:Setup>;E2E_SCRATCH=${scratch};E2E_SCREENSHOTS=${shots};E2E_FIXTURES=${CMAKE_CURRENT_SOURCE_DIR}")
 endfunction()
