@@ -2,10 +2,20 @@
 # tools/backports-source.sh on sample apt configurations: it must take the
 # address, keyring and architectures of the bookworm source that apt reads
 # first, in either format, and print nothing when there is none. No apt runs.
-# The samples use local file: sources, so that no host is named here.
-# Usage: backports_source_test.sh <tools/backports-source.sh>
+# The samples' addresses are made from the first one this machine's own apt
+# configuration gives, so that no address is written here.
+# Usage: backports_source_test.sh <tools/backports-source.sh> [apt folder, default /etc/apt]
 set -u
 tool=$1
+apt=${2:-/etc/apt}
+base=$(cat "$apt/sources.list" "$apt"/sources.list.d/*.list "$apt"/sources.list.d/*.sources 2>/dev/null |
+    sed -n -e 's/^[Uu][Rr][Ii][Ss]:[[:space:]]*\([^[:space:]]*\).*/\1/p' \
+        -e 's/^deb\(-src\)\{0,1\}[[:space:]]\{1,\}\(\[[^]]*\][[:space:]]\{1,\}\)\{0,1\}\([^[:space:]]*\).*/\3/p' |
+    head -n 1)
+if [ -z "$base" ]; then
+    echo "backports-source: $apt names no apt source to make the samples' addresses from"
+    exit 77
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -27,72 +37,72 @@ case_() {
 config() { mkdir -p "$work/$1/sources.list.d"; }
 
 config deb822
-cat >"$work/deb822/sources.list.d/debian.sources" <<'SRC'
+cat >"$work/deb822/sources.list.d/debian.sources" <<SRC
 Types: deb
-URIs: file:/srv/archive/debian-security
+URIs: $base/security
 Suites: bookworm-security
 Components: main
 
 Types: deb
 # a comment between fields
-URIs: file:/srv/archive/debian file:/srv/second/debian
+URIs: $base $base/second
 Suites: bookworm-updates bookworm
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
-case_ deb822 'Types: deb
-URIs: file:/srv/archive/debian
+case_ deb822 "Types: deb
+URIs: $base
 Suites: bookworm-backports
 Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
 
 config one-line
-cat >"$work/one-line/sources.list" <<'SRC'
-# deb file:/srv/commented/debian bookworm main
-deb-src file:/srv/source/debian bookworm main
-deb file:/srv/security/debian-security bookworm-security main
-deb [ arch=amd64,i386 signed-by=/etc/apt/keyrings/local.gpg ] file:/srv/archive/debian bookworm main contrib
+cat >"$work/one-line/sources.list" <<SRC
+# deb $base/commented bookworm main
+deb-src $base/source bookworm main
+deb $base/security bookworm-security main
+deb [ arch=amd64,i386 signed-by=/etc/apt/keyrings/local.gpg ] $base bookworm main contrib
 SRC
-case_ one-line 'Types: deb
-URIs: file:/srv/archive/debian
+case_ one-line "Types: deb
+URIs: $base
 Suites: bookworm-backports
 Components: main
 Architectures: amd64 i386
-Signed-By: /etc/apt/keyrings/local.gpg'
+Signed-By: /etc/apt/keyrings/local.gpg"
 
 # sources.list comes first; then the folder's files by name, and only those
 # apt reads; a disabled stanza does not count.
 config order
-echo 'deb file:/srv/security/debian-security bookworm-security main' >"$work/order/sources.list"
-echo 'deb file:/srv/ignored/debian bookworm main' >"$work/order/sources.list.d/a.list.disabled"
-printf 'Types: deb\nURIs: file:/srv/off/debian\nSuites: bookworm\nEnabled: no\n' \
+echo "deb $base/security bookworm-security main" >"$work/order/sources.list"
+echo "deb $base/ignored bookworm main" >"$work/order/sources.list.d/a.list.disabled"
+printf "Types: deb\nURIs: $base/off\nSuites: bookworm\nEnabled: no\n" \
     >"$work/order/sources.list.d/b.sources"
-echo 'deb [arch=amd64] file:/srv/first/debian bookworm main' >"$work/order/sources.list.d/c.list"
-printf 'Types: deb\nURIs: file:/srv/later/debian\nSuites: bookworm\n' >"$work/order/sources.list.d/d.sources"
-case_ order 'Types: deb
-URIs: file:/srv/first/debian
+echo "deb [arch=amd64] $base/first bookworm main" >"$work/order/sources.list.d/c.list"
+printf "Types: deb\nURIs: $base/later\nSuites: bookworm\n" >"$work/order/sources.list.d/d.sources"
+case_ order "Types: deb
+URIs: $base/first
 Suites: bookworm-backports
 Components: main
-Architectures: amd64'
+Architectures: amd64"
 
 # A key written into the stanza keeps its continuation lines; a stanza at the
 # end of its file needs no blank line after it.
 config embedded-key
-printf 'types: deb deb-src\nuris: file:/srv/archive/debian\nsuites: bookworm\nsigned-by:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n mQINBGP\n -----END PGP PUBLIC KEY BLOCK-----' \
+printf "types: deb deb-src\nuris: $base\nsuites: bookworm\nsigned-by:\n -----BEGIN PGP PUBLIC KEY BLOCK-----\n .\n mQINBGP\n -----END PGP PUBLIC KEY BLOCK-----" \
     >"$work/embedded-key/sources.list.d/debian.sources"
-case_ embedded-key 'Types: deb
-URIs: file:/srv/archive/debian
+case_ embedded-key "Types: deb
+URIs: $base
 Suites: bookworm-backports
 Components: main
 Signed-By:
  -----BEGIN PGP PUBLIC KEY BLOCK-----
  .
  mQINBGP
- -----END PGP PUBLIC KEY BLOCK-----'
+ -----END PGP PUBLIC KEY BLOCK-----"
 
 config none
-echo 'deb file:/srv/security/debian-security bookworm-security main' >"$work/none/sources.list"
-printf 'Types: deb-src\nURIs: file:/srv/archive/debian\nSuites: bookworm\n' >"$work/none/sources.list.d/src.sources"
+echo "deb $base/security bookworm-security main" >"$work/none/sources.list"
+printf "Types: deb-src\nURIs: $base\nSuites: bookworm\n" >"$work/none/sources.list.d/src.sources"
 case_ none ''
 config empty
 case_ empty ''
