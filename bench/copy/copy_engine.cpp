@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/copy/whole_folder.h"
 #include "install/copy_files.h"
 #include "install/progress.h"
-#include "script/setup_script.h"
-#include "state/setup_state.h"
 
 int main(int argc, char** argv) {
     bool totalOnly = argc == 4 && std::strcmp(argv[3], "--total") == 0;
@@ -19,13 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: copy_engine <package> <destination> [--total]\n");
         return 2;
     }
-    SetupState.SourceFolder = Text(argv[1]) + "\\";
-    FileEntry& entry = SetupScript.FileTable[0];
-    entry.SourceBase = "*";
-    entry.SourceExt = ".*";
-    entry.DestLetter = 'a';
-    entry.DestFolder = argv[2];
-    SetupScript.FileCount = 1;
+    PlanWholeFolder(argv[1], argv[2]);
 
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);

@@ -10,10 +10,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/copy/whole_folder.h"
 #include "install/copy_files.h"
 #include "install/progress.h"
-#include "script/setup_script.h"
-#include "state/setup_state.h"
 
 namespace {
 
@@ -57,13 +56,7 @@ int main(int argc, char** argv) {
     HWND window = CreateWindowA(wc.lpszClassName, "probe", WS_OVERLAPPEDWINDOW, 0, 0, 540, 300, nullptr, nullptr,
                                 wc.hInstance, nullptr);
     SetupState.MainWindowHandle = window;
-    SetupState.SourceFolder = Text(argv[1]) + "\\";
-    FileEntry& entry = SetupScript.FileTable[0];
-    entry.SourceBase = "*";
-    entry.SourceExt = ".*";
-    entry.DestLetter = 'a';
-    entry.DestFolder = argv[2];
-    SetupScript.FileCount = 1;
+    PlanWholeFolder(argv[1], argv[2]);
 
     Probe probe{window, 0, {}};
     probe.latencies.reserve(100000);

@@ -133,11 +133,8 @@ TEST(Unattended, DestinationTakesTheRestOfTheLineWithOrWithoutQuotes) {
 }
 
 TEST(Unattended, FailedCopyEndsWithOneAndLogsItsErrorLines) {
-    CreateDirectoryA("C:\\Out", nullptr);
-    CreateDirectoryA("C:\\Out\\Held", nullptr);
-    driver::WriteTextFile("C:\\Out\\Held\\readme.txt", "held open\r\n");
     // Held without sharing, the destination cannot be replaced (error 32).
-    HANDLE held = CreateFileA("C:\\Out\\Held\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = HoldReadme("C:\\Out\\Held");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     std::string package = MakePackage("failed", DemoScript("Held", "C:\\Out\\Held", "~z=1\r\n~u=1\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}, {"notes.txt", "Notes.\r\n"}});
@@ -155,10 +152,7 @@ TEST(Unattended, FailedCopyEndsWithOneAndLogsItsErrorLines) {
 }
 
 TEST(Unattended, TheLogOfAWizardRunHoldsThePagesLines) {
-    CreateDirectoryA("C:\\Out", nullptr);
-    CreateDirectoryA("C:\\Out\\Shown", nullptr);
-    driver::WriteTextFile("C:\\Out\\Shown\\readme.txt", "held open\r\n");
-    HANDLE held = CreateFileA("C:\\Out\\Shown\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = HoldReadme("C:\\Out\\Shown");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     std::string package = MakePackage("wizard-log", DemoScript("Shown", "C:\\Out\\Shown", "~z=0\r\n~u=0\r\n"),
                                       {{"readme.txt", "Read me.\r\n"}, {"notes.txt", "Notes.\r\n"}});

@@ -36,11 +36,8 @@ TEST(WizardOutcomes, LaunchOptionClosesTheWindowAndStartsTheProgram) {
 }
 
 TEST(WizardOutcomes, FailedCopyShowsErrorLinesAndEndsWithExitCodeOne) {
-    CreateDirectoryA("C:\\Out", nullptr);
-    CreateDirectoryA("C:\\Out\\Fail", nullptr);
-    driver::WriteTextFile("C:\\Out\\Fail\\readme.txt", "held open\r\n");
     // Held without sharing, the destination cannot be replaced.
-    HANDLE held = CreateFileA("C:\\Out\\Fail\\readme.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE held = HoldReadme("C:\\Out\\Fail");
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
     std::string package = MakePackage("fail", DemoScript("Fail", "C:\\Out\\Fail", "~z=0\r\n~u=1\r\n"),

@@ -210,4 +210,12 @@ void Snapshot(const Session& session, const std::string& name) {
     driver::SaveScreenshot(session.window, name);
 }
 
+HANDLE HoldReadme(const std::string& folder) {
+    CreateDirectoryA(folder.substr(0, folder.rfind('\\')).c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string file = folder + "\\readme.txt";
+    driver::WriteTextFile(file, "held open\r\n");
+    return CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
 }  // namespace wizard

@@ -103,4 +103,8 @@ std::string SpecialFolder(int csidl);
 // Saves a screenshot after the window has settled.
 void Snapshot(const Session& session, const std::string& name);
 
+// Makes folder (its parent too) with a readme.txt in it, held open without
+// sharing so that no run can replace it; INVALID_HANDLE_VALUE on failure.
+HANDLE HoldReadme(const std::string& folder);
+
 }  // namespace wizard
