@@ -58,7 +58,6 @@ size_t PlatErrorText(PlatError code, char* buffer, size_t size);
 // *attributes is kInvalidAttributes on failure.
 PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes);
 PlatError PlatCreateDirectory(const char* name);  // kErrAlreadyExists for any existing name
-PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists);
 PlatError PlatDeleteFile(const char* name);
 // Deletes a file this program made, even one that took a read-only attribute
 // from the file it copies.
@@ -118,7 +117,6 @@ struct PlatDateTime {
     int year, month, day, hour, minute, second;
 };
 PlatDateTime PlatLocalTime();
-void PlatSleep(uint32_t milliseconds);
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);
 

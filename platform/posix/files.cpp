@@ -149,32 +149,6 @@ PlatError PlatCreateDirectory(const char* name) {
     return errno == ENOENT ? kErrPathNotFound : ErrorFromErrno();
 }
 
-PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists) {
-    char src[4096], dst[4096];
-    ToPosix(from, src, sizeof(src));
-    ToPosix(to, dst, sizeof(dst));
-    FILE* in = fopen(src, "rb");
-    if (!in) return ErrorFor(src);
-    if (failIfExists && access(dst, F_OK) == 0) {
-        fclose(in);
-        return kErrFileExists;
-    }
-    FILE* out = fopen(dst, "wb");
-    if (!out) {
-        PlatError code = ErrorFor(dst);
-        fclose(in);
-        return code;
-    }
-    char buf[65536];
-    bool ok = true;
-    for (size_t n; (n = fread(buf, 1, sizeof(buf), in)) > 0;)
-        if (fwrite(buf, 1, n, out) != n) ok = false;
-    if (ferror(in)) ok = false;
-    fclose(in);
-    if (fclose(out) != 0) ok = false;
-    return ok ? 0 : 29;  // write fault
-}
-
 PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t, PlatCopyProgress progress, void* context) {
     char src[4096], dst[4096];
     ToPosix(from, src, sizeof(src));

@@ -34,8 +34,6 @@ uint32_t PlatTickCount() {
     return static_cast<uint32_t>(ts.tv_sec * 1000u + ts.tv_nsec / 1000000);
 }
 
-void PlatSleep(uint32_t milliseconds) { usleep(milliseconds * 1000u); }
-
 PlatDateTime PlatLocalTime() {
     time_t now = time(nullptr);
     tm t;

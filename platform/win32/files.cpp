@@ -74,9 +74,6 @@ PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
     return Done(*attributes != INVALID_FILE_ATTRIBUTES);
 }
 PlatError PlatCreateDirectory(const char* name) { return Done(CreateDirectoryA(name, nullptr)); }
-PlatError PlatCopyFile(const char* from, const char* to, bool failIfExists) {
-    return Done(CopyFileA(from, to, failIfExists));
-}
 PlatError PlatDeleteFile(const char* name) { return Done(DeleteFileA(name)); }
 
 // The folder calls return the needed size when the buffer is too small; that

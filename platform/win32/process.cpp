@@ -11,7 +11,6 @@ PlatError PlatModulePath(char* buffer, size_t size) {
 }
 
 uint32_t PlatTickCount() { return GetTickCount(); }
-void PlatSleep(uint32_t milliseconds) { Sleep(milliseconds); }
 
 PlatDateTime PlatLocalTime() {
     SYSTEMTIME t;

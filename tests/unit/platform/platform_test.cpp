@@ -51,10 +51,7 @@ TEST(PlatformFiles, BlockReadWriteAndSeek) {
 TEST(PlatformFiles, CopyAndDelete) {
     Text dir = Text(ScratchFolder().c_str());
     WriteAll(dir + "\\a.txt", "first");
-    WriteAll(dir + "\\b.txt", "second");
-    EXPECT_EQ(kErrFileExists, PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), true));
-    EXPECT_EQ("second", ReadAll(dir + "\\b.txt"));
-    EXPECT_EQ(0u, PlatCopyFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), false));
+    EXPECT_EQ(0u, PlatCopyNewFile((dir + "\\a.txt").c_str(), (dir + "\\b.txt").c_str(), 5, nullptr, nullptr));
     EXPECT_EQ("first", ReadAll(dir + "\\b.txt"));
     EXPECT_EQ("<none>", ReadAll(dir + "\\c.txt"));
 
@@ -110,7 +107,7 @@ TEST(PlatformFiles, FailuresAnswerWithTheSystemsCode) {
     } cases[] = {
         {"open a missing file", PlatOpenRead((dir + "\\none").c_str(), &f), kErrFileNotFound},
         {"create in a missing folder", PlatCreateWrite((dir + "\\none\\x").c_str(), &f), kErrPathNotFound},
-        {"copy a missing file", PlatCopyFile((dir + "\\none").c_str(), (dir + "\\x").c_str(), false), kErrFileNotFound},
+        {"copy a missing file", PlatCopyNewFile((dir + "\\none").c_str(), (dir + "\\x").c_str(), 0, nullptr, nullptr), kErrFileNotFound},
         {"delete a missing file", PlatDeleteFile((dir + "\\none").c_str()), kErrFileNotFound},
         {"make an existing folder", PlatCreateDirectory((dir + "\\made").c_str()), kErrAlreadyExists},
         {"make a folder over a file", PlatCreateDirectory((dir + "\\file").c_str()), kErrAlreadyExists},
