@@ -16,6 +16,12 @@ bool SameFolder(const Text& x, const Text& y) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// "C:", "C:\", "\" and the empty text.
+bool IsDriveRoot(const Text& folder) {
+    Text f = WithoutTrailingBackslash(folder);
+    return f.empty() || f == "\\" || (f.size() == 2 && f[1] == ':');
+}
+
 }  // namespace
 
 RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system) {
@@ -73,11 +79,6 @@ bool HasParentPiece(const Text& path) {
 bool ReachesOutside(const Text& relative) {
     if (relative.empty()) return false;
     return IsSeparator(relative[0]) || relative.Find(':') != Text::npos || HasParentPiece(relative);
-}
-
-bool IsDriveRoot(const Text& folder) {
-    Text f = WithoutTrailingBackslash(folder);
-    return f.empty() || f == "\\" || (f.size() == 2 && f[1] == ':');
 }
 
 bool IsSharedFolder(const Text& folder, const RemovalFolders& folders) {

@@ -35,8 +35,6 @@ Text FolderOfLetter(const RemovalFolders& folders, char letter);
 bool ReachesOutside(const Text& relative);
 // A ".." piece anywhere in the path.
 bool HasParentPiece(const Text& path);
-// "C:", "C:\", "\" and the empty text.
-bool IsDriveRoot(const Text& folder);
 // A folder that holds more than one installation and is never emptied by a
 // pattern nor removed: a drive root, the Windows, System or Programs folder.
 bool IsSharedFolder(const Text& folder, const RemovalFolders& folders);
