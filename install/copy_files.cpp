@@ -2,6 +2,7 @@
 
 #include "install/copy_plan.h"
 #include "install/copy_rules.h"
+#include "install/payload_reader.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
@@ -16,9 +17,16 @@ namespace {
 // they are all taken by files that are not ours.
 constexpr int32_t kTempNameTries = 100;
 
+// The payload this run installs from, when the program carries one; open
+// for one run.
+PayloadReader Payload;
+bool PayloadOpen = false;
+
 struct CopyRun {
     uint64_t done;  // bytes of the finished steps
 };
+
+const PayloadToc* PayloadTable() { return PayloadOpen ? &Payload.toc : nullptr; }
 
 void AddSize(const CopyStep& step, void* context) {
     if (step.kind == CopyStepKind::Copy || step.kind == CopyStepKind::BackUp)
@@ -27,16 +35,52 @@ void AddSize(const CopyStep& step, void* context) {
 
 void OnBytes(uint64_t copied, void* context) { ReportCopyBytes(static_cast<CopyRun*>(context)->done + copied); }
 
+struct Extraction {
+    PlatFile file;
+    uint64_t written;
+    CopyRun* run;
+};
+
+PlatError WriteDecoded(const void* data, size_t size, void* context) {
+    Extraction& x = *static_cast<Extraction*>(context);
+    if (PlatError code = PlatWrite(x.file, data, size)) return code;
+    x.written += size;
+    OnBytes(x.written, x.run);
+    return 0;
+}
+
+// The package file decoded straight into a new file, with the times and
+// attributes a copy of the loose file would carry; on any failure, the bytes
+// checked too, the file made here is removed again.
+PlatError ExtractNewFile(const CopyStep& step, const Text& to, CopyRun& run) {
+    const PayloadItem& item = Payload.toc.items[step.item];
+    Extraction x{nullptr, 0, &run};
+    if (PlatError code = PlatCreateNew(to.c_str(), &x.file)) return code;
+    PlatError code = ExtractPayloadItem(Payload, static_cast<uint32_t>(step.item), WriteDecoded, &x);
+    if (code == 0) code = PlatSetWriteTime(x.file, item.writeTime);
+    PlatClose(x.file);
+    const uint32_t kept = item.attributes & (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive);
+    if (code == 0 && kept != 0 && kept != kAttrArchive) code = PlatSetFileAttributes(to.c_str(), kept);
+    if (code != 0) PlatDeleteOwnFile(to.c_str());
+    return code;
+}
+
+PlatError MakeNewFile(const CopyStep& step, const Text& to, CopyRun& run) {
+    if (step.item >= 0) return ExtractNewFile(step, to, run);
+    return PlatCopyNewFile(step.from.c_str(), to.c_str(), step.size, OnBytes, &run);
+}
+
 // An existing destination is touched only by the last move: a copy that fails
 // leaves it as it was, and leaves no partial file of ours behind.
-PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
+PlatError CopyThenMove(const CopyStep& step, CopyRun& run) {
+    const Text& to = step.to;
     // A read-only file stays, as a plain copy over it always refused (so does
     // Windows' rename; Wine's would replace it).
     uint32_t attributes;
     if (PlatGetFileAttributes(to.c_str(), &attributes) == 0 && (attributes & kAttrReadOnly)) return kErrAccessDenied;
     for (int32_t n = 0; n < kTempNameTries; ++n) {
         Text temp = TempCopyName(to, n);
-        PlatError code = PlatCopyNewFile(from.c_str(), temp.c_str(), size, OnBytes, &run);
+        PlatError code = MakeNewFile(step, temp, run);
         if (code == kErrFileExists || code == kErrAlreadyExists) continue;
         if (code != 0) return code;
         code = PlatMoveReplace(temp.c_str(), to.c_str());
@@ -48,10 +92,10 @@ PlatError CopyThenMove(const Text& from, const Text& to, uint64_t size, CopyRun&
 
 // A destination that is not there yet is written in place, never over a file
 // that appears meanwhile; a failed copy removes only what it made.
-PlatError CopyInPlace(const Text& from, const Text& to, uint64_t size, CopyRun& run) {
-    PlatError code = PlatCopyNewFile(from.c_str(), to.c_str(), size, OnBytes, &run);
+PlatError CopyInPlace(const CopyStep& step, CopyRun& run) {
+    PlatError code = MakeNewFile(step, step.to, run);
     if (code != kErrFileExists && code != kErrAlreadyExists) return code;
-    return CopyThenMove(from, to, size, run);
+    return CopyThenMove(step, run);
 }
 
 void Perform(const CopyStep& step, void* context) {
@@ -61,7 +105,7 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::Missing: ReportRunFailure("Cannot copy " + step.from, step.code); return;
     case CopyStepKind::Copy:
     case CopyStepKind::BackUp:
-        if (PlatError code = CopyInPlace(step.from, step.to, step.size, run))
+        if (PlatError code = CopyInPlace(step, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
         run.done += step.size;
         ReportCopyBytes(run.done);
@@ -75,7 +119,8 @@ void Perform(const CopyStep& step, void* context) {
 
 uint64_t BytesToCopy() {
     uint64_t total = 0;
-    WalkCopySteps(SetupScript.FileTable, SetupScript.FileCount, SetupState.SourceFolder, AddSize, &total);
+    WalkCopySteps(SetupScript.FileTable, SetupScript.FileCount, SetupState.SourceFolder, AddSize, &total,
+                  PayloadTable());
     return total;
 }
 
@@ -97,6 +142,28 @@ void CopyProgramFiles() {
 
     ReportCopyTotal(BytesToCopy());
     CopyRun run{0};
-    WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run);
+    WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run, PayloadTable());
     ReportCopyBytes(run.done, true);
+}
+
+bool OpenPackagePayload(const Text& program, uint32_t offset) {
+    ClosePackagePayload();
+    uint64_t size = 0;
+    TocProblem problem = TocProblem::Damaged;
+    PlatError code = IsExistingFile(program, &size) ? OpenPayload(program.c_str(), offset, size, Payload, &problem)
+                                                    : kErrFileNotFound;
+    if (code == 0) {
+        PayloadOpen = true;
+        return true;
+    }
+    ClosePayload(Payload);
+    Text what = code == kErrCutShort ? "The package in " + program + " is cut short; nothing was installed"
+                                     : "The package in " + program + " is damaged; nothing was installed";
+    ReportRunFailure(what, code);
+    return false;
+}
+
+void ClosePackagePayload() {
+    if (PayloadOpen) ClosePayload(Payload);
+    PayloadOpen = false;
 }

@@ -3,6 +3,14 @@
 
 #include <cstdint>
 
+#include "support/text.h"
+
 void CopyProgramFiles();
 // What CopyProgramFiles will copy, in bytes (backups included), by the same rules.
 uint64_t BytesToCopy();
+// Makes the copy step take the package's files from the payload at offset in
+// the file program (the running installer) rather than from the folder. False
+// after an ERROR line when the payload cannot be used: its table is damaged or
+// the file is cut short; the run must then copy nothing.
+bool OpenPackagePayload(const Text& program, uint32_t offset);
+void ClosePackagePayload();

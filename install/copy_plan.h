@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "install/payload_toc.h"
 #include "script/setup_script.h"
 #include "support/text.h"
 
@@ -21,10 +22,14 @@ struct CopyStep {
     Text to;
     uint64_t size;  // the bytes that the step copies
     uint32_t code;  // Missing: the search's error code
+    int32_t item = -1;  // Copy from the package's payload: the item of its table
 };
 
 using CopyStepSink = void (*)(const CopyStep& step, void* context);
 
 // Hands every step of pass 2 to sink in table order, each decided when it is
-// reached, so that a decision sees what the steps before it did.
-void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFolder, CopyStepSink sink, void* context);
+// reached, so that a decision sees what the steps before it did. With a
+// payload the package's files are searched in its table, not in sourceFolder,
+// by the same rules; the steps' texts name them below sourceFolder all the same.
+void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFolder, CopyStepSink sink, void* context,
+                   const PayloadToc* payload = nullptr);

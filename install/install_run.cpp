@@ -9,6 +9,7 @@
 #include "install/uninstall_log.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
+#include "script/locate.h"
 #include "script/setup_script.h"
 #include "state/setup_state.h"
 #include "support/files.h"
@@ -36,14 +37,7 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-void InstallRun(const IconChoices& choices) {
-    ShowCursorNow(SetupState.WaitCursor);
-    ResetRunFailures();
-    InterpretScript(ScriptPass::InstallPass);
-    ReportProgress(kProgressBegin);
-    ReportProgress(kProgressStepStart);
-    CopyProgramFiles();
-    StepDone("Copy Program Files");
+static void MakeTheRest(const IconChoices& choices) {
     if (!SetupScript.NoShortcuts) {
         MakeProgramGroup(choices);
         StepDone("Make Program Group");
@@ -56,6 +50,21 @@ void InstallRun(const IconChoices& choices) {
     }
     // Deployments never start what they install.
     if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
+}
+
+void InstallRun(const IconChoices& choices) {
+    ShowCursorNow(SetupState.WaitCursor);
+    ResetRunFailures();
+    InterpretScript(ScriptPass::InstallPass);
+    ReportProgress(kProgressBegin);
+    ReportProgress(kProgressStepStart);
+    // A damaged or cut-short package stops the run before anything is made.
+    uint32_t payload = AppendedPayloadOffset();
+    bool usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
+    if (usable) CopyProgramFiles();
+    ClosePackagePayload();
+    StepDone("Copy Program Files");
+    if (usable) MakeTheRest(choices);
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());

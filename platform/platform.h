@@ -87,6 +87,11 @@ PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got);
 PlatError PlatWrite(PlatFile file, const void* buffer, size_t size);  // all of it, or the reason why not
 PlatError PlatSeek(PlatFile file, uint32_t offset);
 void PlatClose(PlatFile file);
+// Makes a new file for writing, never opening one that exists (kErrFileExists then).
+PlatError PlatCreateNew(const char* name, PlatFile* file);
+// The last-write time of an open file, in 100 ns since 1601 (UTC).
+PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime);
+PlatError PlatSetFileAttributes(const char* name, uint32_t attributes);
 
 // ---- Registry and special folders -------------------------------------------
 

@@ -1,11 +1,13 @@
 #include "script/locate.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "script/marker_search.h"
 #include "state/ids_and_texts.h"
 #include "support/error_box.h"
 #include "support/files.h"
+#include "support/payload_format.h"
 
 namespace {
 
@@ -26,14 +28,45 @@ bool FindMarker(PlatFile file, unsigned char* block, uint32_t& lastByte) {
     return true;
 }
 
+void Keep(PlatFile to, const unsigned char* block, size_t n, ExtractedScript& result) {
+    result.bytes += std::string_view(reinterpret_cast<const char*>(block), n);
+    if (result.writeError == 0) result.writeError = PlatWrite(to, block, n);
+}
+
+// True when the package's payload begins at offset: then the script ends
+// with the Ctrl-Z before it.
+bool PayloadStartsAt(PlatFile from, uint32_t offset) {
+    unsigned char magic[sizeof kPayloadMagic];
+    size_t n = 0;
+    bool found = PlatSeek(from, offset) == 0 && PlatRead(from, magic, sizeof magic, &n) == 0 && n == sizeof magic &&
+                 std::memcmp(magic, kPayloadMagic, sizeof magic) == 0;
+    if (!found) PlatSeek(from, offset);
+    return found;
+}
+
 // Writing stops at the first failed write, as it always has; reading goes on,
-// so that the script itself is complete whatever the disk took.
-void CopyRest(PlatFile from, PlatFile to, unsigned char* block, ExtractedScript& result) {
+// so that the script itself is complete whatever the disk took. Only a
+// payload after the first Ctrl-Z ends the reading there.
+void CopyRest(PlatFile from, PlatFile to, uint32_t start, unsigned char* block, ExtractedScript& result) {
+    uint32_t at = start;
+    bool endSeen = false;
     for (;;) {
         size_t n = 0;
         if (PlatRead(from, block, kScriptChunkSize, &n) != 0 || n == 0) return;
-        result.bytes += std::string_view(reinterpret_cast<const char*>(block), n);
-        if (result.writeError == 0) result.writeError = PlatWrite(to, block, n);
+        const void* end = endSeen ? nullptr : std::memchr(block, 26, n);
+        if (end) {
+            endSeen = true;
+            size_t upTo = static_cast<size_t>(static_cast<const unsigned char*>(end) - block) + 1;
+            Keep(to, block, upTo, result);
+            if (PayloadStartsAt(from, at + static_cast<uint32_t>(upTo))) {
+                result.payloadOffset = at + static_cast<uint32_t>(upTo);
+                return;
+            }
+            n = upTo;
+        } else {
+            Keep(to, block, n, result);
+        }
+        at += static_cast<uint32_t>(n);
     }
 }
 
@@ -65,7 +98,7 @@ ExtractedScript ExtractAppendedScript(const char* imagePath, const char* outputN
         PlatFile out = nullptr;
         result.writeError = PlatCreateWrite(outputName, &out);
         if (PlatOpenRead(imagePath, &image) == 0) {
-            if (PlatSeek(image, lastByte + 1) == 0) CopyRest(image, out, block, result);
+            if (PlatSeek(image, lastByte + 1) == 0) CopyRest(image, out, lastByte + 1, block, result);
             PlatClose(image);
         }
         if (out) PlatClose(out);
@@ -113,3 +146,5 @@ bool ReadChosenScript(Text& script) {
 void DeleteExtractedScript() {
     PlatDeleteFile(kExtractedScriptName);
 }
+
+uint32_t AppendedPayloadOffset() { return Appended.found ? Appended.payloadOffset : 0; }

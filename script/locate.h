@@ -18,6 +18,9 @@ Text ChooseScriptFile();
 // is "Install.isu" and this run extracted it, the bytes read from the
 // executable. False after the "Missing Setup ISU file" box.
 bool ReadChosenScript(Text& script);
+// Where the payload appended after the script begins in the running
+// program's file; 0 when there is none (the package is the folder).
+uint32_t AppendedPayloadOffset();
 // Shutdown handler: removes "Install.isu" from the current directory.
 void DeleteExtractedScript();
 
@@ -25,7 +28,9 @@ struct ExtractedScript {
     bool found = false;        // the image carries a marker
     Text bytes;                // everything after it, as read from the image
     PlatError writeError = 0;  // why the output file did not take them all
+    uint32_t payloadOffset = 0;  // the package's files after the script's Ctrl-Z; 0: none
 };
-// Writes what follows the first marker in the file at imagePath to outputName.
+// Writes what follows the first marker in the file at imagePath to outputName,
+// up to the script's Ctrl-Z when the package's payload follows it.
 // found is false when the file has no marker (nothing is written then).
 ExtractedScript ExtractAppendedScript(const char* imagePath, const char* outputName);

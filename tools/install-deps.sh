@@ -29,10 +29,12 @@ fi
 
 # fonts-wine: Wine's own faces with the metrics of Windows' ("MS Sans Serif",
 # which the pages paint their labels with, and Tahoma); without it Wine draws
-# them with a wider host font.
+# them with a wider host font. lzma-dev: the LZMA SDK's C coder, compiled from
+# its folder into Setup.exe (decoder) and isutool (encoder). xz-utils: the
+# packing benchmark's comparison.
 install_missing cmake make g++ googletest g++-mingw-w64-i686 mingw-w64-i686-dev \
     binutils-mingw-w64-i686 wine wine32:i386 wine64 fonts-wine xvfb xauth imagemagick \
-    clang libclang-rt-14-dev python3 openssl osslsigncode
+    clang libclang-rt-14-dev python3 openssl osslsigncode lzma-dev xz-utils
 
 # Some virtual machines run 64-bit user code only: the kernel refuses every
 # 32-bit ELF, and with it the 32-bit Wine loader. There, 32-bit Linux programs

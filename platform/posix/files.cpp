@@ -244,3 +244,35 @@ PlatError PlatSeek(PlatFile file, uint32_t offset) {
 void PlatClose(PlatFile file) {
     if (file) fclose(static_cast<FILE*>(file));
 }
+
+PlatError PlatCreateNew(const char* name, PlatFile* file) {
+    PlatError code = OpenFile(name, "wbx", file);
+    return code == kErrAlreadyExists ? kErrFileExists : code;
+}
+
+PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime) {
+    FILE* f = static_cast<FILE*>(file);
+    // 100 ns since 1601 to seconds and nanoseconds since 1970.
+    constexpr uint64_t kEpochDifference = 116444736000000000ull;
+    if (fileTime < kEpochDifference || fflush(f) != 0) return 87;  // ERROR_INVALID_PARAMETER
+    uint64_t since1970 = fileTime - kEpochDifference;
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(since1970 / 10000000);
+    times[1].tv_nsec = static_cast<long>(since1970 % 10000000) * 100;
+    return futimens(fileno(f), times) == 0 ? 0 : ErrorFromErrno();
+}
+
+// Read-only and system (the sticky bit) have POSIX stand-ins; hidden is the
+// name's own business here.
+PlatError PlatSetFileAttributes(const char* name, uint32_t attributes) {
+    char path[4096];
+    ToPosix(name, path, sizeof(path));
+    struct stat st;
+    if (stat(path, &st) != 0) return ErrorFor(path);
+    mode_t mode = st.st_mode & 07777;
+    mode = attributes & kAttrReadOnly ? mode & ~0222 : mode | S_IWUSR;
+    mode = attributes & kAttrSystem ? mode | S_ISVTX : mode & ~S_ISVTX;
+    return chmod(path, mode) == 0 ? 0 : ErrorFromErrno();
+}

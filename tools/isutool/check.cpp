@@ -128,6 +128,7 @@ struct Checker {
             break;
         case 'F':
             CheckEntryCount(0);
+            CheckSourceName(kv);
             if (IsUninstallerLine(kv) && entries[0] <= kTableSlots) installsUninstaller = true;
             break;
         case 'G': CheckEntryCount(1); break;
@@ -139,6 +140,17 @@ struct Checker {
             break;
         default: break;
         }
+    }
+
+    // A key is the package file's name; "~e=Vazararo.exe" has the sides swapped
+    // and makes the installer look for a file named "~e".
+    void CheckSourceName(const KeyValueLine& kv) {
+        Text key = kv.key;
+        if (key[0] == '!' || key[0] == '#' || key[0] == '^') key = key.Sub(1);
+        if (key.empty() || key[0] != '~' || key.Find('*') != Text::npos || key.Find('?') != Text::npos) return;
+        std::string swapped = std::string(kv.value.c_str(), kv.value.size()) + "=" + std::string(key.c_str(), key.size());
+        Error("the key " + Quoted(key) + " names a package file, which the installer will not find (an ERROR line "
+              "when it installs); the key is the file and the value its folder: did you mean " + Quoted(Text(swapped.c_str())) + "?");
     }
 
     static bool IsUninstallerLine(const KeyValueLine& kv) {

@@ -8,18 +8,20 @@
 
 #include "tools/isutool/check.h"
 #include "tools/isutool/pack.h"
+#include "tools/isutool/payload_pack.h"
 #include "tools/isutool/pe_image.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: isutool check SCRIPT\n"
-    "       isutool pack [--force] SETUP.EXE SCRIPT OUTPUT\n"
+    "usage: isutool check [--files DIR] SCRIPT\n"
+    "       isutool pack [--force] [--files DIR] SETUP.EXE SCRIPT OUTPUT\n"
     "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
     "       skip or read differently from what was probably meant, as\n"
-    "       \"file:line: error: reason\" (or warning).\n"
+    "       \"file:line: error: reason\" (or warning). With --files, also the\n"
+    "       [Files] lines that match nothing in the package folder DIR.\n"
     "pack   writes OUTPUT = SETUP.EXE + marker + SCRIPT + a Ctrl-Z byte: a\n"
     "       self-contained installer that extracts its script at start-up. The\n"
     "       Ctrl-Z ends the script, so a signature appended later is not read as\n"
@@ -27,6 +29,12 @@ const char kUsage[] =
     "       when SETUP.EXE is not a 32-bit Windows program or is signed already,\n"
     "       when the installer would not find the script behind the appended\n"
     "       marker, or when SCRIPT has check errors (--force packs it anyway).\n"
+    "       OUTPUT is never SETUP.EXE or SCRIPT themselves.\n"
+    "       --files DIR appends every file and sub-folder of DIR after the\n"
+    "       Ctrl-Z, LZMA-compressed with a checksum for each file: one file that\n"
+    "       installs without a folder beside it. Refuses as well when DIR holds a\n"
+    "       file that no [Files] line installs (--force packs it anyway) or when\n"
+    "       the payload would pass 2 GiB.\n"
     "\n"
     "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
     "2 bad usage or an unreadable file.\n";
@@ -43,19 +51,45 @@ int BadUsage(std::ostream& err, const std::string& why) {
     return 2;
 }
 
-int Check(const std::string& scriptName, std::ostream& out, std::ostream& err) {
+void PrintCoverage(std::ostream& out, const std::string& scriptName, const std::string& folder,
+                   const std::vector<int>& lines) {
+    for (int line : lines)
+        out << scriptName << ':' << line << ": warning: the line matches nothing in " << folder << "\n";
+}
+
+int Check(const std::string& scriptName, const std::string& folder, std::ostream& out, std::ostream& err) {
     std::string script;
     if (!ReadWholeFile(scriptName, script)) {
         err << "isutool: cannot read " << scriptName << "\n";
         return 2;
     }
     std::vector<Finding> findings = CheckScript(script);
+    if (!folder.empty()) {
+        std::vector<PackItem> items;
+        std::string problem = ListPackageFolder(folder, items);
+        if (!problem.empty()) {
+            err << "isutool: " << problem << "\n";
+            return 2;
+        }
+        Coverage coverage = CheckCoverage(FilesLines(script), items);
+        for (int line : coverage.matchNothing)
+            findings.push_back({line, Severity::Warning, "the line matches nothing in " + folder});
+        for (const std::string& name : coverage.neverInstalled)
+            findings.push_back({1, Severity::Warning, folder + "\\" + name + " is in the package, but no line installs it"});
+    }
     PrintFindings(out, scriptName, findings);
     return ErrorCount(findings) ? 1 : 0;
 }
 
-int Pack(bool force, const std::string& imageName, const std::string& scriptName, const std::string& output,
-         std::ostream& err) {
+struct PackRequest {
+    bool force = false;
+    std::string folder;  // --files; empty: the folder form
+    std::string image, script, output;
+};
+
+int Pack(const PackRequest& request, std::ostream& out, std::ostream& err) {
+    const std::string& imageName = request.image;
+    const std::string& scriptName = request.script;
     std::string image, script;
     if (!ReadWholeFile(imageName, image)) {
         err << "isutool: cannot read " << imageName << "\n";
@@ -65,7 +99,12 @@ int Pack(bool force, const std::string& imageName, const std::string& scriptName
         err << "isutool: cannot read " << scriptName << "\n";
         return 2;
     }
-    std::string problem = PackableImageProblem(image, imageName);
+    std::string problem = OutputOverwritesInput(request.output, {imageName, scriptName});
+    if (!problem.empty()) {
+        err << "isutool: " << problem << "\n";
+        return 1;
+    }
+    problem = PackableImageProblem(image, imageName);
     if (!problem.empty()) {
         err << "isutool: " << problem << ". Nothing written.\n";
         return 1;
@@ -84,16 +123,40 @@ int Pack(bool force, const std::string& imageName, const std::string& scriptName
     std::vector<Finding> findings = CheckScript(script);
     if (ErrorCount(findings)) {
         PrintFindings(err, scriptName, findings);
-        if (!force) {
+        if (!request.force) {
             err << "isutool: " << scriptName << " has errors; nothing written (--force packs it anyway)\n";
             return 1;
         }
     }
-    std::string failure = WritePackedInstaller(image, script, output);
+    std::vector<PackItem> items;
+    if (!request.folder.empty()) {
+        problem = ListPackageFolder(request.folder, items);
+        if (!problem.empty()) {
+            err << "isutool: " << problem << ". Nothing written.\n";
+            return 2;
+        }
+        Coverage coverage = CheckCoverage(FilesLines(script), items);
+        PrintCoverage(err, scriptName, request.folder, coverage.matchNothing);
+        for (const std::string& name : coverage.neverInstalled)
+            err << "isutool: warning: " << request.folder << "\\" << name
+                << " is in the package, but no [Files] line of " << scriptName << " installs it\n";
+        if (!coverage.neverInstalled.empty() && !request.force) {
+            err << "isutool: " << request.folder
+                << " holds files the installer can never install; nothing written (--force packs them anyway)\n";
+            return 1;
+        }
+    }
+    PayloadFigures figures;
+    std::string failure = WritePackedInstaller(image, script, request.output,
+                                               request.folder.empty() ? nullptr : &items, &figures);
     if (!failure.empty()) {
-        err << "isutool: " << failure << "\n";
+        err << "isutool: " << failure << ". Nothing written.\n";
         return 1;
     }
+    if (!request.folder.empty())
+        out << request.output << ": " << items.size() << " files and folders, " << figures.rawBytes << " bytes in "
+            << figures.payloadBytes << " bytes of payload (" << figures.blocks << " blocks, " << figures.storedBlocks
+            << " stored; dictionary " << figures.largestDictionary << " bytes)\n";
     return 0;
 }
 
@@ -109,23 +172,29 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (args.empty()) return BadUsage(err, "no command");
-    if (args[0] == "check") {
-        if (args.size() != 2) return BadUsage(err, "check takes one SCRIPT");
-        return Check(args[1], out, err);
-    }
-    if (args[0] == "pack") {
-        bool force = false;
-        std::vector<std::string> files;
-        for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--force")
-                force = true;
-            else if (args[i].rfind("--", 0) == 0)
-                return BadUsage(err, "unknown option " + args[i]);
-            else
-                files.push_back(args[i]);
+    if (args[0] != "check" && args[0] != "pack") return BadUsage(err, "unknown command " + args[0]);
+    PackRequest request;
+    std::vector<std::string> files;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--force" && args[0] == "pack") {
+            request.force = true;
+        } else if (args[i] == "--files") {
+            if (i + 1 == args.size() || args[i + 1].empty()) return BadUsage(err, "--files takes a folder");
+            request.folder = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            return BadUsage(err, "unknown option " + args[i]);
+        } else {
+            files.push_back(args[i]);
         }
-        if (files.size() != 3) return BadUsage(err, "pack takes SETUP.EXE SCRIPT OUTPUT");
-        return Pack(force, files[0], files[1], files[2], err);
     }
+    if (args[0] == "check") {
+        if (files.size() != 1) return BadUsage(err, "check takes one SCRIPT");
+        return Check(files[0], request.folder, out, err);
+    }
+    if (files.size() != 3) return BadUsage(err, "pack takes SETUP.EXE SCRIPT OUTPUT");
+    request.image = files[0];
+    request.script = files[1];
+    request.output = files[2];
+    return Pack(request, out, err);
     return BadUsage(err, "unknown command " + args[0]);
 }

@@ -29,18 +29,41 @@ long long MarkerEndAfterAppending(const std::string& image) {
     return -1;
 }
 
-std::string WritePackedInstaller(const std::string& image, const std::string& script, const std::string& output) {
-    const std::string temporary = output + ".tmp";
+std::string OutputOverwritesInput(const std::string& output, const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs) {
+        std::error_code error;
+        if (std::filesystem::equivalent(output, input, error))
+            return output + " is " + input + " itself; packing would overwrite it. Nothing written.";
+    }
+    return "";
+}
+
+std::string WritePackedInstaller(const std::string& image, const std::string& script, const std::string& output,
+                                 std::vector<PackItem>* items, PayloadFigures* figures) {
+    // A name of our own beside the output: never one that is there already.
+    std::string temporary;
+    for (int n = 0; temporary.empty() || std::filesystem::exists(temporary); ++n) {
+        if (n == 1000) return "no free temporary name beside " + output;
+        temporary = output + ".isutool" + std::to_string(n) + ".tmp";
+    }
+    std::string problem;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (!out) return "cannot create " + temporary;
-        out << image << Marker() << script << kEndOfScript;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return "cannot write " + temporary;
+        out << image << Marker();
+        if (items) {
+            out << script.substr(0, script.find(kEndOfScript)) << kEndOfScript;
+            PayloadFigures unused;
+            problem = WritePayload(*items, out, figures ? *figures : unused);
+        } else {
+            out << script << kEndOfScript;
         }
+        out.flush();
+        if (problem.empty() && !out) problem = "cannot write " + temporary;
+    }
+    if (!problem.empty()) {
+        std::remove(temporary.c_str());
+        return problem;
     }
     std::error_code error;
     std::filesystem::rename(temporary, output, error);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -57,6 +58,26 @@ std::string PackableImageProblem(const std::string& image, const std::string& na
     const uint32_t characteristics = r.Get(pe + 22, 2);
     if (!(characteristics & kExecutableImage) || (characteristics & kDll))
         return name + " is a library or an object, not a program (characteristics " + Hex(characteristics) + ")";
+
+    // A cut download or a damaged header packs into a file Windows refuses
+    // ("Bad EXE format"): headers and every section's bytes lie inside the file.
+    if (!r.Has(optional, 96)) return notWindows + " (it ends inside its headers: cut short?)";
+    const uint32_t directories = r.Get(optional + 92, 4);
+    if (optionalSize < 96 || optionalSize > 96 + 8 * 16 || directories > 16 || optionalSize < 96 + 8 * directories)
+        return notWindows + " (its optional header's size " + std::to_string(optionalSize) +
+               " does not fit its " + std::to_string(directories) + " data directories)";
+    if (!r.Has(optional, optionalSize)) return notWindows + " (it ends inside its headers: cut short?)";
+    const size_t sections = optional + optionalSize;
+    const uint32_t sectionCount = r.Get(pe + 6, 2);
+    const uint32_t headersSize = r.Get(optional + 60, 4);
+    if (!r.Has(sections, 40 * size_t{sectionCount}) || headersSize > image.size())
+        return notWindows + " (it ends inside its headers: cut short?)";
+    for (uint32_t k = 0; k < sectionCount; ++k) {
+        const size_t at = sections + 40 * size_t{k};
+        const uint32_t rawSize = r.Get(at + 16, 4), rawOffset = r.Get(at + 20, 4);
+        if (rawSize != 0 && !r.Has(rawOffset, rawSize))
+            return notWindows + " (section " + std::to_string(k + 1) + " lies beyond its end: cut short?)";
+    }
 
     // Signing tools fill this entry and append the certificate after the image;
     // bytes appended after that are outside the signature and void it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "scratch_folder.h"
 #include "tools/isutool/check.h"
 #include "tools/isutool/cli.h"
+#include "install/payload_toc.h"
 
 namespace {
 
@@ -102,6 +104,9 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
          "[Files]\r\n*.*=~a\r\n",
          {{1, W, "registers an uninstall entry (no ~u=1 in [Options]) but does not install the uninstaller"}}},
         {"uninstaller to another folder", "[Files]\r\nVazararo.exe=~a\r\n", {{1, W, "\"Vazararo.exe=~o\""}}},
+        {"exclusion with its sides swapped",
+         kUninstaller + "~e=Vazararo.exe\r\n#~e=Vazararo.exe\r\n~*.tmp=~a\r\n",
+         {{3, E, "did you mean \"Vazararo.exe=~e\"?"}, {4, E, "the key \"~e\" names a package file"}}},
         {"uninstaller in any case, kept if present", "[Files]\r\n#VAZARARO.EXE=~O\r\n", {}},
         {"~u=1 registers nothing", "[Files]\r\n*.*=~a\r\n[Options]\r\n~u=1\r\n", {}},
         {"the last ~u wins", "[Files]\r\n*.*=~a\r\n[Options]\r\n~u=1\r\n~u=0\r\n", {{1, W, "registers"}}},
@@ -131,6 +136,27 @@ std::string Pe32(uint16_t machine = 0x014c, uint16_t magic = 0x010b, uint16_t ch
     put(optional + 92, 16, 4);
     put(optional + 96 + 4 * 8, certOffset, 4);
     put(optional + 96 + 4 * 8 + 4, certSize, 4);
+    return image;
+}
+
+void Put(std::string& image, size_t at, uint32_t value, int length) {
+    for (int i = 0; i < length; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
+}
+std::string WithOptionalSize(std::string image, uint16_t size) {
+    Put(image, 0x44 + 16, size, 2);
+    return image;
+}
+// count data directories in an optional header of size bytes.
+std::string WithDirectories(std::string image, uint32_t count, uint16_t size) {
+    Put(image, 0x44 + 20 + 92, count, 4);
+    return WithOptionalSize(image, size);
+}
+// One section whose bytes are at offset, size long, in a file that ends where it is.
+std::string WithSection(std::string image, uint32_t offset, uint32_t size) {
+    const size_t table = 0x44 + 20 + 224;
+    Put(image, 0x44 + 2, 1, 2);
+    Put(image, table + 16, size, 4);
+    Put(image, table + 20, offset, 4);
     return image;
 }
 
@@ -164,12 +190,14 @@ TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
         {"frobnicate", "x"},
         {"pack", "--fast", "a", "b", "c"},
         {"pack", "a", "b"},
+        {"pack", "--files"},
+        {"check", "--force", "a"},
         {"--version", "x"},
     };
     for (const auto& args : calls) {
         std::string out, err;
         EXPECT_EQ(RunTool(args, &out, &err), 2) << args.size();
-        EXPECT_NE(err.find("usage: isutool check SCRIPT"), std::string::npos) << err;
+        EXPECT_NE(err.find("usage: isutool check [--files DIR] SCRIPT"), std::string::npos) << err;
         EXPECT_EQ(out, "");
     }
     ScratchDir dir;
@@ -185,7 +213,7 @@ TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
 TEST(Isutool, HelpAndVersion) {
     std::string out, err;
     EXPECT_EQ(RunTool({"--help"}, &out, &err), 0);
-    EXPECT_NE(out.find("usage: isutool check SCRIPT"), std::string::npos);
+    EXPECT_NE(out.find("usage: isutool check [--files DIR] SCRIPT"), std::string::npos);
     EXPECT_NE(out.find("then sign"), std::string::npos);
     EXPECT_EQ(err, "");
     EXPECT_EQ(RunTool({"--version"}, &out, &err), 0);
@@ -279,6 +307,11 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
         {"image ends with =", Pe32() + "=", script, false, {"would not find"}},
         {"image ends inside a marker", Pe32() + "==--Setup.isu==", script, false, {"would not find"}},
         {"script errors", Pe32(), script + "[Options]\r\n~z=01\r\n", false, {"has errors"}},
+        {"cut inside the headers", Pe32().substr(0, 0x100), script, false, {"cut short?"}},
+        {"optional header size 0xFFFF", WithOptionalSize(Pe32(), 0xFFFF), script, false, {"optional header's size"}},
+        {"more data directories than its size holds", WithDirectories(Pe32(), 16, 128), script, false,
+         {"optional header's size"}},
+        {"a section beyond the end", WithSection(Pe32(), 0x200, 0x1000), script, true, {"section 1 lies beyond"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,8 +325,107 @@ TEST(Isutool, PackRefusesAndCreatesNothing) {
         for (const char* says : c.says) EXPECT_NE(err.find(says), std::string::npos) << err;
         EXPECT_EQ(out, "");
         EXPECT_FALSE(FileExists("packed.exe"));
-        EXPECT_FALSE(FileExists("packed.exe.tmp"));
+        EXPECT_EQ(FilesIn("."), (std::set<std::string>{"image.bin", "in.isu"}));
     }
+}
+
+TEST(Isutool, PackAcceptsEveryCountOfDataDirectoriesItsHeaderHolds) {
+    for (uint32_t count : {0u, 4u, 16u}) {
+        SCOPED_TRACE(count);
+        ScratchDir dir;
+        WriteFileText("image.bin", WithDirectories(Pe32(), count, static_cast<uint16_t>(96 + 8 * count)));
+        WriteFileText("in.isu", kUninstaller);
+        std::string err;
+        EXPECT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}, nullptr, &err), 0) << err;
+    }
+}
+
+TEST(Isutool, PackNeverWritesOverItsOwnInputs) {
+    ScratchDir dir;
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", kUninstaller);
+    for (const char* output : {"image.bin", "in.isu", "./in.isu"}) {
+        SCOPED_TRACE(output);
+        std::string err;
+        EXPECT_EQ(RunTool({"pack", "--force", "image.bin", "in.isu", output}, nullptr, &err), 1);
+        EXPECT_NE(err.find("packing would overwrite it"), std::string::npos) << err;
+        EXPECT_EQ(ReadFileText("image.bin"), Pe32());
+        EXPECT_EQ(ReadFileText("in.isu"), kUninstaller);
+        EXPECT_EQ(FilesIn("."), (std::set<std::string>{"image.bin", "in.isu"}));
+    }
+    // An output that is there is replaced whole, through a name of its own.
+    WriteFileText("packed.exe", "an older build");
+    WriteFileText("packed.exe.tmp", "the vendor's own file");
+    EXPECT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}), 0);
+    EXPECT_EQ(ReadFileText("packed.exe"), Pe32() + ScriptMarker() + kUninstaller + "\x1a");
+    EXPECT_EQ(ReadFileText("packed.exe.tmp"), "the vendor's own file");
+}
+
+const std::string kFilesScript = "[Files]\r\nVazararo.exe=~o\r\n*.txt=~a\r\nData\\*.*=~a\r\nGone.dll=~a\r\n";
+
+void MakePackage() {
+    MakeFolder("pkg");
+    MakeFolder("pkg\\Data");
+    WriteFileText("pkg\\Vazararo.exe", "uninstaller");
+    WriteFileText("pkg\\Readme.txt", std::string(5000, 'r'));
+    WriteFileText("pkg\\Data\\a.bin", "data");
+}
+
+TEST(Isutool, PackWithFilesAppendsThePayloadAfterTheScriptsCtrlZ) {
+    ScratchDir dir;
+    MakePackage();
+    WriteFileText("image.bin", Pe32());
+    const std::string script = kFilesScript + "\x1a" + "notes after the end";
+    WriteFileText("in.isu", script);
+    std::string out, err;
+    ASSERT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "one.exe"}, &out, &err), 0) << err;
+    EXPECT_NE(err.find("in.isu:5: warning: the line matches nothing in pkg"), std::string::npos) << err;
+    EXPECT_NE(out.find("one.exe: 4 files and folders, 5015 bytes"), std::string::npos) << out;
+    ASSERT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "two.exe"}), 0);
+    const std::string packed = ReadFileText("one.exe");
+    EXPECT_EQ(packed, ReadFileText("two.exe")) << "the same inputs, the same bytes";
+    const std::string head = Pe32() + ScriptMarker() + kFilesScript + "\x1a";
+    ASSERT_EQ(packed.substr(0, head.size()), head);
+
+    // A signature appended later is neither script nor payload.
+    WriteFileText("one.exe", packed + "\r\n[Files]\r\nevil.dll=~w\r\n");
+    ExtractedScript extracted = ExtractAppendedScript("one.exe", "out.isu");
+    ASSERT_TRUE(extracted.found);
+    EXPECT_EQ(extracted.payloadOffset, head.size());
+    EXPECT_EQ(ReadFileText("out.isu"), kFilesScript + "\x1a");
+    PayloadToc toc;
+    ASSERT_EQ(ParsePayloadToc(reinterpret_cast<const unsigned char*>(packed.data()) + head.size(),
+                              packed.size() - head.size(), toc),
+              TocProblem::None);
+    EXPECT_EQ(toc.payloadSize, packed.size() - head.size());
+    std::set<std::string> names;
+    for (uint32_t i = 0; i < toc.itemCount; ++i) names.insert(std::string(PayloadItemPath(toc.items[i]).view()));
+    EXPECT_EQ(names, (std::set<std::string>{"Data", "Data\\a.bin", "Readme.txt", "Vazararo.exe"}));
+    FreePayloadToc(toc);
+}
+
+TEST(Isutool, PackWithFilesRefusesFilesNoLineInstalls) {
+    ScratchDir dir;
+    MakePackage();
+    WriteFileText("pkg\\Setup.exe", "the installer itself");
+    WriteFileText("pkg\\Extra.dll", "no line names it");
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", kFilesScript);
+    std::string err;
+    EXPECT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "one.exe"}, nullptr, &err), 1);
+    for (const char* says : {"pkg\\Setup.exe is in the package, but no [Files] line of in.isu installs it",
+                             "pkg\\Extra.dll is in the package", "nothing written (--force packs them anyway)"})
+        EXPECT_NE(err.find(says), std::string::npos) << err;
+    EXPECT_FALSE(FileExists("one.exe"));
+    EXPECT_EQ(RunTool({"pack", "--force", "--files", "pkg", "image.bin", "in.isu", "one.exe"}), 0);
+    EXPECT_TRUE(FileExists("one.exe"));
+
+    std::string out;
+    EXPECT_EQ(RunTool({"check", "--files", "pkg", "in.isu"}, &out), 0);
+    for (const char* says : {"in.isu:5: warning: the line matches nothing in pkg",
+                             "in.isu:1: warning: pkg\\Extra.dll is in the package, but no line installs it"})
+        EXPECT_NE(out.find(says), std::string::npos) << out;
+    EXPECT_EQ(RunTool({"check", "--files", "no-such-folder", "in.isu"}, nullptr, &err), 2);
 }
 
 TEST(Isutool, ForcePacksAScriptWithErrors) {

@@ -1,0 +1,19 @@
+# The LZMA SDK's C coder as Debian's lzma-dev ships it, compiled from its own
+# folder: the decoder goes into Setup.exe, the encoder into isutool.
+set(LZMA_SDK_DIR /usr/include/lzma CACHE PATH "the LZMA SDK's C sources (Debian: lzma-dev)")
+if(NOT EXISTS ${LZMA_SDK_DIR}/LzmaDec.c)
+  message(FATAL_ERROR "LzmaDec.c not found in ${LZMA_SDK_DIR}: install lzma-dev (tools/install-deps.sh)")
+endif()
+add_library(lzma_decoder STATIC ${LZMA_SDK_DIR}/LzmaDec.c)
+add_library(lzma_encoder STATIC ${LZMA_SDK_DIR}/LzmaEnc.c ${LZMA_SDK_DIR}/LzFind.c)
+foreach(_lzma lzma_decoder lzma_encoder)
+  # Single-threaded: the encoder's output is then the same on every run.
+  target_compile_definitions(${_lzma} PUBLIC _7ZIP_ST)
+  # Only the SDK's folder, not /usr/include/lzma's neighbours, for its own includes.
+  target_include_directories(${_lzma} SYSTEM PUBLIC ${LZMA_SDK_DIR})
+  if(SETUP_WINDOWS)
+    target_compile_options(${_lzma} PRIVATE -Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables)
+  else()
+    target_compile_options(${_lzma} PRIVATE -O2)
+  endif()
+endforeach()

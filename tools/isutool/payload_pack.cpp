@@ -1,0 +1,437 @@
+#include "tools/isutool/payload_pack.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "install/copy_rules.h"
+#include "platform/platform.h"
+#include "script/line_reader.h"
+#include "script/script_line.h"
+#include "support/paths.h"
+#include "support/payload_format.h"
+#include "support/strings.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#endif
+
+extern "C" {
+#include <LzmaEnc.h>
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Blocks are solid runs of files in the table's order. One block per file
+// lost 7 % on a folder of DLLs against a tar's xz -9; one block for all
+// needs a dictionary as large as the package. A file that samples as
+// incompressible goes to stored blocks, which are read without decoding.
+constexpr uint64_t kBlockTarget = 64ull << 20;
+constexpr uint32_t kSampleSize = 64u << 10;
+
+std::string Lowered(const std::string& s) {
+    std::string out = s;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return out;
+}
+
+std::string FolderOf(const std::string& name) {
+    size_t slash = name.rfind('\\');
+    return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
+}
+
+#ifdef _WIN32
+void ReadMetadata(PackItem& item) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(item.path.c_str(), GetFileExInfoStandard, &data)) return;
+    item.attributes = data.dwFileAttributes &
+                      (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive);
+    item.writeTime = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                     data.ftLastWriteTime.dwLowDateTime;
+}
+#else
+// Wine keeps the DOS attributes of a file in this extended attribute, as a
+// hexadecimal number; a name beginning with "." counts as hidden, as there.
+uint32_t WineAttributes(const std::string& path) {
+    char value[32] = {};
+    ssize_t n = getxattr(path.c_str(), "user.DOSATTRIB", value, sizeof value - 1);
+    if (n <= 0) return 0;
+    return static_cast<uint32_t>(std::strtoul(value, nullptr, 16)) & (kAttrHidden | kAttrSystem);
+}
+
+void ReadMetadata(PackItem& item) {
+    struct stat st;
+    if (stat(item.path.c_str(), &st) != 0) return;
+    bool directory = S_ISDIR(st.st_mode);
+    item.attributes = directory ? kAttrDirectory : kAttrArchive;
+    if (!(st.st_mode & S_IWUSR)) item.attributes |= kAttrReadOnly;
+    std::string base = item.name.substr(FolderOf(item.name).size());
+    if (base[0] == '.') item.attributes |= kAttrHidden;
+    item.attributes |= WineAttributes(item.path);
+    constexpr uint64_t kEpochDifference = 116444736000000000ull;
+    item.writeTime = kEpochDifference + static_cast<uint64_t>(st.st_mtim.tv_sec) * 10000000u +
+                     static_cast<uint64_t>(st.st_mtim.tv_nsec) / 100;
+}
+#endif
+
+void* SdkAlloc(void*, size_t size) { return std::malloc(size); }
+void SdkFree(void*, void* address) { std::free(address); }
+ISzAlloc Allocator = {SdkAlloc, SdkFree};
+
+struct VectorOut {
+    ISeqOutStream stream;
+    std::vector<unsigned char>* bytes;
+};
+size_t WriteToVector(void* p, const void* data, size_t size) {
+    auto* out = static_cast<VectorOut*>(p);
+    const auto* b = static_cast<const unsigned char*>(data);
+    out->bytes->insert(out->bytes->end(), b, b + size);
+    return size;
+}
+
+// The files of one block one after the other, each one's checksum taken on
+// the way; a file whose size changed since it was listed is an error.
+struct FilesIn {
+    ISeqInStream stream;
+    std::vector<PackItem>* items;
+    size_t next, end;
+    std::ifstream file;
+    uint64_t left = 0;
+    bool open = false;
+    std::string problem;
+};
+SRes ReadFiles(void* p, void* buffer, size_t* size) {
+    auto* in = static_cast<FilesIn*>(p);
+    while (!in->open || in->left == 0) {
+        if (in->open) {
+            char extra;
+            if (in->file.read(&extra, 1).gcount() != 0) {
+                in->problem = (*in->items)[in->next - 1].path + " grew while it was packed";
+                return SZ_ERROR_READ;
+            }
+            in->file.close();
+            in->open = false;
+        }
+        while (in->next < in->end && (*in->items)[in->next].size == 0) ++in->next;
+        if (in->next == in->end) {
+            *size = 0;
+            return SZ_OK;
+        }
+        PackItem& item = (*in->items)[in->next++];
+        in->file.open(item.path, std::ios::binary);
+        if (!in->file) {
+            in->problem = "cannot read " + item.path;
+            return SZ_ERROR_READ;
+        }
+        in->open = true;
+        in->left = item.size;
+        item.crc = 0;
+    }
+    PackItem& item = (*in->items)[in->next - 1];
+    size_t want = static_cast<size_t>(std::min<uint64_t>(*size, in->left));
+    in->file.read(static_cast<char*>(buffer), static_cast<std::streamsize>(want));
+    size_t got = static_cast<size_t>(in->file.gcount());
+    if (got != want) {
+        in->problem = item.path + " shrank while it was packed";
+        return SZ_ERROR_READ;
+    }
+    item.crc = Crc32(item.crc, buffer, got);
+    in->left -= got;
+    *size = got;
+    return SZ_OK;
+}
+
+CLzmaEncProps Level9(uint64_t rawSize) {
+    CLzmaEncProps props;
+    LzmaEncProps_Init(&props);
+    props.level = 9;
+    props.reduceSize = static_cast<UInt32>(std::min<uint64_t>(rawSize, 0xFFFFFFFFu));
+    props.numThreads = 1;
+    LzmaEncProps_Normalize(&props);
+    return props;
+}
+
+// True when the file's first bytes do not get smaller: it goes into a stored block.
+bool LooksIncompressible(const PackItem& item) {
+    if (item.size < 512) return false;
+    std::ifstream in(item.path, std::ios::binary);
+    std::vector<unsigned char> sample(static_cast<size_t>(std::min<uint64_t>(item.size, kSampleSize)));
+    in.read(reinterpret_cast<char*>(sample.data()), static_cast<std::streamsize>(sample.size()));
+    sample.resize(static_cast<size_t>(in.gcount()));
+    CLzmaEncProps props;
+    LzmaEncProps_Init(&props);
+    props.level = 1;
+    props.reduceSize = static_cast<UInt32>(sample.size());
+    props.numThreads = 1;
+    std::vector<unsigned char> packed(sample.size() + sample.size() / 2 + 1024);
+    SizeT packedSize = packed.size();
+    unsigned char header[kLzmaPropsSize];
+    SizeT headerSize = kLzmaPropsSize;
+    CLzmaEncHandle enc = LzmaEnc_Create(&Allocator);
+    SRes res = LzmaEnc_SetProps(enc, &props);
+    if (res == SZ_OK) res = LzmaEnc_WriteProperties(enc, header, &headerSize);
+    if (res == SZ_OK)
+        res = LzmaEnc_MemEncode(enc, packed.data(), &packedSize, sample.data(), sample.size(), 0, nullptr, &Allocator,
+                                &Allocator);
+    LzmaEnc_Destroy(enc, &Allocator, &Allocator);
+    return res != SZ_OK || packedSize * 100 >= sample.size() * 97;
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+}
+void Put64(std::string& out, uint64_t v) {
+    Put32(out, static_cast<uint32_t>(v));
+    Put32(out, static_cast<uint32_t>(v >> 32));
+}
+
+struct BlockPlan {
+    size_t first, end;  // items
+    bool stored;
+    uint64_t rawSize;
+    uint64_t packedOffset = 0, packedSize = 0;
+    uint8_t method = kBlockStored;
+    unsigned char props[kLzmaPropsSize] = {};
+};
+
+std::string TableBytes(const std::vector<PackItem>& items, const std::vector<BlockPlan>& blocks) {
+    std::string t;
+    for (const BlockPlan& b : blocks) {
+        Put64(t, b.packedOffset);
+        Put64(t, b.packedSize);
+        Put64(t, b.rawSize);
+        t += static_cast<char>(b.method);
+        t.append(reinterpret_cast<const char*>(b.props), kLzmaPropsSize);
+        t.append(2, '\0');
+    }
+    for (const PackItem& item : items) {
+        Put32(t, item.attributes);
+        Put64(t, item.writeTime);
+        Put64(t, item.size);
+        Put32(t, item.block);
+        Put64(t, item.offsetInBlock);
+        Put32(t, item.crc);
+        t += static_cast<char>(item.name.size());
+        t += static_cast<char>(item.name.size() >> 8);
+        t += item.name;
+    }
+    return t;
+}
+
+std::string HeaderBytes(const std::string& table, uint32_t blocks, uint32_t items, uint64_t payloadSize) {
+    std::string h(reinterpret_cast<const char*>(kPayloadMagic), sizeof kPayloadMagic);
+    Put32(h, static_cast<uint32_t>(table.size()));
+    Put32(h, Crc32(0, table.data(), table.size()));
+    Put32(h, blocks);
+    Put32(h, items);
+    Put64(h, payloadSize);
+    Put32(h, Crc32(0, h.data(), h.size()));
+    return h;
+}
+
+std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vector<unsigned char>& packed) {
+    FilesIn in;
+    in.stream.Read = ReadFiles;
+    in.items = &items;
+    in.next = block.first;
+    in.end = block.end;
+    packed.clear();
+    if (block.stored) {
+        std::vector<unsigned char> buffer(1 << 20);
+        for (;;) {
+            size_t n = buffer.size();
+            if (ReadFiles(&in, buffer.data(), &n) != SZ_OK) return in.problem;
+            if (n == 0) break;
+            packed.insert(packed.end(), buffer.begin(), buffer.begin() + static_cast<long>(n));
+        }
+        block.method = kBlockStored;
+        block.packedSize = packed.size();
+        return "";
+    }
+    VectorOut out{{WriteToVector}, &packed};
+    CLzmaEncProps props = Level9(block.rawSize);
+    CLzmaEncHandle enc = LzmaEnc_Create(&Allocator);
+    SizeT propsSize = kLzmaPropsSize;
+    SRes res = LzmaEnc_SetProps(enc, &props);
+    if (res == SZ_OK) res = LzmaEnc_WriteProperties(enc, block.props, &propsSize);
+    if (res == SZ_OK) res = LzmaEnc_Encode(enc, &out.stream, &in.stream, nullptr, &Allocator, &Allocator);
+    LzmaEnc_Destroy(enc, &Allocator, &Allocator);
+    if (res != SZ_OK) return in.problem.empty() ? "the LZMA coder failed (" + std::to_string(res) + ")" : in.problem;
+    block.method = kBlockLzma;
+    block.packedSize = packed.size();
+    // What did not get smaller after all is kept as it is.
+    if (packed.size() >= block.rawSize) {
+        block.stored = true;
+        return CodeBlock(items, block, packed);
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& items) {
+    std::error_code error;
+    if (!fs::is_directory(folder, error)) return folder + " is not a folder";
+    fs::recursive_directory_iterator it(folder, error), end;
+    if (error) return "cannot read " + folder + ": " + error.message();
+    for (; it != end; it.increment(error)) {
+        if (error) return "cannot read " + folder + ": " + error.message();
+        fs::path relative = it->path().lexically_relative(folder);
+        PackItem item;
+        for (const fs::path& piece : relative) item.name += (item.name.empty() ? "" : "\\") + piece.string();
+        item.path = it->path().string();
+        bool directory = it->is_directory(error);
+        if (!directory && !it->is_regular_file(error)) return item.path + " is neither a file nor a folder";
+        item.size = directory ? 0 : it->file_size(error);
+        if (error) return "cannot read " + item.path + ": " + error.message();
+        if (item.name.size() > 0xFFFF) return item.path + ": the name is too long";
+        ReadMetadata(item);
+        if (directory) item.attributes |= kAttrDirectory;
+        items.push_back(item);
+    }
+    std::sort(items.begin(), items.end(), [](const PackItem& a, const PackItem& b) {
+        std::string fa = Lowered(FolderOf(a.name)), fb = Lowered(FolderOf(b.name));
+        if (fa != fb) return fa < fb;
+        std::string na = Lowered(a.name), nb = Lowered(b.name);
+        return na != nb ? na < nb : a.name < b.name;
+    });
+    return "";
+}
+
+PayloadToc TableOfItems(const std::vector<PackItem>& items) {
+    PayloadToc toc;
+    toc.itemCount = static_cast<uint32_t>(items.size());
+    toc.items = static_cast<PayloadItem*>(std::calloc(items.size() + 1, sizeof(PayloadItem)));
+    for (size_t i = 0; i < items.size(); ++i) {
+        PayloadItem& item = toc.items[i];
+        item.attributes = items[i].attributes;
+        item.size = items[i].size;
+        item.name = items[i].name.c_str();
+        item.nameLength = static_cast<uint16_t>(items[i].name.size());
+        item.folderLength = static_cast<uint16_t>(FolderOf(items[i].name).size());
+    }
+    return toc;
+}
+
+std::vector<ScriptFileLine> FilesLines(const std::string& script) {
+    std::vector<ScriptFileLine> lines;
+    MemorySource source{script.data(), script.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    Text raw;
+    int line = 0;
+    char section = '\0';
+    bool welcome = false;
+    while (ReadScriptLine(reader, raw)) {
+        ++line;
+        raw = raw.Sub(0, raw.Find('\0'));
+        if (welcome && !EndsWelcomeText(raw)) continue;
+        welcome = false;
+        Text cleaned = CleanScriptLine(raw);
+        if (!IsReadableLine(cleaned)) continue;
+        if (IsHeaderLine(cleaned)) {
+            section = SectionOfHeader(cleaned);
+            welcome = section == '0';
+            continue;
+        }
+        KeyValueLine kv;
+        if (section != 'F' || !SplitKeyValue(cleaned, kv) || lines.size() >= kTableSlots) continue;
+        FileEntry entry;
+        Text key = kv.key;
+        if (key[0] == '!' || key[0] == '#' || key[0] == '^') {
+            entry.CopyFlag = key[0];
+            key = key.Sub(1);
+        }
+        entry.DestLetter = kv.value.size() >= 2 ? LowerChar(kv.value[1]) : '\0';
+        entry.DestFolder = kv.value;
+        entry.SourceBase = ReplaceFileExt(key, Text());
+        entry.SourceExt = FileExtPart(key);
+        lines.push_back({line, entry});
+    }
+    return lines;
+}
+
+Coverage CheckCoverage(const std::vector<ScriptFileLine>& lines, const std::vector<PackItem>& items) {
+    PayloadToc toc = TableOfItems(items);
+    std::vector<FileEntry> table;
+    for (const ScriptFileLine& l : lines) table.push_back(l.entry);
+    std::vector<bool> reached(items.size(), false);
+    Coverage coverage;
+    const uint32_t exclude = kAttrHidden | kAttrSystem | kAttrVolume;
+    for (const ScriptFileLine& l : lines) {
+        if (l.entry.DestLetter == 'e') continue;
+        CopyPaths paths = DeriveCopyPaths(l.entry, Text());
+        Text pattern = paths.NamePattern + l.entry.SourceExt;
+        int32_t at = FindPayloadItem(toc, paths.SubFolder, pattern, exclude, 0);
+        if (at < 0) coverage.matchNothing.push_back(l.line);
+        for (; at >= 0; at = FindPayloadItem(toc, paths.SubFolder, pattern, exclude, at + 1)) {
+            Text name = PayloadItemName(toc.items[at]);
+            if (!IsSkippedItem(name, toc.items[at].attributes) &&
+                !IsExcluded(table.data(), static_cast<int32_t>(table.size()), paths.SubFolder, name))
+                reached[at] = true;
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!reached[i] && !(items[i].attributes & kAttrDirectory)) coverage.neverInstalled.push_back(items[i].name);
+    FreePayloadToc(toc);
+    return coverage;
+}
+
+std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures) {
+    // Blocks: runs of files of one kind (stored or coded), up to the target size.
+    std::vector<BlockPlan> blocks;
+    for (size_t i = 0; i < items.size(); ++i) {
+        PackItem& item = items[i];
+        item.block = 0;
+        item.offsetInBlock = 0;
+        item.crc = 0;
+        if (item.size == 0) continue;
+        bool stored = LooksIncompressible(item);
+        if (blocks.empty() || blocks.back().stored != stored || blocks.back().rawSize >= kBlockTarget)
+            blocks.push_back(BlockPlan{i, i, stored, 0});
+        BlockPlan& block = blocks.back();
+        item.block = static_cast<uint32_t>(blocks.size() - 1);
+        item.offsetInBlock = block.rawSize;
+        block.rawSize += item.size;
+        block.end = i + 1;
+        figures.rawBytes += item.size;
+    }
+    // The table's size does not depend on what the blocks hold, so the blocks'
+    // offsets are known as they are written.
+    const uint64_t tableSize = TableBytes(items, blocks).size();
+    if (tableSize > kPayloadTocLimit) return "the table of contents would pass 64 MiB";
+    uint64_t at = kPayloadHeaderSize + tableSize;
+    const std::streampos start = out.tellp();
+    out << std::string(static_cast<size_t>(at), '\0');
+    std::vector<unsigned char> packed;
+    for (BlockPlan& block : blocks) {
+        std::string problem = CodeBlock(items, block, packed);
+        if (!problem.empty()) return problem;
+        block.packedOffset = at;
+        at += block.packedSize;
+        if (at > kPayloadLimit) return "the payload would pass 2 GiB";
+        out.write(reinterpret_cast<const char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        if (!out) return "cannot write the payload";
+        ++figures.blocks;
+        if (block.method == kBlockStored) ++figures.storedBlocks;
+        else figures.largestDictionary = std::max(figures.largestDictionary, GetLe32(block.props + 1));
+    }
+    const std::string table = TableBytes(items, blocks);
+    const std::string header = HeaderBytes(table, static_cast<uint32_t>(blocks.size()),
+                                           static_cast<uint32_t>(items.size()), at);
+    const std::streampos end = out.tellp();
+    out.seekp(start);
+    out << header << table;
+    out.seekp(end);
+    figures.payloadBytes = at;
+    return out ? "" : "cannot write the payload";
+}
