@@ -1,6 +1,6 @@
 #!/bin/sh
 # Usage: bench/size-report.sh <program.exe>...
-# Prints each program's size against its budget (Setup.exe 90 KB, Vazararo.exe
+# Prints each program's size against its budget (Setup.exe 96 KB with the payload decoder, Vazararo.exe
 # 64 KB) and the DLLs it imports, and flags any import that Windows does not
 # ship. A report, never a test: it exits 0 whatever it finds, unless it cannot
 # read a file.
@@ -14,7 +14,7 @@ report() {
     name=$(basename "$exe")
     case "$name" in
         Vazararo.exe) budget=65536 ;;  # 64 KB
-        *) budget=92160 ;;             # 90 KB
+        *) budget=98304 ;;             # 96 KB
     esac
     [ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }
     bytes=$(stat -c %s "$exe")

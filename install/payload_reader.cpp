@@ -118,7 +118,7 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
 
 PlatError ExtractPayloadItem(PayloadReader& r, uint32_t index, PayloadSink sink, void* context) {
     const PayloadItem& item = r.toc.items[index];
-    if (item.size == 0 || (item.attributes & kAttrDirectory)) return item.crc == 0 ? 0 : kErrDataDamaged;
+    if (item.size == 0 || (item.attributes & kAttrDirectory)) return item.crc == 0 ? PlatError{0} : PlatError{kErrDataDamaged};
     // Forward within the block the decoder is in; anything else starts the
     // block again, since a coded stream can only be read from its beginning.
     if (r.block != static_cast<int32_t>(item.block) || r.rawDone > item.offsetInBlock)

@@ -1,0 +1,271 @@
+// Single-file installers: the same package installed silently from its folder
+// and from one packed Setup.exe alone in a folder gives the same files, times
+// and log lines; a changed byte in a file's data, in the table, or a file cut
+// short gives an ERROR line, exit code 1 and nothing damaged left.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver.h"
+#include "install/payload_toc.h"
+#include "tools/isutool/cli.h"
+
+namespace {
+
+constexpr uint64_t kBigSize = 256ull << 20;
+
+// Noise does not compress: the big file goes into a stored block, which
+// packs in seconds even under emulation.
+bool WriteNoise(const std::string& path, uint64_t size, uint64_t seed) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    std::vector<uint64_t> block(1 << 17);
+    DWORD put = 0;
+    for (uint64_t left = size; left > 0;) {
+        for (uint64_t& v : block) {
+            seed ^= seed << 13;
+            seed ^= seed >> 7;
+            seed ^= seed << 17;
+            v = seed;
+        }
+        DWORD n = static_cast<DWORD>(std::min<uint64_t>(left, block.size() * 8));
+        WriteFile(f, block.data(), n, &put, nullptr);
+        left -= n;
+    }
+    CloseHandle(f);
+    return true;
+}
+
+std::string Prose(size_t size) {
+    std::string s;
+    for (int n = 0; s.size() < size; ++n) s += "Line " + std::to_string(n % 50) + " of the manual.\r\n";
+    return s.substr(0, size);
+}
+
+int Pack(const std::vector<std::string>& args, std::string* err = nullptr) {
+    std::ostringstream o, e;
+    int code = IsutoolMain(args, o, e);
+    if (err) *err = e.str();
+    return code;
+}
+
+struct Installed {
+    std::string bytes;  // a digest for the big file
+    FILETIME written;
+    DWORD attributes;
+};
+using Tree = std::map<std::string, Installed>;
+
+std::string Digest(const std::string& path) {
+    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return "<unreadable>";
+    std::vector<char> block(1 << 20);
+    uint64_t sum = 1469598103934665603ull, size = 0;
+    DWORD got = 0;
+    while (ReadFile(f, block.data(), static_cast<DWORD>(block.size()), &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got; ++i) sum = (sum ^ static_cast<unsigned char>(block[i])) * 1099511628211ull;
+        size += got;
+    }
+    CloseHandle(f);
+    return std::to_string(size) + " bytes, " + std::to_string(sum);
+}
+
+void Walk(const std::string& folder, const std::string& below, Tree& tree) {
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &d);
+    if (h == INVALID_HANDLE_VALUE) return;
+    do {
+        std::string name = d.cFileName;
+        if (name == "." || name == "..") continue;
+        std::string path = folder + "\\" + name;
+        bool dir = d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+        Installed& entry = tree[below + name];
+        entry.attributes = d.dwFileAttributes;
+        entry.written = dir ? FILETIME{} : d.ftLastWriteTime;
+        entry.bytes = dir ? "<folder>" : d.nFileSizeLow > 100000 ? Digest(path) : driver::ReadTextFile(path);
+        if (dir) Walk(path, below + name + "\\", tree);
+    } while (FindNextFileA(h, &d));
+    FindClose(h);
+}
+
+Tree TreeOf(const std::string& folder) {
+    Tree tree;
+    Walk(folder, "", tree);
+    return tree;
+}
+
+struct SetupRun {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::vector<std::string> logged;  // after the log's three header lines
+};
+
+// Setup.exe of folder, silently, into destination.
+SetupRun Install(const std::string& folder, const std::string& destination) {
+    SetupRun run;
+    static int runs = 0;
+    std::string log = driver::JoinPath(driver::ScratchFolder("log-" + std::to_string(++runs)), "setup.log");
+    driver::Process setup =
+        driver::StartProgram(driver::JoinPath(folder, "Setup.exe"), "/S \"/LOG=" + log + "\" /D=" + destination, folder);
+    if (!driver::WaitForExit(setup, 10 * driver::kStartTimeoutMs, &run.exitCode)) ADD_FAILURE() << "Setup did not end";
+    driver::EndProcess(setup);
+    std::istringstream in(driver::ReadTextFile(log));
+    std::string line;
+    for (int n = 0; std::getline(in, line); ++n) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n >= 3) run.logged.push_back(line);
+    }
+    return run;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+const char kScript[] =
+    "[AppName]\r\n~n=Payload Demo\r\n~b=PayloadDemo\r\n\r\n[Paths]\r\n~a=C:\\Unused\r\n\r\n[Files]\r\n"
+    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
+    "\r\n[Options]\r\n~z=1\r\n~u=1\r\n";
+
+void UserFiles(const std::string& destination) {
+    CreateDirectoryA("C:\\Out", nullptr);
+    CreateDirectoryA(destination.c_str(), nullptr);
+    CreateDirectoryA((destination + "\\Conf").c_str(), nullptr);
+    driver::WriteTextFile(destination + "\\Conf\\Keep.ini", "user settings");
+    driver::WriteTextFile(destination + "\\Conf\\Once.cfg", "user config");
+}
+
+TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
+    std::string files = driver::ScratchFolder("files");
+    for (const char* sub : {"\\Data", "\\Data\\Deep", "\\Conf", "\\Empty"}) CreateDirectoryA((files + sub).c_str(), nullptr);
+    driver::WriteTextFile(files + "\\readme.txt", Prose(4000));
+    driver::WriteTextFile(files + "\\empty.dat", "");
+    driver::WriteTextFile(files + "\\hidden.txt", "never installed");
+    SetFileAttributesA((files + "\\hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    driver::WriteTextFile(files + "\\scratch.tmp", "excluded");
+    driver::WriteTextFile(files + "\\Data\\a.dll", Prose(300000));
+    driver::WriteTextFile(files + "\\Data\\Deep\\b.txt", "deep");
+    driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new settings");
+    driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new config");
+    ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 88172645463325252ull));
+    std::string scripts = driver::ScratchFolder("scripts");
+    driver::WriteTextFile(scripts + "\\setup.isu", kScript);
+
+    std::string single = driver::ScratchFolder("single");
+    std::string err;
+    // The hidden file can never be installed: pack refuses it unless forced.
+    ASSERT_EQ(Pack({"pack", "--files", files, driver::SetupExePath(), scripts + "\\setup.isu", single + "\\Setup.exe"}, &err), 1);
+    EXPECT_NE(err.find("hidden.txt is in the package"), std::string::npos) << err;
+    ASSERT_EQ(Pack({"pack", "--force", "--files", files, driver::SetupExePath(), scripts + "\\setup.isu",
+                    single + "\\Setup.exe"}, &err), 0) << err;
+    // The folder form: the same files with Setup.exe and its script beside them.
+    ASSERT_TRUE(driver::CopyFileTo(driver::SetupExePath(), files + "\\Setup.exe"));
+    driver::WriteTextFile(files + "\\Setup.isu", kScript);
+
+    const std::string fromFolder = "C:\\Out\\FromFolder", fromFile = "C:\\Out\\FromFile";
+    UserFiles(fromFolder);
+    UserFiles(fromFile);
+    SetupRun folderRun = Install(files, fromFolder);
+    SetupRun fileRun = Install(single, fromFile);
+    EXPECT_EQ(folderRun.exitCode, 0u) << Joined(folderRun.logged);
+    EXPECT_EQ(fileRun.exitCode, 0u) << Joined(fileRun.logged);
+    EXPECT_EQ(Joined(fileRun.logged), Joined(folderRun.logged));
+
+    Tree a = TreeOf(fromFolder), b = TreeOf(fromFile);
+    EXPECT_EQ(a.size(), b.size());
+    for (const auto& [name, entry] : a) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(b.count(name));
+        EXPECT_EQ(b[name].bytes, entry.bytes);
+        EXPECT_EQ(CompareFileTime(&b[name].written, &entry.written), 0);
+        EXPECT_EQ(b[name].attributes, entry.attributes);
+    }
+    EXPECT_EQ(b["Conf\\Once.cfg"].bytes, "user config");
+    EXPECT_EQ(b["Conf\\Keep_backup_0.ini"].bytes, "user settings");
+    EXPECT_EQ(b["Data\\Deep\\b.txt"].bytes, "deep");
+    EXPECT_EQ(b["empty.dat"].bytes, "");
+    EXPECT_EQ(b["big.bin"].bytes, Digest(files + "\\big.bin"));
+    EXPECT_FALSE(b.count("hidden.txt") || b.count("scratch.tmp") || b.count("Setup.exe")) << "skipped as from the folder";
+}
+
+// A small package packed once; each case changes a copy of it.
+struct Packed {
+    std::string bytes;
+    size_t payloadAt = 0;
+    size_t noiseAt = 0;  // the first byte of noise.bin, a stored file
+};
+
+const Packed& SmallPackage() {
+    static Packed packed;
+    if (!packed.bytes.empty()) return packed;
+    std::string files = driver::ScratchFolder("small-files");
+    CreateDirectoryA((files + "\\Conf").c_str(), nullptr);
+    driver::WriteTextFile(files + "\\a.txt", Prose(20000));
+    WriteNoise(files + "\\noise.bin", 200000, 5);
+    driver::WriteTextFile(files + "\\z.txt", "last");
+    driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new");
+    driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new");
+    std::string scripts = driver::ScratchFolder("small-script");
+    driver::WriteTextFile(scripts + "\\setup.isu", kScript);
+    std::string out = scripts + "\\packed.exe";
+    std::string err;
+    EXPECT_EQ(Pack({"pack", "--files", files, driver::SetupExePath(), scripts + "\\setup.isu", out}, &err), 0) << err;
+    packed.bytes = driver::ReadTextFile(out);
+    std::string head = driver::ReadTextFile(driver::SetupExePath());
+    packed.payloadAt = packed.bytes.find('\x1a', head.size()) + 1;
+    PayloadToc toc;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(packed.bytes.data());
+    EXPECT_EQ(ParsePayloadToc(p + packed.payloadAt, packed.bytes.size() - packed.payloadAt, toc), TocProblem::None);
+    for (uint32_t i = 0; i < toc.itemCount; ++i)
+        if (PayloadItemPath(toc.items[i]) == "noise.bin")
+            packed.noiseAt = packed.payloadAt + toc.blocks[toc.items[i].block].packedOffset + toc.items[i].offsetInBlock;
+    FreePayloadToc(toc);
+    return packed;
+}
+
+TEST(SingleFile, DamageGivesAnErrorLineAndLeavesNothingDamaged) {
+    const Packed& packed = SmallPackage();
+    ASSERT_GT(packed.noiseAt, 0u);
+    struct Case {
+        const char* name;
+        size_t flip;  // 0: cut instead
+        const char* says;
+        bool othersInstalled;
+    } cases[] = {
+        {"file data", packed.noiseAt + 777, "noise.bin", true},
+        {"table", packed.payloadAt + kPayloadHeaderSize + 5, "is damaged; nothing was installed", false},
+        {"cut", 0, "is cut short; nothing was installed", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = packed.bytes;
+        if (c.flip)
+            bytes[c.flip] = static_cast<char>(bytes[c.flip] ^ 0x40);
+        else
+            bytes.resize(bytes.size() - 5000);
+        std::string folder = driver::ScratchFolder(std::string("damaged-") + c.name);
+        driver::WriteTextFile(folder + "\\Setup.exe", bytes);
+        std::string destination = std::string("C:\\Out\\Damaged-") + c.name;
+        UserFiles(destination);
+        driver::WriteTextFile(destination + "\\noise.bin", "the installed one");
+        SetupRun run = Install(folder, destination);
+        EXPECT_EQ(run.exitCode, 1u);
+        std::string log = Joined(run.logged);
+        size_t error = log.find("ERROR: ");
+        ASSERT_NE(error, std::string::npos) << log;
+        EXPECT_NE(log.find(c.says, error), std::string::npos) << log;
+        Tree tree = TreeOf(destination);
+        EXPECT_EQ(tree["noise.bin"].bytes, "the installed one");
+        EXPECT_EQ(tree["Conf\\Once.cfg"].bytes, "user config");
+        EXPECT_EQ(tree.count("a.txt") == 1, c.othersInstalled);
+        EXPECT_EQ(tree.count("z.txt") == 1, c.othersInstalled);
+        for (const auto& [name, entry] : tree) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+    }
+}
+
+}  // namespace
