@@ -1,7 +1,8 @@
 #!/bin/sh
 # The main job: builds Setup.exe and the native isutool, checks and packs the
-# demo package of tools/sample as a vendor does, signs it with a throw-away
-# certificate, installs it under Wine in a fresh prefix while a driver walks the
+# demo package of tools/sample as a vendor does, into one file with its files
+# inside, signs it with a throw-away certificate, copies only that file into
+# an empty folder, installs it from there under Wine in a fresh prefix while a driver walks the
 # wizard with the default choices, shows what the installation did, then
 # starts the uninstaller as the uninstall entry says, walks its window,
 # restarts the prefix, and compares the machine before the install with the
@@ -67,16 +68,20 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/9 Package: check, pack, sign"
+step "4/9 Package: check, pack into one file, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
+mkdir -p "$out/work/files"
+cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/work/files/"
 cd "$out/work"
-echo "isutool check setup.isu"
+echo "isutool check --files files setup.isu"
 check_status=0
-"$isutool" check setup.isu >check.log 2>&1 || check_status=$?
+"$isutool" check --files files setup.isu >check.log 2>&1 || check_status=$?
 if [ -s check.log ]; then sed 's/^/    /' check.log; else echo "    (no findings)"; fi
 [ "$check_status" -eq 0 ] || fail "isutool check found errors in the sample script"
-"$isutool" pack Setup.exe setup.isu packed.exe || fail "isutool pack refused the sample script"
-echo "isutool pack Setup.exe setup.isu packed.exe: $(stat -c %s packed.exe) bytes"
+echo "isutool pack --files files Setup.exe setup.isu packed.exe"
+"$isutool" pack --files files Setup.exe setup.isu packed.exe | sed 's/^/    /' ||
+    fail "isutool pack refused the sample package"
+[ -f packed.exe ] || fail "isutool pack wrote no packed.exe"
 if command -v osslsigncode >/dev/null && command -v openssl >/dev/null; then
     # A throw-away certificate: a vendor signs with the one a CA issued.
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Morvel Demo Vendor" \
@@ -93,8 +98,7 @@ else
     cp packed.exe "$out/package/Setup.exe"
 fi
 cd "$root"
-cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/package/"
-echo "$out/package: Setup.exe with its script appended, the files it installs and the uninstaller"
+echo "$out/package: one file, Setup.exe, holding the script, the files it installs and the uninstaller"
 sizes "$out/package"
 
 # What a user sees of the machine: every file and folder below C: outside the

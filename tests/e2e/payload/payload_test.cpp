@@ -16,23 +16,23 @@
 
 namespace {
 
-constexpr uint64_t kBigSize = 256ull << 20;
+constexpr uint64_t kBigSize = 200ull << 20;
 
 // Noise does not compress: the big file goes into a stored block, which
 // packs in seconds even under emulation.
-bool WriteNoise(const std::string& path, uint64_t size, uint64_t seed) {
+bool WriteNoise(const std::string& path, uint64_t size, uint32_t seed) {
     HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
-    std::vector<uint64_t> block(1 << 17);
+    std::vector<uint32_t> block(1 << 18);
     DWORD put = 0;
     for (uint64_t left = size; left > 0;) {
-        for (uint64_t& v : block) {
+        for (uint32_t& v : block) {
             seed ^= seed << 13;
-            seed ^= seed >> 7;
-            seed ^= seed << 17;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
             v = seed;
         }
-        DWORD n = static_cast<DWORD>(std::min<uint64_t>(left, block.size() * 8));
+        DWORD n = static_cast<DWORD>(std::min<uint64_t>(left, block.size() * 4));
         WriteFile(f, block.data(), n, &put, nullptr);
         left -= n;
     }
@@ -136,8 +136,14 @@ void UserFiles(const std::string& destination) {
     CreateDirectoryA("C:\\Out", nullptr);
     CreateDirectoryA(destination.c_str(), nullptr);
     CreateDirectoryA((destination + "\\Conf").c_str(), nullptr);
-    driver::WriteTextFile(destination + "\\Conf\\Keep.ini", "user settings");
-    driver::WriteTextFile(destination + "\\Conf\\Once.cfg", "user config");
+    // One time for every user's file, so that both installs keep the same.
+    for (const char* name : {"\\Conf\\Keep.ini", "\\Conf\\Once.cfg"}) {
+        driver::WriteTextFile(destination + name, name[6] == 'K' ? "user settings" : "user config");
+        HANDLE f = CreateFileA((destination + name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        FILETIME t = {0x12345678, 0x01D00000};
+        SetFileTime(f, nullptr, nullptr, &t);
+        CloseHandle(f);
+    }
 }
 
 TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
@@ -152,7 +158,7 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     driver::WriteTextFile(files + "\\Data\\Deep\\b.txt", "deep");
     driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new settings");
     driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new config");
-    ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 88172645463325252ull));
+    ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 2463534242u));
     std::string scripts = driver::ScratchFolder("scripts");
     driver::WriteTextFile(scripts + "\\setup.isu", kScript);
 

@@ -3,6 +3,8 @@
 # with a throw-away code-signing certificate, verify the signature, and install
 # both the unsigned and the signed file, each in a fresh Wine prefix: the two
 # installations must leave exactly the same files, registry values and logs.
+# The same for the single file: packed with --files, signed, verified, and
+# installed alone from an empty folder, it must install the same again.
 # isutool must refuse to pack the signed file and write nothing.
 #
 # Usage: signed_install_test.sh <wine-run.sh> <isutool.exe> <Setup.exe>
@@ -16,7 +18,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 must() { "$@" || { echo "FAIL: $*"; exit 1; }; }
 
 rm -rf "$scratch"
-must mkdir -p "$scratch/unsigned" "$scratch/signed"
+must mkdir -p "$scratch/unsigned" "$scratch/signed" "$scratch/single" "$scratch/files"
 cd "$scratch" || exit 1
 
 # A throw-away key and certificate; nothing leaves the machine.
@@ -35,6 +37,17 @@ osslsigncode verify -CAfile cert.pem -in signed.exe >verify.log 2>&1 ||
 osslsigncode verify -CAfile cert.pem -in packed.exe >unsigned-verify.log 2>&1 &&
     fail "osslsigncode verify accepted the unsigned installer: the check above proves nothing"
 
+cp "$fixtures"/package/* files/
+printf 'A stand-in for the uninstaller; the installer copies it, nobody runs it.\r\n' >files/Vazararo.exe
+"$wine_run" "$isutool" pack --files "$scratch/files" "$scratch/Setup.exe" "$scratch/setup.isu" \
+    "$scratch/single-packed.exe" >single-pack.log 2>&1 ||
+    { cat single-pack.log; echo "FAIL: isutool pack --files refused the package"; exit 1; }
+osslsigncode sign -certs cert.pem -key key.pem -n "$entry" -in single-packed.exe -out single-signed.exe \
+    >single-sign.log 2>&1 || { cat single-sign.log; echo "FAIL: osslsigncode could not sign the single file"; exit 1; }
+osslsigncode verify -CAfile cert.pem -in single-signed.exe >single-verify.log 2>&1 ||
+    { cat single-verify.log; fail "osslsigncode verify rejected the signed single file"; }
+cp single-signed.exe single/Setup.exe
+
 for kind in unsigned signed; do
     cp "$fixtures"/package/* "$kind/"
     printf 'A stand-in for the uninstaller; the installer copies it, nobody runs it.\r\n' >"$kind/Vazararo.exe"
@@ -51,6 +64,10 @@ unsigned=$!
 "$wine_run" "$snapshot" "$scratch/signed" "$scratch/signed.txt" "$entry" >signed.log 2>&1 &
 signed=$!
 
+# The single file installs from a folder that holds nothing else.
+"$wine_run" "$snapshot" "$scratch/single" "$scratch/single.txt" "$entry" >single.log 2>&1 &
+single=$!
+
 wait $refusal
 status=$?
 [ "$status" -eq 1 ] || fail "isutool pack of a signed file ended with $status, not 1"
@@ -61,6 +78,7 @@ grep -q "already carries a signature" refusal.err &&
 
 wait $unsigned || { cat unsigned.log; fail "the unsigned installer did not complete"; }
 wait $signed || { cat signed.log; fail "the signed installer did not complete"; }
+wait $single || { cat single.log; fail "the signed single file did not complete"; }
 
 # The snapshot must hold the installation itself, not two empty lists.
 dest='C:\Program Files\Vst\SignedDemo' common='C:\Program Files\Common Files\SignedDemo'
@@ -73,6 +91,11 @@ done
 cmp -s unsigned.txt signed.txt || {
     diff unsigned.txt signed.txt | head -40
     fail "the signed installer installed something else than the unsigned one"
+}
+
+cmp -s unsigned.txt single.txt || {
+    diff unsigned.txt single.txt | head -40
+    fail "the signed single file installed something else than the installer beside its files"
 }
 
 [ "$failures" -eq 0 ] || exit 1

@@ -1,0 +1,72 @@
+// Payload bytes in: the table reader stays inside the bytes and its tables
+// whatever they hold, the search answers only items that match, and the
+// decoder either hands over exactly a file's bytes with a matching checksum or
+// reports the file damaged or cut. A downloaded installer is anyone's bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "install/payload_reader.h"
+
+namespace {
+
+struct Count {
+    uint64_t bytes;
+};
+
+PlatError Counted(const void*, size_t size, void* context) {
+    static_cast<Count*>(context)->bytes += size;
+    return 0;
+}
+
+const std::string& ScratchFile() {
+    static const std::string name = "/tmp/fuzz_payload_" + std::to_string(getpid()) + ".bin";
+    return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    PayloadToc toc;
+    TocProblem problem = ParsePayloadToc(data, size, toc);
+    if (problem != TocProblem::None) {
+        FreePayloadToc(toc);
+        return 0;
+    }
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < toc.itemCount; ++i) {
+        const PayloadItem& item = toc.items[i];
+        total += item.size;
+        Text folder(std::string_view(item.name, item.folderLength));
+        for (const char* pattern : {"*.*", "*", "?*"})
+            for (int32_t at = FindPayloadItem(toc, folder, pattern, 0, 0); at >= 0;
+                 at = FindPayloadItem(toc, folder, pattern, 0, at + 1))
+                if (static_cast<uint32_t>(at) >= toc.itemCount || toc.items[at].folderLength != item.folderLength)
+                    std::abort();
+    }
+    FreePayloadToc(toc);
+    // A table may promise far more bytes than the input could decode to in a
+    // run's time; those are left to the unit tests' streams.
+    if (total > (16u << 20)) return 0;
+
+    FILE* f = std::fopen(ScratchFile().c_str(), "wb");
+    if (!f) return 0;
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    PayloadReader reader;
+    if (OpenPayload(ScratchFile().c_str(), 0, size, reader, &problem) == 0) {
+        for (uint32_t i = 0; i < reader.toc.itemCount; ++i) {
+            Count count{0};
+            PlatError code = ExtractPayloadItem(reader, i, Counted, &count);
+            if (code == 0 && count.bytes != ((reader.toc.items[i].attributes & kAttrDirectory) ? 0 : reader.toc.items[i].size))
+                std::abort();
+            if (code != 0 && code != kErrDataDamaged && code != kErrCutShort) std::abort();
+        }
+    }
+    ClosePayload(reader);
+    return 0;
+}
