@@ -4,6 +4,7 @@
 #include "install/shortcut_rules.h"
 #include "install/uninstall_log_format.h"
 #include "platform/platform.h"
+#include "script/setup_variables.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -223,13 +224,22 @@ struct Run {
     }
 };
 
+RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log) {
+    if (log.u.empty()) return RegisteredFolders();
+    SetupVariablesRecord v;
+    v.b = log.b;
+    v.u = log.u;
+    UninstallLookup(v);
+    return RegisteredFolders{v.p, v.v, v.c};
+}
+
 }  // namespace
 
 Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
                                   const Text& ownPath, const RemovalReporter& reporter) {
-    Run run{log, reporter, ResolveFolders(log, system), RemovalOutcome(), FolderList(), Text()};
+    Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log)), RemovalOutcome(), FolderList(), Text()};
     run.StartProgramFirst();
     run.RemoveFiles();
     bool selfInstalled = run.RemoveUninstaller(ownPath);
