@@ -119,10 +119,19 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
 PlatError ExtractPayloadItem(PayloadReader& r, uint32_t index, PayloadSink sink, void* context) {
     const PayloadItem& item = r.toc.items[index];
     if (item.size == 0 || (item.attributes & kAttrDirectory)) return item.crc == 0 ? PlatError{0} : PlatError{kErrDataDamaged};
-    // Forward within the block the decoder is in; anything else starts the
-    // block again, since a coded stream can only be read from its beginning.
-    if (r.block != static_cast<int32_t>(item.block) || r.rawDone > item.offsetInBlock)
+    const PayloadBlock& block = r.toc.blocks[item.block];
+    if (block.method == kBlockStored) {
+        // Stored bytes are read from where the file is, in any order.
+        r.block = -1;
+        if (PlatError code = PlatSeek(r.file, r.base + static_cast<uint32_t>(block.packedOffset + item.offsetInBlock)))
+            return code;
+        r.block = static_cast<int32_t>(item.block);
+        r.rawDone = r.packedRead = item.offsetInBlock;
+    } else if (r.block != static_cast<int32_t>(item.block) || r.rawDone > item.offsetInBlock) {
+        // Forward within the block the decoder is in; anything else starts the
+        // block again, since a coded stream can only be read from its beginning.
         if (PlatError code = StartBlock(r, item.block)) return code;
+    }
     for (int pass = 0; pass < 2; ++pass) {
         uint64_t left = pass == 0 ? item.offsetInBlock - r.rawDone : item.size;
         PayloadSink to = pass == 0 ? Discard : sink;
