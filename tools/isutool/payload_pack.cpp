@@ -31,9 +31,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Blocks are solid runs of files in the table's order. One block per file
-// lost 7 % on a folder of DLLs against a tar's xz -9; one block for all
-// needs a dictionary as large as the package. A file that samples as
-// incompressible goes to stored blocks, which are read without decoding.
+// packed 118 MB of Wine's DLLs into 29.7 MB, 64 MiB blocks into 14.0 MB: the
+// DLLs share their code across files. One block for all would need a
+// dictionary, in the installer too, as large as the package. A file that
+// samples as incompressible goes to stored blocks, read without decoding.
 constexpr uint64_t kBlockTarget = 64ull << 20;
 constexpr uint32_t kSampleSize = 64u << 10;
 
