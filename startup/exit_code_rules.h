@@ -3,6 +3,8 @@
 // cancel ends with 0); a silent run tells an administrator's script what happened.
 #pragma once
 
+#include "state/ids_and_texts.h"
+
 enum class RunEnd {
     Completed,            // a complete install, or no install at all (cancelled)
     CompletedWithErrors,  // an install with at least one ERROR line
@@ -12,8 +14,6 @@ enum class RunEnd {
 };
 
 enum : int {
-    kExitCompleted = 0,
-    kExitWithErrors = 1,
     kExitSecondCopy = 3,
     kExitNoScript = 4,
 };

@@ -67,6 +67,13 @@ static_assert((kOkButtonCode[0] - '0') * 1000 + (kOkButtonCode[1] - '0') * 100 +
                   kOkButtonId,
               "the OK code carries the OK button's id");
 
+// The exit codes both programs give; each program's exit_code_rules.h adds
+// its own and says when (startup/, uninstaller/).
+enum : int {
+    kExitCompleted = 0,
+    kExitWithErrors = 1,
+};
+
 // The run's last line, which is also the completed page's title.
 constexpr char kSuccessLine[] = "Setup successfully completed...";
 constexpr char kErrorsLine[] = "Setup completed with errors.";

@@ -3,16 +3,17 @@
 #include <windows.h>
 
 #include "install/progress.h"
+#include "support/error_box.h"
 #include "support/paths.h"
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
 #include "uninstall/removal_run.h"
 #include "uninstall/uninstall_log.h"
+#include "uninstaller/exit_code_rules.h"
 
 namespace {
 
 enum UninstallPage : int32_t { kChoose = 1, kConfirm, kRemoving, kResult };
-enum : int { kNextId = 2002, kCancelId = 2003, kOkId = 2004, kListId = 3011 };
 
 struct UninstallSession {
     const LogCandidates* candidates = nullptr;
@@ -21,7 +22,8 @@ struct UninstallSession {
     Text logPath;
     UninstallLogRecord log;
     RemovalOutcome outcome;
-    int exitCode = kExitCancelled;
+    LogStatus logStatus = LogStatus::Ok;
+    RemovalEnd end = RemovalEnd::Cancelled;
     Text shownReport;
 };
 UninstallSession* Session = nullptr;
@@ -45,7 +47,7 @@ void GoTo(int32_t page) {
 void Close() { EndMainWindow(); }
 
 void ChoosePage() {
-    SetWizardButtons("", "~&Next >", "&Cancel");
+    SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
     SetupState.PageTitle = "Choose the application to remove";
     SetupState.PageBody =
         "\r\rSeveral applications were installed with this uninstaller.\rSelect the one to "
@@ -86,7 +88,7 @@ void ResultPage() {
     SetupState.PageBody = Text();
     if (Entering(kResult)) {
         HideAllPageControls();
-        SetWizardButtons("", "", "2004~&OK");
+        SetWizardButtons("", "", kOkButtonCode);
     }
     // The report goes into the scrolling box, where every line can be read and copied.
     ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
@@ -127,13 +129,14 @@ void Remove() {
     Session->outcome = RemoveInstallation(Session->log, Session->logPath, Session->system, Session->ownPath, reporter);
     ReportProgress(kProgressEnd);
     SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
-    Session->exitCode = Session->outcome.errors > 0 ? kExitWithErrors : kExitComplete;
+    Session->end = Session->outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
     GoTo(kResult);
 }
 
 bool LoadLog(const Text& path) {
     Text why;
     LogStatus status = ReadUninstallLog(path, Session->log, &why);
+    Session->logStatus = status;
     if (status == LogStatus::Ok) {
         Session->logPath = path;
         SetupState.WindowCaption = Session->log.n + " Uninstall";
@@ -141,13 +144,11 @@ bool LoadLog(const Text& path) {
         return true;
     }
     if (status == LogStatus::Missing) {
-        ShowUninstallMessage("Uninstall", "The uninstall log " + path + " was not found. Nothing was removed.");
-        Session->exitCode = kExitNoLog;
+        ShowErrorBox(kUninstallMessageBox, "The uninstall log " + path + " was not found. Nothing was removed.");
         return false;
     }
-    ShowUninstallMessage("Uninstall", "The uninstall log " + path + " cannot be used (" +
-                                          (why.empty() ? Text("it cannot be read") : why) + "). Nothing was removed.");
-    Session->exitCode = kExitBadLog;
+    ShowErrorBox(kUninstallMessageBox, "The uninstall log " + path + " cannot be used (" +
+                                           (why.empty() ? Text("it cannot be read") : why) + "). Nothing was removed.");
     return false;
 }
 
@@ -166,19 +167,19 @@ void TakeChoice() {
 intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     int32_t page = SetupState.WizardPage;
     switch (LOWORD(wParam)) {
-    case kNextId:
+    case kNextButtonId:
         if (page == kChoose)
             TakeChoice();
         else if (page == kConfirm)
             Remove();
         return 0;
-    case kCancelId:
+    case kCancelButtonId:
     case IDCANCEL:
         // Nothing stops a removal half-way; the result page closes like OK.
         if (page != kRemoving) Close();
         return 0;
-    case kOkId: Close(); return 0;
-    case kListId:
+    case kOkButtonId: Close(); return 0;
+    case kSharedBoxId:
         if (page == kChoose && HIWORD(wParam) == LBN_DBLCLK) TakeChoice();
         return 0;
     default: return DefDlgProcA(static_cast<HWND>(window), message, wParam, lParam);
@@ -186,10 +187,6 @@ intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wPara
 }
 
 }  // namespace
-
-void ShowUninstallMessage(const Text& caption, const Text& text) {
-    MessageBoxA(MainWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-}
 
 int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, const SystemFolders& system,
                        const Text& ownPath) {
@@ -205,9 +202,9 @@ int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, con
     SetupState.CommandHook = UninstallCommand;
     SetupState.WizardPage = kChoose;
     if (!logPath.empty()) {
-        if (!LoadLog(logPath)) return session.exitCode;
+        if (!LoadLog(logPath)) return UninstallExitCodeFor(session.logStatus, session.end, false);
         SetupState.WizardPage = kConfirm;
     }
     RunMessageLoop();
-    return session.exitCode;
+    return UninstallExitCodeFor(session.logStatus, session.end, false);
 }
