@@ -7,5 +7,3 @@
 // run; the shortcut step and the uninstall log both take them from here.
 void RunPendingInstall(const IconChoices& choices);
 void InstallRun(const IconChoices& choices);
-// True when the last install run had at least one failure (exit code 1 then).
-bool InstallFailed();

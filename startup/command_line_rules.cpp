@@ -18,11 +18,6 @@ Text WithoutQuotes(const char* p) {
 
 }  // namespace
 
-RunMode RunModeFromCommandLine(const char* commandLine) {
-    if (CommandLineArgumentCount(commandLine) == 0) return {kWelcomePage, false};
-    return {kReadyPage, CommandLineArgument(commandLine, 1) == "AUTO"};
-}
-
 CommandLineChoices ParseCommandLine(const char* commandLine) {
     CommandLineChoices choices = {{kWelcomePage, false}, false, Text(), Text()};
     const char* p = NextArgument(commandLine ? commandLine : "", nullptr);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
 #include "script/setup_script.h"

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/files.h"
