@@ -33,7 +33,7 @@ bool ApplyAppNameLine(ScriptPass, const KeyValueLine& line) {
     case 'n': SetupVariables.n = line.value; return true;
     case 'h': SetupScript.FooterText = line.value; return true;
     case 'b': SetupVariables.b = line.value; return true;
-    case 'u': SetupVariables.u = line.value; UninstallLookup(); return true;
+    case 'u': SetupVariables.u = line.value; UninstallLookup(SetupVariables); return true;
     case '1': DataFolderLookup(); return true;
     default: return false;
     }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "state/ids_and_texts.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 enum class RemovalEnd {
     Cancelled,   // nothing removed: No, Cancel, or a window closed before the removal

@@ -1,5 +1,6 @@
 #include "tools/isutool/check.h"
 
+#include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
 #include "script/script_grammar.h"
 #include "script/script_line.h"
@@ -121,7 +122,7 @@ struct Checker {
     static bool IsUninstallerLine(const KeyValueLine& kv) {
         Text key = kv.key;
         if (key[0] == '!' || key[0] == '#' || key[0] == '^') key = key.Sub(1);
-        return CompareTextNoCase(key, "Vazararo.exe") == 0 && CompareTextNoCase(kv.value, "~o") == 0;
+        return CompareTextNoCase(key, kUninstallerFileName) == 0 && CompareTextNoCase(kv.value, "~o") == 0;
     }
 
     void CheckAppName(const KeyValueLine& kv) {
