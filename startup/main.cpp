@@ -54,6 +54,7 @@ void InitSetup() {
     SetupState.CommandHook = WizardCommand;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
+    SetupState.FooterText = SetupScript.FooterText;
 }
 
 void ChooseFirstPage(const RunMode& mode) {

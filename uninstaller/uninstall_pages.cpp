@@ -16,6 +16,8 @@ namespace {
 enum UninstallPage : int32_t { kChoose = 1, kConfirm, kRemoving, kResult };
 
 struct UninstallSession {
+    SetupStateRecord* window = nullptr;  // the main window's record, handed over by the window
+    int32_t page = kChoose;
     const LogCandidates* candidates = nullptr;
     SystemFolders system;
     Text ownPath;
@@ -28,19 +30,21 @@ struct UninstallSession {
 };
 UninstallSession* Session = nullptr;
 
-HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
-HWND MainWindow() { return static_cast<HWND>(SetupState.MainWindowHandle); }
+SetupStateRecord& Window() { return *Session->window; }
+
+HWND Slot(int slot) { return static_cast<HWND>(Window().ControlSlots[slot]); }
+HWND MainWindow() { return static_cast<HWND>(Window().MainWindowHandle); }
 
 // True the first time a page routine runs in a visit.
 bool Entering(int32_t page) {
-    if (SetupState.ControlsPage == page) return false;
-    SetupState.ControlsPage = page;
+    if (Window().ControlsPage == page) return false;
+    Window().ControlsPage = page;
     return true;
 }
 
 void GoTo(int32_t page) {
-    SetupState.WizardPage = page;
-    RepaintWindow(SetupState.MainWindowHandle);
+    Session->page = page;
+    RepaintWindow(Window().MainWindowHandle);
 }
 
 // The window's close request comes back here as IDCANCEL; this ends it.
@@ -48,8 +52,8 @@ void Close() { EndMainWindow(); }
 
 void ChoosePage() {
     SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
-    SetupState.PageTitle = "Choose the application to remove";
-    SetupState.PageBody =
+    Window().PageTitle = "Choose the application to remove";
+    Window().PageBody =
         "\r\rSeveral applications were installed with this uninstaller.\rSelect the one to "
         "remove and click \"Next\".";
     PaintPageFrame();
@@ -67,14 +71,14 @@ void ChoosePage() {
 
 void ConfirmPage() {
     SetWizardButtons("", "~&Yes", "&No");
-    SetupState.PageTitle = Session->log.n + " Uninstall";
-    SetupState.PageBody = "\r\rRemove " + Session->log.n + " and all of its components?";
+    Window().PageTitle = Session->log.n + " Uninstall";
+    Window().PageBody = "\r\rRemove " + Session->log.n + " and all of its components?";
     PaintPageFrame();
     if (Entering(kConfirm)) HideAllPageControls();
 }
 
 void RemovingPage() {
-    SetupState.PageTitle = "Removing " + Session->log.n;
+    Window().PageTitle = "Removing " + Session->log.n;
     PaintPageFrame();
     if (Entering(kRemoving)) {
         HideAllPageControls();
@@ -84,8 +88,8 @@ void RemovingPage() {
 
 void ResultPage() {
     bool failed = Session->outcome.errors > 0;
-    SetupState.PageTitle = ClosingLine(failed);
-    SetupState.PageBody = Text();
+    Window().PageTitle = ClosingLine(failed);
+    Window().PageBody = Text();
     if (Entering(kResult)) {
         HideAllPageControls();
         SetWizardButtons("", "", kOkButtonCode);
@@ -103,7 +107,7 @@ using PageRoutine = void (*)();
 constexpr PageRoutine kPages[] = {nullptr, ChoosePage, ConfirmPage, RemovingPage, ResultPage};
 
 void PaintPage() {
-    int32_t page = SetupState.WizardPage;
+    int32_t page = Session->page;
     if (page >= kChoose && page <= kResult) kPages[page]();
 }
 
@@ -119,16 +123,16 @@ void ShowLine(RemovalLineKind kind, const Text& text) {
 void Spin() { ReportProgress(kProgressTick); }
 
 void Remove() {
-    SetupState.PageBody = "\r\r";
+    Window().PageBody = "\r\r";
     GoTo(kRemoving);
     ReportProgress(kProgressBegin);
-    SetCursor(static_cast<HCURSOR>(SetupState.WaitCursor));
+    SetCursor(static_cast<HCURSOR>(Window().WaitCursor));
     RemovalReporter reporter;
     reporter.line = ShowLine;
     reporter.tick = Spin;
     Session->outcome = RemoveInstallation(Session->log, Session->logPath, Session->system, Session->ownPath, reporter);
     ReportProgress(kProgressEnd);
-    SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
+    SetCursor(static_cast<HCURSOR>(Window().ArrowCursor));
     Session->end = Session->outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
     GoTo(kResult);
 }
@@ -139,8 +143,8 @@ bool LoadLog(const Text& path) {
     Session->logStatus = status;
     if (status == LogStatus::Ok) {
         Session->logPath = path;
-        SetupState.WindowCaption = Session->log.n + " Uninstall";
-        SetWindowTextA(MainWindow(), SetupState.WindowCaption.c_str());
+        Window().WindowCaption = Session->log.n + " Uninstall";
+        SetWindowTextA(MainWindow(), Window().WindowCaption.c_str());
         return true;
     }
     if (status == LogStatus::Missing) {
@@ -165,7 +169,7 @@ void TakeChoice() {
 }
 
 intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    int32_t page = SetupState.WizardPage;
+    int32_t page = Session->page;
     switch (LOWORD(wParam)) {
     case kNextButtonId:
         if (page == kChoose)
@@ -192,18 +196,19 @@ int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, con
                        const Text& ownPath) {
     UninstallSession session;  // lives as long as the window, whose message loop runs below
     Session = &session;
+    session.window = &MainWindowState();
     session.candidates = &candidates;
     session.system = system;
     session.ownPath = ownPath;
     UseWizardLayout();
-    SetupState.WindowClassName = "MorvelUninstall";
-    SetupState.WindowCaption = "Uninstall";
-    SetupState.PaintHook = PaintPage;
-    SetupState.CommandHook = UninstallCommand;
-    SetupState.WizardPage = kChoose;
+    Window().WindowClassName = "MorvelUninstall";
+    Window().WindowCaption = "Uninstall";
+    Window().PaintHook = PaintPage;
+    Window().CommandHook = UninstallCommand;
+    Session->page = kChoose;
     if (!logPath.empty()) {
         if (!LoadLog(logPath)) return UninstallExitCodeFor(session.logStatus, session.end, false);
-        SetupState.WizardPage = kConfirm;
+        Session->page = kConfirm;
     }
     RunMessageLoop();
     return UninstallExitCodeFor(session.logStatus, session.end, false);
