@@ -85,11 +85,11 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    IconChoices choices;
-    choices.group = true;
+    InstallChoices choices{SetupVariables.a, SetupVariables.i, IconChoices()};
+    choices.icons.group = true;
     for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
-    if (TrimBlanks(SetupVariables.a).empty()) {
+        choices.icons.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
+    if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
     }
