@@ -102,7 +102,7 @@ bool ApplySpecialIconLine(ScriptPass, const KeyValueLine& line) {
     case 'r': slot = kSlotProgramsMenuIcon; break;
     default: return false;
     }
-    SetupState.ControlStates[slot] = UpperChar(line.value[0]);
+    SetupScript.SpecialIconMarks[slot - kSlotStartupIcon] = UpperChar(line.value[0]);
     return true;
 }
 

@@ -35,7 +35,6 @@ void StartLog(const Text& logFile) {
 
 void InitProcess() {
     IniWriteEnabled = false;
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SetupState.ControlStates[slot] = '0';
     for (WizardButton& button : SetupState.WizardButtons) button = WizardButton();
     UseWizardLayout();
     // Drops the reference the runtime's start-up took; nothing here needs it.
@@ -88,7 +87,7 @@ void TakeDestination(const Text& destination) {
     InstallChoices choices{SetupVariables.a, SetupVariables.i, IconChoices()};
     choices.icons.group = true;
     for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.icons.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
+        choices.icons.special[k] = SetupScript.SpecialIconMarks[k] == '1';
     if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);

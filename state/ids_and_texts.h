@@ -40,7 +40,7 @@ enum ControlId : int {
 constexpr int kWizardButtonCount = 3;
 constexpr int kIconBoxCount = 5;
 
-// Control slots by number, the index of ControlSlots and ControlStates.
+// Control slots by number, the index of ControlSlots.
 enum ControlSlot : int {
     kSlotTextBox = 1,
     kSlotDestination = 2,

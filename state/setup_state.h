@@ -52,7 +52,6 @@ struct SetupStateRecord {
     WizardButton WizardButtons[kWizardButtonCount] = {};
     // Index 1..13 used; index 0 unused so that slot numbers read as in the layout table.
     WindowHandle ControlSlots[kControlSlotCount + 1] = {};
-    char ControlStates[kControlSlotCount + 1] = {};
     Text SourceFolder;
 };
 

@@ -58,6 +58,12 @@ bool Entering(int32_t page) {
     return true;
 }
 
+// What the script marked a box of the program-folder page with ('0' for the
+// field, the list and the group box, which it cannot mark).
+char ScriptMark(int slot) {
+    return slot >= kSlotStartupIcon ? SetupScript.SpecialIconMarks[slot - kSlotStartupIcon] : '0';
+}
+
 void ShowNavigationButtons() { SetWizardButtons("< &Back", "~1", "1"); }
 
 SummaryChoices CurrentChoices() {
@@ -143,10 +149,10 @@ void ProgramFolderPage() {
         EnableWindow(Slot(kSlotProgramFolder), group);
         EnableWindow(Slot(kSlotFolderList), group);
         for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-            if (SetupState.ControlStates[slot] != 'H') ShowWindow(Slot(slot), SW_SHOWNORMAL);
+            if (ScriptMark(slot) != 'H') ShowWindow(Slot(slot), SW_SHOWNORMAL);
         }
         for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-            if (SetupState.ControlStates[slot] == '1') Check(slot);
+            if (ScriptMark(slot) == '1') Check(slot);
         }
         SetFieldText(kSlotProgramFolder, ChosenProgramFolder);
         SelectAllOf(kSlotProgramFolder);
@@ -169,7 +175,7 @@ void ReadyPage() {
         } else {
             Check(kSlotGroupBox);
             for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-                if (SetupState.ControlStates[slot] == '1') Check(slot);
+                if (ScriptMark(slot) == '1') Check(slot);
             }
         }
         HideAllPageControls();
