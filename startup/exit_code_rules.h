@@ -13,10 +13,8 @@ enum class RunEnd {
     NoDestination,        // a silent run without a destination folder: nothing installed
 };
 
-enum : int {
-    kExitSecondCopy = 3,
-    kExitNoScript = 4,
-};
+constexpr int kExitSecondCopy = 3;
+constexpr int kExitNoScript = 4;
 
 // logFailed: the log file asked for could not be written, which a complete
 // install must not hide.

@@ -69,10 +69,8 @@ static_assert((kOkButtonCode[0] - '0') * 1000 + (kOkButtonCode[1] - '0') * 100 +
 
 // The exit codes both programs give; each program's exit_code_rules.h adds
 // its own and says when (startup/, uninstaller/).
-enum : int {
-    kExitCompleted = 0,
-    kExitWithErrors = 1,
-};
+constexpr int kExitCompleted = 0;
+constexpr int kExitWithErrors = 1;
 
 // The run's last line, which is also the completed page's title.
 constexpr char kSuccessLine[] = "Setup successfully completed...";

@@ -11,11 +11,9 @@ enum class RemovalEnd {
     WithErrors,  // the removal ran, with at least one ERROR line
 };
 
-enum : int {
-    kExitCancelled = 2,
-    kExitNoLog = 3,
-    kExitBadLog = 4,
-};
+constexpr int kExitCancelled = 2;
+constexpr int kExitNoLog = 3;
+constexpr int kExitBadLog = 4;
 
 // log: the state of the log the uninstaller looked for (Missing also when it
 // found none, or several and none named); a log it could not use leaves the
