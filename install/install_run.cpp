@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
 #include "support/files.h"
 #include "support/silent_run.h"
@@ -37,24 +38,26 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-static void MakeTheRest(const IconChoices& choices) {
+static void MakeTheRest(const InstallChoices& choices) {
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices);
+        MakeProgramGroup(choices.icons);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry();
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices);
+        WriteUninstallLog(choices.icons);
         EndFailureStep();
     }
     // Deployments never start what they install.
     if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
 }
 
-void InstallRun(const IconChoices& choices) {
+void InstallRun(const InstallChoices& choices) {
     ShowCursorNow(SetupState.WaitCursor);
     ResetRunFailures();
+    SetupVariables.a = choices.destination;
+    SetupVariables.i = choices.programFolder;
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
@@ -74,7 +77,7 @@ void InstallRun(const IconChoices& choices) {
     ShowCursorNow(SetupState.ArrowCursor);
 }
 
-void RunPendingInstall(const IconChoices& choices) {
+void RunPendingInstall(const InstallChoices& choices) {
     RepaintWindow(SetupState.MainWindowHandle);
     if (SetupState.InstallPending != kInstallRequested) return;
     bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);
