@@ -1,7 +1,9 @@
 // The boundary between the window-free subsystems (support, script, install)
-// and the operating system. platform/win32 implements it with the ANSI Win32
-// calls that the installer is specified against; platform/posix is a small
-// stand-in that lets the same logic build and be unit-tested on Linux.
+// and the operating system. Every text that crosses it is UTF-8;
+// platform/win32 converts to and from the "W" calls, which take every name
+// Windows accepts on every version the manifests list (the UTF-8 active code
+// page would need Windows 10 1903). platform/posix is a small stand-in that
+// lets the same logic build and be unit-tested on Linux.
 // No Windows header is included here: handles are opaque, codes are plain ints.
 #pragma once
 
@@ -133,6 +135,15 @@ size_t PlatProfileRead(const char* section, const char* key, const char* def, ch
                        const char* file);
 // WritePrivateProfileStringA: a null key erases the section, a null value the key.
 PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);
+
+// ---- Text encodings ---------------------------------------------------------
+
+// Converts size bytes between the system's legacy ("ANSI") code page and
+// UTF-8 into out; answers the bytes written, or with out nullptr the bytes
+// needed. *lossy (when given) tells that a character has no legacy form and
+// was written as "?".
+size_t PlatLegacyToUtf8(const char* in, size_t size, char* out, size_t outSize);
+size_t PlatUtf8ToLegacy(const char* in, size_t size, char* out, size_t outSize, bool* lossy);
 
 // ---- Removal ----------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "script/locate.h"
 #include "script/script_line.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/error_box.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -148,7 +149,7 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     bool haveLine = ReadLineText(reader, raw);
     while (haveLine) {
         Text line = CleanScriptLine(raw);
-        if (IsReadableLine(line)) {
+        if (IsReadableLine(line, SetupScript.ScriptEncoding)) {
             if (IsHeaderLine(line)) {
                 section = SectionOfHeader(line);
                 if (section == '0') {
@@ -164,6 +165,10 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
+Text ScriptLinesText(const Text& bytes) {
+    return ScriptTextAsUtf8(bytes, &SetupScript.ScriptEncoding);
+}
+
 bool ScriptFound() { return HaveStartupScript; }
 
 void InterpretScript(ScriptPass pass) {
@@ -174,6 +179,7 @@ void InterpretScript(ScriptPass pass) {
     if (pass == ScriptPass::StartupPass) {
         StartupScript = Text();
         HaveStartupScript = ReadChosenScript(StartupScript);
+        StartupScript = ScriptLinesText(StartupScript);
     } else if (!HaveStartupScript) {
         ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "support/text.h"
+#include "support/utf8.h"
 
 constexpr int kTableSlots = 51;
 
@@ -39,6 +40,8 @@ struct SetupScriptRecord {
     bool NoUninstallInfo = false;
     char LaunchMode = '0';
     Text ExtraLogValue;
+    // What the script was written in; every text above is UTF-8 either way.
+    TextEncoding ScriptEncoding = TextEncoding::Legacy;
 };
 
 extern SetupScriptRecord SetupScript;
