@@ -79,7 +79,7 @@ void UninstallLookup() {
     // Characters, not bytes: a UTF-8 name loses whole characters.
     for (size_t k = v.c.size() >= 2 ? v.c.size() - 1 : 0; k-- > 0;) {
         if (v.c[k] == '\\') {
-            v.c = v.c.Sub(0, k + 1) + v.c.Sub(k + 1 + Utf8PrefixBytes(v.c.view().substr(k + 1), 255));
+            v.c = v.c.Sub(0, k + 1) + v.c.Sub(k + 1 + Utf8PrefixBytesFrom(v.c, k + 1, 255));
             return;
         }
     }

@@ -16,6 +16,22 @@ Text Utf8ToLegacy(std::string_view text, bool* lossy) {
     return n == need ? out : out.Sub(0, n);
 }
 
+Text LogFileBytes(const Text& text, TextEncoding scriptEncoding) {
+    if (scriptEncoding == TextEncoding::Legacy) {
+        if (!HasByteAbove127(text.view())) return text;
+        bool lossy = false;
+        Text legacy = Utf8ToLegacy(text.view(), &lossy);
+        if (!lossy) return legacy;
+    }
+    return kUtf8Bom + text;
+}
+
+Text LogFileText(const Text& bytes) {
+    if (bytes.size() >= kUtf8Bom.size() && std::string_view(bytes.data(), kUtf8Bom.size()) == kUtf8Bom)
+        return bytes.Sub(kUtf8Bom.size());
+    return HasByteAbove127(bytes.view()) ? LegacyToUtf8(bytes.view()) : bytes;
+}
+
 Text ScriptTextAsUtf8(const Text& bytes, TextEncoding* encoding) {
     EncodingChoice choice = DecideScriptEncoding(bytes.view());
     if (encoding) *encoding = choice.encoding;

@@ -6,6 +6,11 @@ constexpr uint32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// string_view's substr would bring the library's exception code into both
+// programs; these never throw (callers keep pos and n within the view).
+std::string_view From(std::string_view s, size_t pos) { return std::string_view(s.data() + pos, s.size() - pos); }
+std::string_view Head(std::string_view s, size_t n) { return std::string_view(s.data(), n < s.size() ? n : s.size()); }
+
 // Length of the valid sequence at s[0], or 0.
 size_t ValidSequence(std::string_view s, uint32_t* codePoint) {
     unsigned char b0 = static_cast<unsigned char>(s[0]);
@@ -56,7 +61,7 @@ constexpr Range kLetters[] = {
 bool IsValidUtf8(std::string_view bytes) {
     uint32_t cp;
     for (size_t i = 0; i < bytes.size();) {
-        size_t n = ValidSequence(bytes.substr(i), &cp);
+        size_t n = ValidSequence(From(bytes, i), &cp);
         if (n == 0) return false;
         i += n;
     }
@@ -71,12 +76,12 @@ bool HasByteAbove127(std::string_view bytes) {
 
 EncodingChoice DecideScriptEncoding(std::string_view bytes) {
     EncodingChoice choice;
-    if (bytes.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    if (Head(bytes, kUtf8Bom.size()) == kUtf8Bom) {
         choice.encoding = TextEncoding::Utf8;
         choice.bomSize = kUtf8Bom.size();
         return choice;
     }
-    std::string_view script = bytes.substr(0, bytes.find('\x1A'));
+    std::string_view script = Head(bytes, bytes.find('\x1A'));
     if (HasByteAbove127(script) && IsValidUtf8(script)) choice.encoding = TextEncoding::Utf8;
     return choice;
 }
@@ -93,6 +98,10 @@ bool IsLetterCodePoint(uint32_t codePoint) {
     for (const Range& r : kLetters)
         if (codePoint >= r.first && codePoint <= r.last) return true;
     return false;
+}
+
+size_t Utf8PrefixBytesFrom(const Text& s, size_t pos, size_t maxChars) {
+    return pos >= s.size() ? 0 : Utf8PrefixBytes(From(s.view(), pos), maxChars);
 }
 
 size_t Utf8CharCount(std::string_view s) {
@@ -112,6 +121,6 @@ size_t Utf8PrefixBytes(std::string_view s, size_t maxChars) {
 
 Text SubChars(const Text& s, size_t pos, size_t maxChars) {
     if (pos >= s.size()) return Text();
-    std::string_view rest = s.view().substr(pos);
-    return Text(rest.substr(0, Utf8PrefixBytes(rest, maxChars)));
+    std::string_view rest = From(s.view(), pos);
+    return Text(Head(rest, Utf8PrefixBytes(rest, maxChars)));
 }

@@ -41,5 +41,7 @@ size_t Utf8CharCount(std::string_view s);
 // The bytes that the first maxChars characters of s take: a limit counted in
 // characters ends before a character, never inside one.
 size_t Utf8PrefixBytes(std::string_view s, size_t maxChars);
+// The same for s from byte pos on.
+size_t Utf8PrefixBytesFrom(const Text& s, size_t pos, size_t maxChars);
 // s.Sub(pos) cut to at most maxChars characters.
 Text SubChars(const Text& s, size_t pos, size_t maxChars);

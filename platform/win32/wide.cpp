@@ -63,3 +63,21 @@ size_t PlatLegacyToUtf8(const char* in, size_t size, char* out, size_t outSize) 
 size_t PlatUtf8ToLegacy(const char* in, size_t size, char* out, size_t outSize, bool* lossy) {
     return Convert(CP_UTF8, CP_ACP, in, size, out, outSize, lossy);
 }
+
+size_t WindowTextUtf8(HWND window, char* out, size_t outSize, int limit) {
+    wchar_t wide[1025];
+    if (limit > 1024) limit = 1024;
+    int n = static_cast<int>(SendMessageW(window, WM_GETTEXT, limit + 1, reinterpret_cast<LPARAM>(wide)));
+    return WideToUtf8(wide, n > 0 ? n : 0, out, outSize);
+}
+
+const char* CommandLineUtf8() {
+    static char* kept = nullptr;
+    if (kept) return kept;
+    const wchar_t* wide = GetCommandLineW();
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    kept = n > 0 ? static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, n)) : nullptr;
+    if (!kept) return "";
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, kept, n, nullptr, nullptr);
+    return kept;
+}
