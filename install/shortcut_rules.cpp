@@ -3,8 +3,6 @@
 #include "support/paths.h"
 #include "support/registry.h"
 
-const int kSpecialIconFolders[kSpecialIconCount] = {kCsidlStartup, kCsidlDesktop, kCsidlStartMenu, kCsidlPrograms};
-
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon) {
     return WithTrailingBackslash(programsFolder) + WithTrailingBackslash(icon.LinkFolder) + icon.LinkName + ".lnk";
 }

@@ -5,10 +5,6 @@
 #include "state/icon_choices.h"
 #include "support/text.h"
 
-// The shell folder of each special icon, in the order of IconChoices::special,
-// which is the order their shortcuts are made in.
-extern const int kSpecialIconFolders[kSpecialIconCount];
-
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon);
 Text SpecialLinkFile(const Text& folder, const GroupIconEntry& first);
 // The arguments as one quoted argument; empty stays empty (no arguments set).
