@@ -127,9 +127,15 @@ void LayOutForDpi(HWND window, int dpi) {
     for (const PageControlKind& kind : kPageControls)
         PlaceControl(SetupState.ControlSlots[kind.slot],
                      PageControlPlace(kind.slot, SetupState.WindowWidth, SetupState.WindowHeight));
+    // The controls take the new font before the old one is deleted.
     FontHandle old = SetupState.ControlFont;
     CreateControlFont();
-    ButtonsHaveFont = false;
+    for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        SendFont(SetupState.ControlSlots[slot]);
+        FontSentTo[slot] = SetupState.ControlSlots[slot];
+    }
+    FontSent = SetupState.ControlFont;
     if (old) DeleteObject(old);
     LoadMainIcon();
     InvalidateRect(window, nullptr, TRUE);
