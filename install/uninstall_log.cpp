@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/files.h"
 #include "support/strings.h"
 
@@ -30,13 +31,13 @@ static UninstallLogFacts GatherFacts(const IconChoices& choices) {
 // when complete, so that a full disk leaves the old log as it was.
 void WriteUninstallLog(const IconChoices& choices) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
-    if (name.size() > kLongestFileName) {
+    if (Utf8CharCount(name.view()) > kLongestFileName) {
         ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
                              IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
                          0);
         return;
     }
-    Text text = UninstallLogText(GatherFacts(choices));
+    Text text = LogFileBytes(UninstallLogText(GatherFacts(choices)), SetupScript.ScriptEncoding);
     int32_t n = 0;
     while (IsExistingFile(TempCopyName(name, n))) ++n;
     Text temp = TempCopyName(name, n);

@@ -4,6 +4,7 @@
 #include "script/script_grammar.h"
 #include "script/script_line.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/error_box.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -186,7 +187,7 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     bool haveLine = ReadLineText(reader, raw);
     while (haveLine) {
         Text line = CleanScriptLine(raw);
-        if (IsReadableLine(line)) {
+        if (IsReadableLine(line, SetupScript.ScriptEncoding)) {
             if (IsHeaderLine(line)) {
                 section = SectionOfHeader(line);
                 if (section == '0') {
@@ -202,6 +203,10 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
+Text ScriptLinesText(const Text& bytes) {
+    return ScriptTextAsUtf8(bytes, &SetupScript.ScriptEncoding);
+}
+
 bool ScriptFound() { return HaveStartupScript; }
 
 void InterpretScript(ScriptPass pass) {
@@ -212,6 +217,7 @@ void InterpretScript(ScriptPass pass) {
     if (pass == ScriptPass::StartupPass) {
         StartupScript = Text();
         HaveStartupScript = ReadChosenScript(StartupScript);
+        StartupScript = ScriptLinesText(StartupScript);
     } else if (!HaveStartupScript) {
         ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     }

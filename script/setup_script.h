@@ -6,6 +6,7 @@
 
 #include "state/icon_choices.h"
 #include "support/text.h"
+#include "support/utf8.h"
 
 constexpr int kTableSlots = 51;
 
@@ -43,6 +44,8 @@ struct SetupScriptRecord {
     // '1' ticked at first, 'H' hidden, anything else shown and not ticked.
     char SpecialIconMarks[kSpecialIconCount] = {'0', '0', '0', '0'};
     Text ExtraLogValue;
+    // What the script was written in; every text above is UTF-8 either way.
+    TextEncoding ScriptEncoding = TextEncoding::Legacy;
 };
 
 extern SetupScriptRecord SetupScript;

@@ -2,6 +2,8 @@
 // command line, the message loop, and the end with the shutdown handlers.
 #include <windows.h>
 
+#include "platform/win32/wide.h"
+
 #include "install/install_run.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
@@ -30,7 +32,7 @@ namespace {
 
 void StartLog(const Text& logFile) {
     if (logFile.empty()) return;
-    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), ProgramPath(), CommandLineArguments(GetCommandLineA())));
+    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), ProgramPath(), CommandLineArguments(CommandLineUtf8())));
 }
 
 void InitProcess() {
@@ -99,7 +101,7 @@ void TakeDestination(const Text& destination) {
 }  // namespace
 
 int main() {
-    CommandLineChoices choices = ParseCommandLine(GetCommandLineA());
+    CommandLineChoices choices = ParseCommandLine(CommandLineUtf8());
     SilentRun = choices.silent;
     RestrictDllLoading();
     StartLog(choices.logFile);

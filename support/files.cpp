@@ -74,18 +74,18 @@ uint32_t CreateDirectoryPath(const Text& path, Text* failed) {
 }
 
 Text CurrentDirectory() {
-    char buffer[260];
+    char buffer[kPlatPathBytes];
     PlatCurrentDirectory(buffer, sizeof(buffer));
     return Text(buffer);
 }
 
 Text ProgramPath() {
-    char buffer[1024];
+    char buffer[kPlatPathBytes];
     return PlatModulePath(buffer, sizeof buffer) == 0 ? Text(buffer) : Text();
 }
 
 Text PlatformFolder(PlatError (*query)(char*, size_t)) {
-    char buffer[260] = "";
+    char buffer[kPlatPathBytes] = "";
     query(buffer, sizeof buffer - 1);
     return buffer;
 }

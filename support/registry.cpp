@@ -15,7 +15,7 @@ uint32_t RegWriteString(RegRoot root, const Text& key, const Text& value, const 
 }
 
 Text SpecialFolderPath(int csidl, uint32_t* code) {
-    char buffer[260];
+    char buffer[kPlatPathBytes];
     PlatError result = PlatSpecialFolder(csidl, buffer);
     if (code) *code = result;
     return result == 0 ? Text(buffer) : Text();

@@ -50,6 +50,8 @@ int Check(const std::string& scriptName, std::ostream& out, std::ostream& err) {
         return 2;
     }
     std::vector<Finding> findings = CheckScript(script);
+    std::string encoding = EncodingReport(script);
+    if (!encoding.empty()) out << scriptName << ": " << encoding << '\n';
     PrintFindings(out, scriptName, findings);
     return ErrorCount(findings) ? 1 : 0;
 }

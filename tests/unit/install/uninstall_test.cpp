@@ -118,7 +118,10 @@ TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
     std::string name(300, 'N');
     std::string key = kUninstallKey + name;
     HKEY h;
-    LONG code = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    // The W call, as the installer makes it: Wine answers an over-long name
+    // there with another code than through the A call.
+    std::wstring wideKey(key.begin(), key.end());
+    LONG code = RegCreateKeyExW(HKEY_LOCAL_MACHINE, wideKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
     ASSERT_NE(code, ERROR_SUCCESS) << "this system takes a key name of 300 characters";
     SetupVariables.n = Text(name);
     SetupVariables.a = "C:\\App";

@@ -191,6 +191,31 @@ TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
     EXPECT_EQ(out, "");
 }
 
+TEST(Isutool, CheckSaysWhichEncodingItReadAndWarnsOnAMixedScript) {
+    const std::string cyrillic = "\xD0\xA0\xD0\xB5\xD0\xB2";  // Рев
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string out;
+    } cases[] = {
+        {"ASCII reads the same either way", kUninstaller, ""},
+        {"byte-order mark", "\xEF\xBB\xBF" + kUninstaller, "in.isu: read as UTF-8 (byte-order mark)\n"},
+        {"a Cyrillic line that begins with a letter", kUninstaller + cyrillic + ".txt=~a\r\n", "in.isu: read as UTF-8\n"},
+        {"Western umlauts", kUninstaller + "M\xFCller.txt=~a\r\n", "in.isu: read in the system's legacy code page\n"},
+        {"mixed",
+         kUninstaller + "x" + cyrillic + ".txt=~a\r\nM\xFCller.txt=~a\r\n",
+         "in.isu: read in the system's legacy code page\nin.isu:4: warning: the script mixes UTF-8"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteFileText("in.isu", c.script);
+        std::string out;
+        EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << c.name << ": " << out;
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.name;
+        EXPECT_EQ(out.size() == c.out.size(), c.out.empty() || c.out.back() == '\n') << c.name << ": " << out;
+    }
+}
+
 TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
     const std::vector<std::string> calls[] = {
         {},
