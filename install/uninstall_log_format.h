@@ -2,7 +2,7 @@
 // uninstaller that reads it back: its sections, the letters of its lines, its
 // file name, the uninstaller's name and the uninstall entry's name. A new
 // section or key goes here first; the writer (uninstall_rules) and the reader
-// (uninstall/uninstall_log) then follow it.
+// (uninstall/log_reader) then follow it.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 namespace {
 

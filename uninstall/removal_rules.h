@@ -8,7 +8,7 @@
 
 #include "script/setup_script.h"
 #include "support/text.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 // The folders of the machine the log's letters are resolved against.
 struct SystemFolders {

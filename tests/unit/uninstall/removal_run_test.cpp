@@ -166,4 +166,17 @@ TEST(RemovalRun, LaunchOptionRunsTheFirstFileWithMinusUFirst) {
     EXPECT_EQ(std::string(PlatFakeRunAt(0)), std::string(in.app.c_str()) + "App.exe|-u|" + in.app.c_str());
 }
 
+// A log the user may not read is not a missing one: the uninstaller says why.
+TEST(RemovalRun, ALogThatCannotBeListedIsUnreadableNotMissing) {
+    Installed in;
+    UninstallLogRecord log;
+    Text why;
+    PlatFakeFailSearches(kErrAccessDenied);
+    LogStatus status = ReadUninstallLog(in.logPath, log, &why);
+    PlatFakeFailSearches(0);
+    EXPECT_EQ(status, LogStatus::Unreadable);
+    EXPECT_EQ(why, "Error 5");
+    EXPECT_EQ(ReadUninstallLog(in.root + "\\no-such-folder\\My App.uns", log, nullptr), LogStatus::Missing);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 #include <gtest/gtest.h>
 

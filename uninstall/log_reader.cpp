@@ -1,4 +1,4 @@
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 #include "install/uninstall_log_format.h"
 #include "platform/platform.h"
@@ -118,6 +118,13 @@ struct Parser {
     }
 };
 
+LogStatus Unreadable(PlatError code, Text* why) {
+    char reason[256];
+    PlatErrorText(code, reason, sizeof reason);
+    if (why) *why = reason;
+    return LogStatus::Unreadable;
+}
+
 }  // namespace
 
 LogStatus ParseUninstallLog(LineReader& reader, UninstallLogRecord& log, Text* why) {
@@ -144,15 +151,13 @@ LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why)
     log = UninstallLogRecord();
     PlatFindData data;
     PlatSearch search = nullptr;
-    if (PlatFindFirst(path.c_str(), &search, &data) != 0) return LogStatus::Missing;
+    if (PlatError code = PlatFindFirst(path.c_str(), &search, &data)) {
+        if (code == kErrFileNotFound || code == kErrPathNotFound) return LogStatus::Missing;
+        return Unreadable(code, why);
+    }
     PlatFindClose(search);
     PlatFile file = nullptr;
-    if (PlatError code = PlatOpenRead(path.c_str(), &file)) {
-        char reason[256];
-        PlatErrorText(code, reason, sizeof reason);
-        if (why) *why = reason;
-        return LogStatus::Unreadable;
-    }
+    if (PlatError code = PlatOpenRead(path.c_str(), &file)) return Unreadable(code, why);
     LineReader reader;
     StartLineReader(reader, ReadFromPlatFile, file);
     LogStatus status = ParseUninstallLog(reader, log, why);
