@@ -42,16 +42,19 @@ void InstallRun(const IconChoices& choices) {
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
-    CopyProgramFiles();
+    // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
+    InstallRecord record;
+    CopyProgramFiles(&record);
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices);
+        MakeProgramGroup(choices, &record);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry();
+        WriteUninstallEntry(&record);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices);
+        WriteUninstallLog(choices, &record);
+        WriteInstallRecord(record);
         EndFailureStep();
     }
     // Deployments never start what they install.

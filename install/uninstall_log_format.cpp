@@ -36,3 +36,252 @@ Text UninstallLogFileName(const Text& n) { return n + kLogExtension; }
 Text UninstallLogName(const Text& o, const Text& n) { return WithTrailingBackslash(o) + UninstallLogFileName(n); }
 
 Text UninstallEntryName(const Text& n, const Text& u) { return u.empty() ? n : u; }
+
+Text InstallRecordName(const Text& o, const Text& n) { return WithTrailingBackslash(o) + n + kRecordExtension; }
+
+void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size, uint32_t time) {
+    if (record.count == record.capacity) {
+        int32_t capacity = record.capacity < 64 ? 64 : record.capacity * 2;
+        RecordItem* items = new RecordItem[capacity];
+        for (int32_t k = 0; k < record.count; ++k) items[k] = static_cast<RecordItem&&>(record.items[k]);
+        delete[] record.items;
+        record.items = items;
+        record.capacity = capacity;
+    }
+    RecordItem& item = record.items[record.count++];
+    item.kind = kind;
+    item.size = size;
+    item.time = time;
+    item.path = path;
+}
+
+void ClearRecord(InstallRecord& record) {
+    delete[] record.items;
+    record.items = nullptr;
+    record.count = record.capacity = 0;
+}
+
+namespace {
+
+struct KindWord {
+    RecordKind kind;
+    const char* word;
+};
+constexpr KindWord kKindWords[] = {
+    {RecordKind::Entry, "entry"},   {RecordKind::Folder, "folder"},     {RecordKind::File, "file"},
+    {RecordKind::Backup, "backup"}, {RecordKind::Shortcut, "shortcut"},
+};
+
+bool HasSizeAndTime(RecordKind kind) { return kind == RecordKind::File || kind == RecordKind::Backup; }
+
+void TwoDigits(Text& out, uint32_t n) {
+    out += static_cast<char>('0' + n / 10 % 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+void Decimal(Text& out, uint64_t n) {
+    char digits[24];
+    int k = 0;
+    do digits[k++] = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    while (k > 0) out += digits[--k];
+}
+
+// Digits only, at most the value's own width; false on anything else.
+bool ParseDecimal(std::string_view text, uint64_t* value) {
+    if (text.empty() || text.size() > 19) return false;
+    uint64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    *value = n;
+    return true;
+}
+
+// Windows compares file names without case.
+char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+int ComparePaths(const Text& a, const Text& b) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        char x = Fold(a[i]), y = Fold(b[i]);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Files and backups share one name space: a later install may copy over an
+// earlier one's backup.
+int KindClass(RecordKind kind) { return HasSizeAndTime(kind) ? 0 : static_cast<int>(kind); }
+
+int CompareItems(const RecordItem& a, const RecordItem& b) {
+    int x = KindClass(a.kind), y = KindClass(b.kind);
+    if (x != y) return x < y ? -1 : 1;
+    return ComparePaths(a.path, b.path);
+}
+
+void SortIndex(const InstallRecord& r, int32_t* index) {
+    // A heap sort: no recursion and no extra memory, whatever the order of 20,000 items.
+    int32_t n = r.count;
+    for (int32_t k = 0; k < n; ++k) index[k] = k;
+    auto less = [&](int32_t a, int32_t b) { return CompareItems(r.items[a], r.items[b]) < 0; };
+    auto sift = [&](int32_t root, int32_t end) {
+        while (2 * root + 1 < end) {
+            int32_t child = 2 * root + 1;
+            if (child + 1 < end && less(index[child], index[child + 1])) ++child;
+            if (!less(index[root], index[child])) return;
+            int32_t swap = index[root];
+            index[root] = index[child];
+            index[child] = swap;
+            root = child;
+        }
+    };
+    for (int32_t start = n / 2 - 1; start >= 0; --start) sift(start, n);
+    for (int32_t end = n - 1; end > 0; --end) {
+        int32_t swap = index[0];
+        index[0] = index[end];
+        index[end] = swap;
+        sift(0, end);
+    }
+}
+
+bool Contains(const RecordItem* items, int32_t count, const int32_t* index, const RecordItem& item) {
+    int32_t low = 0, high = count;
+    while (low < high) {
+        int32_t mid = low + (high - low) / 2;
+        int c = CompareItems(items[index[mid]], item);
+        if (c == 0) return true;
+        if (c < 0)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return false;
+}
+
+}  // namespace
+
+Text FatTimeText(uint32_t time) {
+    Text out;
+    Decimal(out, 1980 + (time >> 25));
+    out += '-';
+    TwoDigits(out, time >> 21 & 15);
+    out += '-';
+    TwoDigits(out, time >> 16 & 31);
+    out += ' ';
+    TwoDigits(out, time >> 11 & 31);
+    out += ':';
+    TwoDigits(out, time >> 5 & 63);
+    out += ':';
+    TwoDigits(out, (time & 31) * 2);
+    return out;
+}
+
+bool ParseFatTimeText(std::string_view text, uint32_t* time) {
+    // "YYYY-MM-DD hh:mm:ss"
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    uint64_t year, month, day, hour, minute, second;
+    if (!ParseDecimal(text.substr(0, 4), &year) || !ParseDecimal(text.substr(5, 2), &month) ||
+        !ParseDecimal(text.substr(8, 2), &day) || !ParseDecimal(text.substr(11, 2), &hour) ||
+        !ParseDecimal(text.substr(14, 2), &minute) || !ParseDecimal(text.substr(17, 2), &second))
+        return false;
+    // Whatever the fields of a FAT time can hold, as the writer writes any of them
+    // (a file older than 1980 has time 0, "1980-00-00 00:00:00").
+    if (year < 1980 || year > 2107 || month > 15 || day > 31 || hour > 31 || minute > 63 || second > 62 ||
+        second % 2 != 0)
+        return false;
+    *time = static_cast<uint32_t>((year - 1980) << 25 | month << 21 | day << 16 | hour << 11 | minute << 5 | second / 2);
+    return true;
+}
+
+Text InstallRecordText(const InstallRecord& record) {
+    Text out;
+    out += kRecordVersionLine;
+    out += "\r\n";
+    for (int32_t k = 0; k < record.count; ++k) {
+        const RecordItem& item = record.items[k];
+        for (const KindWord& w : kKindWords)
+            if (w.kind == item.kind) out += w.word;
+        out += ' ';
+        if (HasSizeAndTime(item.kind)) {
+            Decimal(out, item.size);
+            out += ' ';
+            out += FatTimeText(item.time);
+            out += ' ';
+        }
+        out += item.path;
+        out += "\r\n";
+    }
+    return out;
+}
+
+static bool Damaged(InstallRecord& record, Text* why, std::string_view line) {
+    ClearRecord(record);
+    if (why) *why = Text("a line the install record cannot hold: ") + Text(line.substr(0, 200));
+    return false;
+}
+
+bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why) {
+    ClearRecord(record);
+    bool first = true;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        if (end == std::string_view::npos) return Damaged(record, why, text);  // cut short
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line.empty() || line.back() != '\r') return Damaged(record, why, line);
+        line.remove_suffix(1);
+        for (char c : line)
+            if (static_cast<unsigned char>(c) < 32) return Damaged(record, why, line);
+        if (first) {
+            if (line != kRecordVersionLine) {
+                ClearRecord(record);
+                if (why) *why = "not an install record of this version";
+                return false;
+            }
+            first = false;
+            continue;
+        }
+        size_t space = line.find(' ');
+        if (space == std::string_view::npos) return Damaged(record, why, line);
+        std::string_view word = line.substr(0, space), rest = line.substr(space + 1);
+        const KindWord* kind = nullptr;
+        for (const KindWord& w : kKindWords)
+            if (word == w.word) kind = &w;
+        if (!kind) return Damaged(record, why, line);
+        uint64_t size = 0;
+        uint32_t time = 0;
+        if (HasSizeAndTime(kind->kind)) {
+            size_t gap = rest.find(' ');
+            if (gap == std::string_view::npos || !ParseDecimal(rest.substr(0, gap), &size) ||
+                rest.size() < gap + 1 + 19 + 1 || !ParseFatTimeText(rest.substr(gap + 1, 19), &time) ||
+                rest[gap + 20] != ' ')
+                return Damaged(record, why, line);
+            rest.remove_prefix(gap + 21);
+        }
+        if (rest.empty() || rest.front() == ' ') return Damaged(record, why, line);
+        AddRecordItem(record, kind->kind, Text(rest), size, time);
+    }
+    if (first) {
+        if (why) *why = "the install record is empty";
+        return false;
+    }
+    return true;
+}
+
+void MergeInstallRecords(InstallRecord& newer, const InstallRecord& older) {
+    if (older.count == 0) return;
+    int32_t* index = new int32_t[newer.count > 0 ? newer.count : 1];
+    SortIndex(newer, index);
+    // Only the newer run's own items are searched: the index does not cover what is appended.
+    int32_t newerCount = newer.count;
+    for (int32_t k = 0; k < older.count; ++k) {
+        const RecordItem& item = older.items[k];
+        if (!Contains(newer.items, newerCount, index, item))
+            AddRecordItem(newer, item.kind, item.path, item.size, item.time);
+    }
+    delete[] index;
+}
