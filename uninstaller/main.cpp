@@ -55,7 +55,7 @@ int RunSilent(const UninstallArguments& args, const Text& logPath, const LogCand
     } else {
         SystemFolders folders = system;
         folders.logFolder = FilePathPart(path);
-        RemovalOutcome outcome = RemoveInstallation(log, path, folders, ownPath, RemovalReporter());
+        RemovalOutcome outcome = RemoveInstallation(log, path, folders, ownPath, RemovalReporter(), true);
         WriteReport(args.reportFile, outcome.report);
         code = outcome.errors > 0 ? kExitWithErrors : kExitComplete;
     }
@@ -80,6 +80,7 @@ int main() {
     system.system = PlatformFolder(PlatSystemDirectory);
     system.programs = SpecialFolderPath(kCsidlPrograms);
     system.logFolder = logPath.empty() ? ownFolder : FilePathPart(logPath);
+    AddKeptFolders(system);
     // A folder that is some process's current directory cannot be removed,
     // and this one's would otherwise be the folder it was started in.
     SetCurrentDirectoryA(system.system.c_str());
