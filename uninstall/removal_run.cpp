@@ -239,7 +239,16 @@ struct Run {
                 Leave(item);
             } else {
                 Removed(path);
+                if (UpperText(FileExtPart(path)) == ".HLP") RemoveHelpCompanions(path);
             }
+        }
+    }
+
+    // The help viewer makes these beside a help file after the install, so no record names them.
+    void RemoveHelpCompanions(const Text& help) {
+        for (const char* ext : {".gid", ".FTS"}) {
+            Text companion = ReplaceFileExt(help, ext);
+            if (IsExistingFile(companion)) DeleteOne(companion);
         }
     }
 
@@ -270,6 +279,26 @@ struct Run {
             if (!RemoveFolder(WithTrailingBackslash(path))) Leave(item);
         }
         delete[] order;
+    }
+
+    // The log's folder and the ones the install made on the way to it held the
+    // log until now; the running uninstaller's go with it at the restart.
+    void RemoveFoldersAroundTheLog(const Text& ownPath, bool selfInstalled) {
+        if (!record || left.count == 0) return;
+        Text logFolder = CanonicalPath(folders.o);
+        bool holdsOnlySelf = selfInstalled && HoldsOnly(folders.o, ownPath);
+        for (int32_t k = 0; k < left.count; ++k) {
+            const RecordItem& item = left.items[k];
+            Text path = CanonicalPath(item.path);
+            if (item.kind != RecordKind::Folder || path.empty() || IsKeptFolder(path, folders)) continue;
+            if (!IsAtOrBelow(logFolder, path)) continue;
+            if (!selfInstalled) {
+                if (CompareTextNoCase(path, logFolder) != 0) RemoveFolder(WithTrailingBackslash(path));
+            } else if (holdsOnlySelf && CompareTextNoCase(path, logFolder) != 0 &&
+                       PlatDeleteAtRestart(path.c_str()) == 0) {
+                Line(RemovalLineKind::Removed, "Removed at the next restart: " + WithTrailingBackslash(path));
+            }
+        }
     }
 
     // A second run finds what is left; an empty one would mean nothing is.
@@ -325,6 +354,7 @@ struct Run {
         } else if (ownFolderRemovable) {
             RemoveFolder(folders.o);
         }
+        RemoveFoldersAroundTheLog(ownPath, selfInstalled);
     }
 };
 
