@@ -209,6 +209,7 @@ Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Te
     }
     *full = CanonicalPath(item.path);
     if (full->empty()) return "not a full path";
+    if (item.kind != RecordKind::Folder && IsKeptFolder(*full, folders)) return "a folder the system keeps";
     const Text* letters[] = {&folders.a, &folders.o, &folders.t, &folders.w};
     if (item.kind == RecordKind::Shortcut) {
         if (UpperText(FileExtPart(*full)) != ".LNK") return "not a shortcut";
