@@ -151,14 +151,37 @@ TEST(RemovalRun, RefusedLinesAreErrorsAndTouchNothingOutside) {
     in.log.files[1].pattern = "..\\*.*";
     in.log.files[2] = LogFileLine{"*.*", 'c'};
     in.log.specials[0].name = "..\\outside";
+    in.log.paths.i = "..\\Outside";  // the program group, beside the Programs folder
+    MakeFolder(in.root + "\\Outside");
+    WriteAt(in.root + "\\Outside\\Read Me.lnk", in.logTime - 600);
     RemovalOutcome out = in.Remove();
     std::string report(out.report.view());
-    EXPECT_EQ(out.errors, 3) << report;
+    EXPECT_EQ(out.errors, 4) << report;
     EXPECT_TRUE(Exists(outside));
     EXPECT_TRUE(Exists(in.desktop + "\\Read Me.lnk")) << "a refused link is left alone";
+    EXPECT_TRUE(Exists(in.root + "\\Outside\\Read Me.lnk")) << "a link of a refused group is left alone";
     EXPECT_NE(report.find("ERROR: ..\\*.*=~a: "), std::string::npos) << report;
+    EXPECT_NE(report.find("ERROR: ~i=..\\Outside: "), std::string::npos) << report;
     EXPECT_NE(report.find("Uninstall completed with errors.\r\n"), std::string::npos) << report;
     EXPECT_FALSE(Exists(in.app + "App.exe")) << "the other lines still run";
+}
+
+// A removal cut short must find its log again: the log goes after everything
+// it lists, the entry and the folders included.
+TEST(RemovalRun, TheLogGoesLast) {
+    Installed in;
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    const std::string logLine = "Removed " + std::string(in.logPath.c_str()) + "\r\n";
+    size_t at = report.find(logLine);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_NE(report.find("Removed HKEY_LOCAL_MACHINE\\"), std::string::npos) << report;
+    // After it only what waits for the next restart, and the closing line.
+    std::string after = report.substr(at + logLine.size());
+    for (size_t line = 0, end; (end = after.find("\r\n", line)) != std::string::npos; line = end + 2) {
+        std::string text = after.substr(line, end - line);
+        if (text.rfind("Removed", 0) == 0) EXPECT_EQ(text.rfind("Removed at the next restart: ", 0), 0u) << report;
+    }
 }
 
 TEST(RemovalRun, LaunchOptionRunsTheFirstFileWithMinusUFirst) {
