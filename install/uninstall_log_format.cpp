@@ -1,5 +1,8 @@
 #include "install/uninstall_log_format.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "support/paths.h"
 #include "support/registry.h"
 
@@ -37,26 +40,40 @@ Text UninstallLogName(const Text& o, const Text& n) { return WithTrailingBacksla
 
 Text UninstallEntryName(const Text& n, const Text& u) { return u.empty() ? n : u; }
 
+int32_t* NewIndex(int32_t count) {
+    void* memory = std::malloc(sizeof(int32_t) * static_cast<size_t>(count > 0 ? count : 1));
+    if (!memory) std::abort();
+    return static_cast<int32_t*>(memory);
+}
+
 Text InstallRecordName(const Text& o, const Text& n) { return WithTrailingBackslash(o) + n + kRecordExtension; }
 
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size, uint32_t time) {
     if (record.count == record.capacity) {
         int32_t capacity = record.capacity < 64 ? 64 : record.capacity * 2;
-        RecordItem* items = new RecordItem[capacity];
-        for (int32_t k = 0; k < record.count; ++k) items[k] = static_cast<RecordItem&&>(record.items[k]);
-        delete[] record.items;
+        // malloc, not new: operator new would bring the exception runtime into the programs.
+        RecordItem* items = static_cast<RecordItem*>(std::malloc(sizeof(RecordItem) * static_cast<size_t>(capacity)));
+        if (!items) std::abort();
+        for (int32_t k = 0; k < record.count; ++k) {
+            ::new (&items[k]) RecordItem(static_cast<RecordItem&&>(record.items[k]));
+            record.items[k].~RecordItem();
+        }
+        std::free(record.items);
         record.items = items;
         record.capacity = capacity;
     }
-    RecordItem& item = record.items[record.count++];
+    RecordItem& item = *::new (&record.items[record.count++]) RecordItem();
     item.kind = kind;
     item.size = size;
     item.time = time;
     item.path = path;
 }
 
+InstallRecord::~InstallRecord() { ClearRecord(*this); }
+
 void ClearRecord(InstallRecord& record) {
-    delete[] record.items;
+    for (int32_t k = 0; k < record.count; ++k) record.items[k].~RecordItem();
+    std::free(record.items);
     record.items = nullptr;
     record.count = record.capacity = 0;
 }
@@ -85,6 +102,13 @@ void Decimal(Text& out, uint64_t n) {
     do digits[k++] = static_cast<char>('0' + n % 10);
     while ((n /= 10) != 0);
     while (k > 0) out += digits[--k];
+}
+
+// string_view::substr throws, and would bring the exception runtime into the programs.
+std::string_view Piece(std::string_view text, size_t pos, size_t n = std::string_view::npos) {
+    if (pos > text.size()) pos = text.size();
+    if (n > text.size() - pos) n = text.size() - pos;
+    return std::string_view(text.data() + pos, n);
 }
 
 // Digits only, at most the value's own width; false on anything else.
@@ -184,9 +208,9 @@ bool ParseFatTimeText(std::string_view text, uint32_t* time) {
         text[16] != ':')
         return false;
     uint64_t year, month, day, hour, minute, second;
-    if (!ParseDecimal(text.substr(0, 4), &year) || !ParseDecimal(text.substr(5, 2), &month) ||
-        !ParseDecimal(text.substr(8, 2), &day) || !ParseDecimal(text.substr(11, 2), &hour) ||
-        !ParseDecimal(text.substr(14, 2), &minute) || !ParseDecimal(text.substr(17, 2), &second))
+    if (!ParseDecimal(Piece(text, 0, 4), &year) || !ParseDecimal(Piece(text, 5, 2), &month) ||
+        !ParseDecimal(Piece(text, 8, 2), &day) || !ParseDecimal(Piece(text, 11, 2), &hour) ||
+        !ParseDecimal(Piece(text, 14, 2), &minute) || !ParseDecimal(Piece(text, 17, 2), &second))
         return false;
     // Whatever the fields of a FAT time can hold, as the writer writes any of them
     // (a file older than 1980 has time 0, "1980-00-00 00:00:00").
@@ -220,7 +244,7 @@ Text InstallRecordText(const InstallRecord& record) {
 
 static bool Damaged(InstallRecord& record, Text* why, std::string_view line) {
     ClearRecord(record);
-    if (why) *why = Text("a line the install record cannot hold: ") + Text(line.substr(0, 200));
+    if (why) *why = Text("a line the install record cannot hold: ") + Text(Piece(line, 0, 200));
     return false;
 }
 
@@ -230,7 +254,7 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
     while (!text.empty()) {
         size_t end = text.find('\n');
         if (end == std::string_view::npos) return Damaged(record, why, text);  // cut short
-        std::string_view line = text.substr(0, end);
+        std::string_view line = Piece(text, 0, end);
         text.remove_prefix(end + 1);
         if (line.empty() || line.back() != '\r') return Damaged(record, why, line);
         line.remove_suffix(1);
@@ -247,7 +271,7 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
         }
         size_t space = line.find(' ');
         if (space == std::string_view::npos) return Damaged(record, why, line);
-        std::string_view word = line.substr(0, space), rest = line.substr(space + 1);
+        std::string_view word = Piece(line, 0, space), rest = Piece(line, space + 1);
         const KindWord* kind = nullptr;
         for (const KindWord& w : kKindWords)
             if (word == w.word) kind = &w;
@@ -256,8 +280,8 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
         uint32_t time = 0;
         if (HasSizeAndTime(kind->kind)) {
             size_t gap = rest.find(' ');
-            if (gap == std::string_view::npos || !ParseDecimal(rest.substr(0, gap), &size) ||
-                rest.size() < gap + 1 + 19 + 1 || !ParseFatTimeText(rest.substr(gap + 1, 19), &time) ||
+            if (gap == std::string_view::npos || !ParseDecimal(Piece(rest, 0, gap), &size) ||
+                rest.size() < gap + 1 + 19 + 1 || !ParseFatTimeText(Piece(rest, gap + 1, 19), &time) ||
                 rest[gap + 20] != ' ')
                 return Damaged(record, why, line);
             rest.remove_prefix(gap + 21);
@@ -274,7 +298,7 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
 
 void MergeInstallRecords(InstallRecord& newer, const InstallRecord& older) {
     if (older.count == 0) return;
-    int32_t* index = new int32_t[newer.count > 0 ? newer.count : 1];
+    int32_t* index = NewIndex(newer.count);
     SortIndex(newer, index);
     // Only the newer run's own items are searched: the index does not cover what is appended.
     int32_t newerCount = newer.count;
@@ -283,5 +307,5 @@ void MergeInstallRecords(InstallRecord& newer, const InstallRecord& older) {
         if (!Contains(newer.items, newerCount, index, item))
             AddRecordItem(newer, item.kind, item.path, item.size, item.time);
     }
-    delete[] index;
+    std::free(index);
 }

@@ -89,10 +89,12 @@ struct InstallRecord {
     InstallRecord() = default;
     InstallRecord(const InstallRecord&) = delete;
     InstallRecord& operator=(const InstallRecord&) = delete;
-    ~InstallRecord() { delete[] items; }
+    ~InstallRecord();
 };
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size = 0, uint32_t time = 0);
 void ClearRecord(InstallRecord& record);
+// Room for count indexes into a record, from malloc; the caller frees it.
+int32_t* NewIndex(int32_t count);
 
 Text InstallRecordText(const InstallRecord& record);
 // False for anything but a whole record of this version, with the offending

@@ -1,5 +1,7 @@
 #include "uninstall/removal_run.h"
 
+#include <cstdlib>
+
 #include "install/copy_rules.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_log_format.h"
@@ -269,7 +271,7 @@ struct Run {
     }
 
     void RemoveRecordedFolders() {
-        int32_t* order = new int32_t[record->count > 0 ? record->count : 1];
+        int32_t* order = NewIndex(record->count);
         int32_t count = 0;
         FoldersDeepestFirst(*record, order, &count);
         for (int32_t k = 0; k < count; ++k) {
@@ -278,7 +280,7 @@ struct Run {
             if (path.empty() || IsKeptFolder(path, folders)) continue;
             if (!RemoveFolder(WithTrailingBackslash(path))) Leave(item);
         }
-        delete[] order;
+        std::free(order);
     }
 
     // The log's folder and the ones the install made on the way to it held the
