@@ -145,11 +145,28 @@ int CompareItems(const RecordItem& a, const RecordItem& b) {
     return ComparePaths(a.path, b.path);
 }
 
-void SortIndex(const InstallRecord& r, int32_t* index) {
+// A hash of the kind's class and the path without case: most comparisons of a
+// merge end on it instead of walking two long paths that share their folder.
+uint32_t KeyOf(const RecordItem& item) {
+    uint32_t h = 2166136261u ^ static_cast<uint32_t>(KindClass(item.kind));
+    const char* p = item.path.c_str();
+    for (size_t i = 0, n = item.path.size(); i < n; ++i) h = (h ^ static_cast<unsigned char>(Fold(p[i]))) * 16777619u;
+    return h;
+}
+
+struct Keyed {
+    const RecordItem* items;
+    const uint32_t* keys;
+    int Compare(int32_t a, uint32_t keyB, const RecordItem& b) const {
+        if (keys[a] != keyB) return keys[a] < keyB ? -1 : 1;
+        return CompareItems(items[a], b);
+    }
+};
+
+void SortIndex(const Keyed& k, int32_t n, int32_t* index) {
     // A heap sort: no recursion and no extra memory, whatever the order of 20,000 items.
-    int32_t n = r.count;
-    for (int32_t k = 0; k < n; ++k) index[k] = k;
-    auto less = [&](int32_t a, int32_t b) { return CompareItems(r.items[a], r.items[b]) < 0; };
+    for (int32_t i = 0; i < n; ++i) index[i] = i;
+    auto less = [&](int32_t a, int32_t b) { return k.Compare(a, k.keys[b], k.items[b]) < 0; };
     auto sift = [&](int32_t root, int32_t end) {
         while (2 * root + 1 < end) {
             int32_t child = 2 * root + 1;
@@ -170,11 +187,12 @@ void SortIndex(const InstallRecord& r, int32_t* index) {
     }
 }
 
-bool Contains(const RecordItem* items, int32_t count, const int32_t* index, const RecordItem& item) {
+bool Contains(const Keyed& k, int32_t count, const int32_t* index, const RecordItem& item) {
+    uint32_t key = KeyOf(item);
     int32_t low = 0, high = count;
     while (low < high) {
         int32_t mid = low + (high - low) / 2;
-        int c = CompareItems(items[index[mid]], item);
+        int c = k.Compare(index[mid], key, item);
         if (c == 0) return true;
         if (c < 0)
             low = mid + 1;
@@ -298,14 +316,18 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
 
 void MergeInstallRecords(InstallRecord& newer, const InstallRecord& older) {
     if (older.count == 0) return;
-    int32_t* index = NewIndex(newer.count);
-    SortIndex(newer, index);
-    // Only the newer run's own items are searched: the index does not cover what is appended.
+    // Only the newer run's own items are searched: older's are appended meanwhile.
     int32_t newerCount = newer.count;
+    int32_t* index = NewIndex(newerCount);
+    uint32_t* keys = static_cast<uint32_t*>(static_cast<void*>(NewIndex(newerCount)));
+    for (int32_t k = 0; k < newerCount; ++k) keys[k] = KeyOf(newer.items[k]);
+    Keyed keyed{newer.items, keys};
+    SortIndex(keyed, newerCount, index);
     for (int32_t k = 0; k < older.count; ++k) {
         const RecordItem& item = older.items[k];
-        if (!Contains(newer.items, newerCount, index, item))
-            AddRecordItem(newer, item.kind, item.path, item.size, item.time);
+        keyed.items = newer.items;  // the appends may have moved them
+        if (!Contains(keyed, newerCount, index, item)) AddRecordItem(newer, item.kind, item.path, item.size, item.time);
     }
+    std::free(keys);
     std::free(index);
 }
