@@ -239,21 +239,46 @@ bool ParseFatTimeText(std::string_view text, uint32_t* time) {
     return true;
 }
 
+// Writes n's digits ending at end; returns where they start.
+static char* DigitsBefore(char* end, uint64_t n) {
+    do *--end = static_cast<char>('0' + n % 10);
+    while ((n /= 10) != 0);
+    return end;
+}
+
 Text InstallRecordText(const InstallRecord& record) {
     Text out;
     out += kRecordVersionLine;
     out += "\r\n";
     for (int32_t k = 0; k < record.count; ++k) {
         const RecordItem& item = record.items[k];
+        // Each line's head is made in one buffer: appended piece by piece, 20,000
+        // lines cost as much as writing the file.
+        char head[64];
+        char* p = head;
         for (const KindWord& w : kKindWords)
-            if (w.kind == item.kind) out += w.word;
-        out += ' ';
+            if (w.kind == item.kind)
+                for (const char* c = w.word; *c;) *p++ = *c++;
+        *p++ = ' ';
         if (HasSizeAndTime(item.kind)) {
-            Decimal(out, item.size);
-            out += ' ';
-            out += FatTimeText(item.time);
-            out += ' ';
+            char digits[24];
+            char* start = DigitsBefore(digits + sizeof digits, item.size);
+            while (start < digits + sizeof digits) *p++ = *start++;
+            *p++ = ' ';
+            uint32_t t = item.time;
+            uint32_t year = 1980 + (t >> 25);
+            uint32_t fields[] = {t >> 21 & 15, t >> 16 & 31, t >> 11 & 31, t >> 5 & 63, (t & 31) * 2};
+            const char separators[] = "-- ::";
+            for (int d = 3; d >= 0; --d) p[d] = static_cast<char>('0' + year % 10), year /= 10;
+            p += 4;
+            for (int f = 0; f < 5; ++f) {
+                *p++ = separators[f];
+                *p++ = static_cast<char>('0' + fields[f] / 10 % 10);
+                *p++ = static_cast<char>('0' + fields[f] % 10);
+            }
+            *p++ = ' ';
         }
+        out += std::string_view(head, static_cast<size_t>(p - head));
         out += item.path;
         out += "\r\n";
     }
