@@ -10,6 +10,7 @@
 #include "install/window_calls.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
 #include "support/files.h"
 #include "support/silent_run.h"
@@ -36,9 +37,11 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-void InstallRun(const IconChoices& choices) {
+void InstallRun(const InstallChoices& choices) {
     ShowCursorNow(SetupState.WaitCursor);
     ResetRunFailures();
+    SetupVariables.a = choices.destination;
+    SetupVariables.i = choices.programFolder;
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
@@ -47,13 +50,13 @@ void InstallRun(const IconChoices& choices) {
     CopyProgramFiles(&record);
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices, &record);
+        MakeProgramGroup(choices.icons, &record);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry(&record);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices, &record);
+        WriteUninstallLog(choices.icons, &record);
         WriteInstallRecord(record);
         EndFailureStep();
     }
@@ -68,7 +71,7 @@ void InstallRun(const IconChoices& choices) {
     ShowCursorNow(SetupState.ArrowCursor);
 }
 
-void RunPendingInstall(const IconChoices& choices) {
+void RunPendingInstall(const InstallChoices& choices) {
     RepaintWindow(SetupState.MainWindowHandle);
     if (SetupState.InstallPending != kInstallRequested) return;
     bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
@@ -34,7 +35,6 @@ void StartLog(const Text& logFile) {
 
 void InitProcess() {
     IniWriteEnabled = false;
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SetupState.ControlStates[slot] = '0';
     for (WizardButton& button : SetupState.WizardButtons) button = WizardButton();
     UseWizardLayout();
     // Drops the reference the runtime's start-up took; nothing here needs it.
@@ -53,6 +53,7 @@ void InitSetup() {
     SetupState.CommandHook = WizardCommand;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
+    SetupState.FooterText = SetupScript.FooterText;
 }
 
 void ChooseFirstPage(const RunMode& mode) {
@@ -83,11 +84,11 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    IconChoices choices;
-    choices.group = true;
+    InstallChoices choices{SetupVariables.a, SetupVariables.i, IconChoices()};
+    choices.icons.group = true;
     for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
-    if (TrimBlanks(SetupVariables.a).empty()) {
+        choices.icons.special[k] = SetupScript.SpecialIconMarks[k] == '1';
+    if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
     }
