@@ -12,6 +12,7 @@
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "uninstall/log_choice.h"
+#include "uninstall/removal_run.h"
 #include "uninstaller/exit_code_rules.h"
 #include "uninstaller/silent_removal.h"
 #include "uninstaller/uninstall_pages.h"
