@@ -13,7 +13,7 @@ report() {
     exe=$1
     name=$(basename "$exe")
     case "$name" in
-        Vazararo.exe) budget=81920 ;;  # 80 KB
+        Vazararo.exe) budget=81920 ;;  # 80 KB: the install record and its exact removal
         *) budget=92160 ;;             # 90 KB
     esac
     [ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }

@@ -4,6 +4,7 @@
 #include "install/copy_rules.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "state/setup_state.h"
@@ -18,7 +19,12 @@ constexpr int32_t kTempNameTries = 100;
 
 struct CopyRun {
     uint64_t done;  // bytes of the finished steps
+    InstallRecord* record;  // nullptr: nothing is recorded
 };
+
+void RecordFolder(const Text& folder, void* record) {
+    AddRecordItem(*static_cast<InstallRecord*>(record), RecordKind::Folder, folder);
+}
 
 void AddSize(const CopyStep& step, void* context) {
     if (step.kind == CopyStepKind::Copy || step.kind == CopyStepKind::BackUp)
@@ -63,6 +69,9 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::BackUp:
         if (PlatError code = CopyInPlace(step.from, step.to, step.size, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
+        else if (run.record)
+            AddRecordItem(*run.record, step.kind == CopyStepKind::BackUp ? RecordKind::Backup : RecordKind::File,
+                          step.to, step.size, step.time);
         run.done += step.size;
         ReportCopyBytes(run.done);
         break;
@@ -79,13 +88,14 @@ uint64_t BytesToCopy() {
     return total;
 }
 
-void CopyProgramFiles() {
+void CopyProgramFiles(InstallRecord* record) {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
     Text lastFailed;
     for (int32_t k = 0; k < count; ++k) {
         Text failed;
-        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed);
+        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed,
+                                            record ? RecordFolder : nullptr, record);
         // Entries that share a folder would otherwise repeat its line.
         if (code != 0 && !(failed == lastFailed)) ReportFolderFailure(failed, code);
         if (code != 0) lastFailed = failed;
@@ -96,7 +106,7 @@ void CopyProgramFiles() {
                          0);
 
     ReportCopyTotal(BytesToCopy());
-    CopyRun run{0};
+    CopyRun run{0, record};
     WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run);
     ReportCopyBytes(run.done, true);
 }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
-void CopyProgramFiles();
+#include "install/uninstall_log_format.h"
+
+// Adds what it wrote and the folders it made to record, when given.
+void CopyProgramFiles(InstallRecord* record = nullptr);
 // What CopyProgramFiles will copy, in bytes (backups included), by the same rules.
 uint64_t BytesToCopy();

@@ -24,14 +24,17 @@ struct EntryWalk {
 CopyStep StepFor(const EntryWalk& w, const CopyPaths& paths, bool keepEach, const TSearchRec& rec) {
     const Text& name = rec.SearchName;
     if (IsSkippedItem(name, rec.SearchAttr) || IsExcluded(w.table, w.count, paths.SubFolder, name))
-        return CopyStep{CopyStepKind::Passed, Text(), Text(), 0, 0};
+        return CopyStep{CopyStepKind::Passed, Text(), Text(), 0, 0, 0};
     Text to = paths.DestFolder + name;
     uint64_t kept = 0;
-    if (keepEach && IsExistingFile(to, &kept))
+    uint32_t keptTime = 0;
+    if (keepEach && IsExistingFile(to, &kept, &keptTime))
         return CopyStep{CopyStepKind::BackUp, to,
-                        FirstFreeBackup(paths.DestFolder, ReplaceFileExt(name, Text()), FileExtPart(name)), kept, 0};
+                        FirstFreeBackup(paths.DestFolder, ReplaceFileExt(name, Text()), FileExtPart(name)), kept, 0,
+                        keptTime};
     uint64_t size = (static_cast<uint64_t>(rec.FindData.sizeHigh) << 32) | rec.FindData.sizeLow;
-    return CopyStep{CopyStepKind::Copy, w.sourceFolder + paths.SubFolder + name, to, size, 0};
+    return CopyStep{CopyStepKind::Copy, w.sourceFolder + paths.SubFolder + name, to, size, 0,
+                    static_cast<uint32_t>(rec.FindData.dosDateTime)};
 }
 
 void WalkEntryFiles(const EntryWalk& w, const CopyPaths& paths, bool keepEach) {
@@ -40,7 +43,7 @@ void WalkEntryFiles(const EntryWalk& w, const CopyPaths& paths, bool keepEach) {
     // A wildcard that matches nothing is normal; a named file missing from the
     // package is not.
     if (code != 0 && !HasWildcards(paths.SearchPattern))
-        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, code}, w.context);
+        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, code, 0}, w.context);
     while (code == 0) {
         w.sink(StepFor(w, paths, keepEach, rec), w.context);
         code = SearchNext(rec);
@@ -60,9 +63,10 @@ void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFold
         // with a wildcard keeps, file by file, each one that is there already.
         bool keepEach = entry.CopyFlag == '^' && HasWildcards(paths.NamePattern + entry.SourceExt);
         uint64_t kept = 0;
-        if (entry.CopyFlag == '^' && !keepEach && IsExistingFile(paths.DestTestName, &kept))
+        uint32_t keptTime = 0;
+        if (entry.CopyFlag == '^' && !keepEach && IsExistingFile(paths.DestTestName, &kept, &keptTime))
             sink(CopyStep{CopyStepKind::BackUp, paths.DestTestName,
-                          FirstFreeBackup(paths.DestFolder, paths.NamePattern, entry.SourceExt), kept, 0},
+                          FirstFreeBackup(paths.DestFolder, paths.NamePattern, entry.SourceExt), kept, 0, keptTime},
                  context);
         else if (entry.CopyFlag == '#' && IsExistingFile(paths.DestTestName))
             continue;

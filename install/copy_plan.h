@@ -21,6 +21,7 @@ struct CopyStep {
     Text to;
     uint64_t size;  // the bytes that the step copies
     uint32_t code;  // Missing: the search's error code
+    uint32_t time;  // Copy and BackUp: the last-write time the copy keeps (FAT date << 16 | time)
 };
 
 using CopyStepSink = void (*)(const CopyStep& step, void* context);

@@ -45,16 +45,19 @@ void InstallRun(const InstallChoices& choices) {
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
-    CopyProgramFiles();
+    // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
+    InstallRecord record;
+    CopyProgramFiles(&record);
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices.icons);
+        MakeProgramGroup(choices.icons, &record);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry();
+        WriteUninstallEntry(&record);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices.icons);
+        WriteUninstallLog(choices.icons, &record);
+        WriteInstallRecord(record);
         EndFailureStep();
     }
     // Deployments never start what they install.

@@ -14,6 +14,7 @@
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "uninstall/log_choice.h"
+#include "uninstall/removal_run.h"
 #include "uninstaller/exit_code_rules.h"
 #include "uninstaller/silent_removal.h"
 #include "uninstaller/uninstall_pages.h"
@@ -46,6 +47,7 @@ int main() {
     system.system = PlatformFolder(PlatSystemDirectory);
     system.programs = SpecialFolderPath(kCsidlPrograms);
     system.logFolder = logPath.empty() ? ownFolder : FilePathPart(logPath);
+    AddKeptFolders(system);
     // A folder that is some process's current directory cannot be removed,
     // and this one's would otherwise be the folder it was started in.
     SetCurrentDirectoryW(Wide(system.system.c_str()));

@@ -194,9 +194,17 @@ PlatError PlatMoveReplace(const char* from, const char* to) {
 // unlink asks nothing of the file's own permissions.
 PlatError PlatDeleteOwnFile(const char* name) { return PlatDeleteFile(name); }
 
+static char heldOpen[4096];
+
+void PlatFakeHoldOpen(const char* name) {
+    heldOpen[0] = '\0';
+    if (name) ToPosix(name, heldOpen, sizeof(heldOpen));
+}
+
 PlatError PlatDeleteFile(const char* name) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
+    if (heldOpen[0] && strcmp(path, heldOpen) == 0) return 32;
     return unlink(path) == 0 ? 0 : ErrorFor(path);
 }
 

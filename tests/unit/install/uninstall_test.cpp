@@ -134,13 +134,22 @@ TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
     EXPECT_TRUE(InstallFailed());
 }
 
-TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
+// The log's folder is made when no file went there; one that cannot be made is an error.
+TEST_F(UninstallTest, ALogFolderIsMadeOrItsFailureIsAnError) {
+    std::string folder = ScratchFolder("logfolder");
     SetupVariables.n = "App";
-    SetupVariables.o = "C:\\no such folder";
+    SetupVariables.o = Text((folder + "\\Vendor\\Logs").c_str());
     IconChoices boxes;
     WriteUninstallLog(boxes);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()),
-              "\rERROR: Cannot create the uninstall log C:\\no such folder\\App.uns: " + SystemText(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), "");
+    EXPECT_TRUE(FileExists(folder + "\\Vendor\\Logs\\App.uns"));
+
+    ResetEngine();
+    WriteFileText(folder + "\\plain.txt", "x");
+    SetupVariables.n = "App";
+    SetupVariables.o = Text((folder + "\\plain.txt\\Logs").c_str());
+    WriteUninstallLog(boxes);
+    EXPECT_FALSE(FileExists(folder + "\\plain.txt\\Logs\\App.uns"));
     EXPECT_TRUE(InstallFailed());
 }
 
