@@ -17,7 +17,8 @@ namespace {
 constexpr int32_t kTempNameTries = 100;
 
 struct CopyRun {
-    uint64_t done;  // bytes of the finished steps
+    uint64_t done;     // bytes of the finished steps
+    uint64_t written;  // bytes of the package's files now in place
 };
 
 void AddSize(const CopyStep& step, void* context) {
@@ -63,6 +64,8 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::BackUp:
         if (PlatError code = CopyInPlace(step.from, step.to, step.size, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
+        else if (step.kind == CopyStepKind::Copy)
+            run.written += step.size;
         run.done += step.size;
         ReportCopyBytes(run.done);
         break;
@@ -79,7 +82,7 @@ uint64_t BytesToCopy() {
     return total;
 }
 
-void CopyProgramFiles() {
+uint64_t CopyProgramFiles() {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
     Text lastFailed;
@@ -96,7 +99,8 @@ void CopyProgramFiles() {
                          0);
 
     ReportCopyTotal(BytesToCopy());
-    CopyRun run{0};
+    CopyRun run{0, 0};
     WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run);
     ReportCopyBytes(run.done, true);
+    return run.written;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
-void CopyProgramFiles();
+// Returns the bytes of the package's files it wrote (backups not counted).
+uint64_t CopyProgramFiles();
 // What CopyProgramFiles will copy, in bytes (backups included), by the same rules.
 uint64_t BytesToCopy();

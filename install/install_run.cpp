@@ -42,14 +42,14 @@ void InstallRun(const IconChoices& choices) {
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
-    CopyProgramFiles();
+    uint64_t written = CopyProgramFiles();
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
         MakeProgramGroup(choices);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry();
+        WriteUninstallEntry(written);
         StepDone("Set Registry Entries");
         WriteUninstallLog(choices);
         EndFailureStep();

@@ -1,4 +1,7 @@
 // The uninstall entry in the registry's list of installed programs.
 #pragma once
 
-void WriteUninstallEntry();
+#include <cstdint>
+
+// bytesWritten: what the copy step put in place, for "EstimatedSize".
+void WriteUninstallEntry(uint64_t bytesWritten);

@@ -103,6 +103,17 @@ void ApplyOptionLine(const KeyValueLine& line) {
     }
 }
 
+// Taken as written, like the name in [AppName]: these are texts for people.
+void ApplyVersionLine(const KeyValueLine& line) {
+    VersionInfo& v = SetupScript.Version;
+    switch (line.keyLetter) {
+    case 'v': v.DisplayVersion = line.value; break;
+    case 'p': v.Publisher = line.value; break;
+    case 'h': v.AboutUrl = line.value; break;
+    default: break;
+    }
+}
+
 void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
     switch (section) {
     case 'A': ApplyAppNameLine(line); break;
@@ -111,6 +122,7 @@ void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
     case 'G': AddGroupIconEntry(line); break;
     case 'S': ApplySpecialIconLine(line); break;
     case 'O': ApplyOptionLine(line); break;
+    case 'V': ApplyVersionLine(line); break;
     default: break;
     }
 }

@@ -24,6 +24,13 @@ struct GroupIconEntry {
     Text LinkArguments;
 };
 
+// "[Version]": what the list of installed programs shows beside the name.
+struct VersionInfo {
+    Text DisplayVersion;  // ~v
+    Text Publisher;       // ~p
+    Text AboutUrl;        // ~h
+};
+
 struct SetupScriptRecord {
     Text WelcomeText;
     Text FooterText;
@@ -39,6 +46,7 @@ struct SetupScriptRecord {
     bool NoUninstallInfo = false;
     char LaunchMode = '0';
     Text ExtraLogValue;
+    VersionInfo Version;
 };
 
 extern SetupScriptRecord SetupScript;

@@ -18,6 +18,7 @@ const char* SectionName(char section) {
     case 'G': return "[GroupIcons]";
     case 'S': return "[SpecialIcons]";
     case 'O': return "[Options]";
+    case 'V': return "[Version]";
     default: return "this section";
     }
 }
@@ -29,12 +30,13 @@ const char* KnownKeys(char section) {
     case 'P': return "aiotw";
     case 'S': return "sdmr";
     case 'O': return "fzuyl";
+    case 'V': return "vph";
     default: return nullptr;  // F and G take any key
     }
 }
 
 // strchr would find the terminator of its list for a NUL letter.
-bool IsKnownSection(char section) { return section != '\0' && std::strchr("APFGSO", section); }
+bool IsKnownSection(char section) { return section != '\0' && std::strchr("APFGSOV", section); }
 
 bool ValueIsExpanded(char section, char keyLetter) {
     return section == 'F' || section == 'G' || section == 'P' || (section == 'O' && keyLetter == 'l');
