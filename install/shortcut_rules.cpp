@@ -1,9 +1,17 @@
 #include "install/shortcut_rules.h"
 
+#include "state/ids_and_texts.h"
 #include "support/paths.h"
 #include "support/registry.h"
 
 const int kSpecialIconFolders[kSpecialIconCount] = {kCsidlStartup, kCsidlDesktop, kCsidlStartMenu, kCsidlPrograms};
+
+IconChoices AutomaticChoices(const char* controlStates) {
+    IconChoices choices;
+    choices.group = true;
+    for (int k = 0; k < kSpecialIconCount; ++k) choices.special[k] = controlStates[kSlotStartupIcon + k] == '1';
+    return choices;
+}
 
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon) {
     return WithTrailingBackslash(programsFolder) + WithTrailingBackslash(icon.LinkFolder) + icon.LinkName + ".lnk";

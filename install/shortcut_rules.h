@@ -9,6 +9,10 @@
 // which is the order their shortcuts are made in.
 extern const int kSpecialIconFolders[kSpecialIconCount];
 
+// The boxes of the automatic mode and of a silent run: the group ticked, each
+// icon as the script marked it ("1" ticked).
+IconChoices AutomaticChoices(const char* controlStates);
+
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon);
 Text SpecialLinkFile(const Text& folder, const GroupIconEntry& first);
 // The arguments as one quoted argument; empty stays empty (no arguments set).

@@ -9,23 +9,6 @@
 #include "support/files.h"
 #include "support/strings.h"
 
-static UninstallLogFacts GatherFacts(const IconChoices& choices) {
-    UninstallLogFacts f;
-    f.n = SetupVariables.n;
-    f.b = SetupVariables.b;
-    f.u = SetupVariables.u;
-    f.paths = PathLogValues;
-    f.files = SetupScript.FileTable;
-    f.fileCount = SetupScript.FileCount;
-    f.icons = SetupScript.GroupIconTable;
-    f.iconCount = SetupScript.GroupIconCount;
-    f.groupSection = !SetupScript.NoShortcuts && choices.group;
-    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
-    f.launchMode = SetupScript.LaunchMode;
-    f.extraLogValue = SetupScript.ExtraLogValue;
-    return f;
-}
-
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
 void WriteUninstallLog(const IconChoices& choices) {
@@ -36,7 +19,7 @@ void WriteUninstallLog(const IconChoices& choices) {
                          0);
         return;
     }
-    Text text = UninstallLogText(GatherFacts(choices));
+    Text text = UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices));
     int32_t n = 0;
     while (IsExistingFile(TempCopyName(name, n))) ++n;
     Text temp = TempCopyName(name, n);

@@ -77,6 +77,24 @@ Text UninstallLogText(const UninstallLogFacts& f) {
     return out;
 }
 
+UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariablesRecord& variables,
+                              const PathLogValuesRecord& paths, const IconChoices& choices) {
+    UninstallLogFacts f;
+    f.n = variables.n;
+    f.b = variables.b;
+    f.u = variables.u;
+    f.paths = paths;
+    f.files = script.FileTable;
+    f.fileCount = script.FileCount;
+    f.icons = script.GroupIconTable;
+    f.iconCount = script.GroupIconCount;
+    f.groupSection = !script.NoShortcuts && choices.group;
+    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
+    f.launchMode = script.LaunchMode;
+    f.extraLogValue = script.ExtraLogValue;
+    return f;
+}
+
 Text UninstallLogName(const Text& o, const Text& n) {
     return WithTrailingBackslash(o) + n + ".uns";
 }

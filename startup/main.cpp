@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/shortcut_rules.h"
 #include "platform/platform.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
@@ -83,10 +84,7 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    IconChoices choices;
-    choices.group = true;
-    for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.special[k] = SetupState.ControlStates[kSlotStartupIcon + k] == '1';
+    IconChoices choices = AutomaticChoices(SetupState.ControlStates);
     if (TrimBlanks(SetupVariables.a).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
