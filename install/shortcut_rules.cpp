@@ -4,8 +4,6 @@
 #include "support/paths.h"
 #include "support/registry.h"
 
-const int kSpecialIconFolders[kSpecialIconCount] = {kCsidlStartup, kCsidlDesktop, kCsidlStartMenu, kCsidlPrograms};
-
 IconChoices AutomaticChoices(const char* controlStates) {
     IconChoices choices;
     choices.group = true;

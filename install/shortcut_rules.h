@@ -5,10 +5,6 @@
 #include "state/icon_choices.h"
 #include "support/text.h"
 
-// The shell folder of each special icon, in the order of IconChoices::special,
-// which is the order their shortcuts are made in.
-extern const int kSpecialIconFolders[kSpecialIconCount];
-
 // The boxes of the automatic mode and of a silent run: the group ticked, each
 // icon as the script marked it ("1" ticked).
 IconChoices AutomaticChoices(const char* controlStates);

@@ -2,6 +2,7 @@
 
 #include "install/run_failures.h"
 #include "install/shortcut_rules.h"
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -41,7 +42,7 @@ void MakeProgramGroup(const IconChoices& choices) {
     for (int k = 0; k < kSpecialIconCount; ++k) {
         if (!choices.special[k]) continue;
         uint32_t code = 0;
-        Text folder = SpecialFolderPath(kSpecialIconFolders[k], &code);
+        Text folder = SpecialFolderPath(kSpecialIcons[k].folder, &code);
         // Without its folder the name would be relative and land in the package folder.
         if (folder.empty())
             ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);

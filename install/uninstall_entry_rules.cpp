@@ -1,6 +1,7 @@
 #include "install/uninstall_entry_rules.h"
 
 #include "install/copy_rules.h"
+#include "install/uninstall_log_format.h"
 #include "install/uninstall_rules.h"
 #include "state/ids_and_texts.h"
 #include "support/paths.h"
@@ -25,7 +26,7 @@ void AddIfSet(UninstallEntryValues& out, const char* name, const Text& text) {
     if (!text.empty()) AddText(out, name, text);
 }
 
-Text UninstallerPath(const Text& o) { return WithTrailingBackslash(o) + "Vazararo.exe"; }
+Text UninstallerPath(const Text& o) { return WithTrailingBackslash(o) + kUninstallerFileName; }
 
 }  // namespace
 

@@ -3,12 +3,8 @@
 #include "support/paths.h"
 #include "support/strings.h"
 
-static const char kUninstaller[] = "Vazararo.exe";
-
-Text UninstallEntryName(const Text& n, const Text& u) { return u.empty() ? n : u; }
-
 Text UninstallCommand(const Text& o, const Text& n, const Text& u) {
-    Text uninstaller = WithTrailingBackslash(o) + kUninstaller;
+    Text uninstaller = WithTrailingBackslash(o) + kUninstallerFileName;
     if (!u.empty()) return uninstaller;
     return "\"" + uninstaller + "\" \"" + n + "\"";
 }
@@ -27,6 +23,13 @@ static void Line(Text& out, std::string_view line) {
     out += "\r\n";
 }
 
+static void Header(Text& out, LogSection section) {
+    Line(out, "");
+    Line(out, LogSectionHeader(section));
+}
+
+static Text Key(char letter) { return Text("~") + letter + "="; }
+
 static void FileLines(Text& out, const FileEntry& e) {
     Text letter = Text("=~") + e.DestLetter;
     Line(out, e.SourceBase + e.SourceExt + letter);
@@ -39,41 +42,32 @@ static void FileLines(Text& out, const FileEntry& e) {
 
 Text UninstallLogText(const UninstallLogFacts& f) {
     Text out;
-    Line(out, "[DelApp]");
-    Line(out, "~n=" + f.n);
-    if (!f.b.empty()) Line(out, "~b=" + f.b);
-    if (!f.u.empty()) Line(out, "~u=" + f.u);
-    Line(out, "");
-    Line(out, "[DelPaths]");
-    Line(out, "~a=" + f.paths.a);
-    Line(out, "~i=" + f.paths.i);
-    Line(out, "~o=" + f.paths.o);
-    Line(out, "~t=" + f.paths.t);
-    Line(out, "~w=" + f.paths.w);
-    Line(out, "");
-    Line(out, "[DelFiles]");
+    Line(out, LogSectionHeader(LogSection::App));
+    Line(out, Key('n') + f.n);
+    if (!f.b.empty()) Line(out, Key('b') + f.b);
+    if (!f.u.empty()) Line(out, Key('u') + f.u);
+    Header(out, LogSection::Paths);
+    const Text* paths[] = {&f.paths.a, &f.paths.i, &f.paths.o, &f.paths.t, &f.paths.w};
+    for (int k = 0; kLogPathLetters[k]; ++k) Line(out, Key(kLogPathLetters[k]) + *paths[k]);
+    Header(out, LogSection::Files);
     for (int32_t k = 0; k < f.fileCount; ++k)
         if (f.files[k].DestLetter != 'o') FileLines(out, f.files[k]);
-    Line(out, f.n + ".uns=~o");
+    Line(out, UninstallLogFileName(f.n) + "=~o");
     if (f.groupSection) {
-        Line(out, "");
-        Line(out, "[DelGroupIcons]");
+        Header(out, LogSection::GroupIcons);
         for (int32_t k = 0; k < f.iconCount; ++k) {
             const GroupIconEntry& icon = f.icons[k];
             if (icon.LinkName.empty()) continue;
             Line(out, (icon.IconFlag == '!' ? "!" : "") + icon.LinkName + "=~i");
         }
     }
-    Line(out, "");
-    Line(out, "[DelSpecialIcons]");
-    static const char* const kSpecialKeys[kSpecialIconCount] = {"~s=", "~d=", "~m=", "~r="};
+    Header(out, LogSection::SpecialIcons);
     Text firstName = f.iconCount > 0 ? f.icons[0].LinkName : Text();
     for (int k = 0; k < kSpecialIconCount; ++k)
-        if (f.specialIcons[k]) Line(out, kSpecialKeys[k] + firstName);
-    Line(out, "");
-    Line(out, "[DelOptions]");
-    if (f.launchMode == 'b' || f.launchMode == 'u') Line(out, "~y=u");
-    if (!f.extraLogValue.empty()) Line(out, "~l=" + f.extraLogValue);
+        if (f.specialIcons[k]) Line(out, Key(kSpecialIcons[k].letter) + firstName);
+    Header(out, LogSection::Options);
+    if (f.launchMode == 'b' || f.launchMode == 'u') Line(out, Key('y') + kLaunchBeforeRemoval);
+    if (!f.extraLogValue.empty()) Line(out, Key('l') + f.extraLogValue);
     return out;
 }
 
@@ -93,8 +87,4 @@ UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariab
     f.launchMode = script.LaunchMode;
     f.extraLogValue = script.ExtraLogValue;
     return f;
-}
-
-Text UninstallLogName(const Text& o, const Text& n) {
-    return WithTrailingBackslash(o) + n + ".uns";
 }

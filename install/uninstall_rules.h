@@ -7,11 +7,10 @@
 
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "install/uninstall_log_format.h"
 #include "state/icon_choices.h"
 #include "support/text.h"
 
-// ~u when set, else ~n.
-Text UninstallEntryName(const Text& n, const Text& u);
 // The "UninstallString" value; o is the expanded uninstaller folder.
 Text UninstallCommand(const Text& o, const Text& n, const Text& u);
 // The parent folder of the destination, as the next installation reads it back.
@@ -36,7 +35,3 @@ UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariab
                               const PathLogValuesRecord& paths, const IconChoices& choices);
 // The whole log, every line ended by CR LF.
 Text UninstallLogText(const UninstallLogFacts& facts);
-// The log's file name, whole: cut to the platform's limit it would lose ".uns",
-// and no uninstaller would find it.
-Text UninstallLogName(const Text& o, const Text& n);
-constexpr size_t kLongestFileName = 259;

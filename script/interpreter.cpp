@@ -25,7 +25,7 @@ void ApplyAppNameLine(const KeyValueLine& line) {
     case 'n': SetupVariables.n = line.value; break;
     case 'h': SetupScript.FooterText = line.value; break;
     case 'b': SetupVariables.b = line.value; break;
-    case 'u': SetupVariables.u = line.value; UninstallLookup(); break;
+    case 'u': SetupVariables.u = line.value; UninstallLookup(SetupVariables); break;
     case '1': DataFolderLookup(); break;
     default: break;
     }

@@ -27,13 +27,19 @@ struct PathLogValuesRecord {
 extern SetupVariablesRecord SetupVariables;
 extern PathLogValuesRecord PathLogValues;
 
-// The variable a reference letter reads, or nullptr for a letter without one
-// (letters are folded to lower case; 'e' reads a, '1' reads p).
+// The variable a reference letter reads in v, or nullptr for a letter without
+// one (letters are folded to lower case; 'e' reads a, '1' reads p).
+const Text* VariableForLetter(const SetupVariablesRecord& v, char letter);
+// The same in the installer's own record.
 const Text* VariableForLetter(char letter);
 
-// Replaces every "~" + letter by its variable; see the setup script format.
+// Replaces every "~" + letter by its variable in v; see the setup script format.
+Text ExpandVariables(const Text& text, const SetupVariablesRecord& v);
+// The same with the installer's own record.
 Text ExpandVariables(const Text& text);
-void UninstallLookup();
+// Sets ~p, ~v and ~c of v from what the registry holds for the entry v.u
+// (an earlier installation's folders, else the machine's).
+void UninstallLookup(SetupVariablesRecord& v);
 void DataFolderLookup();
 
 // The registry key of an earlier installation registered under name:

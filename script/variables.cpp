@@ -20,8 +20,9 @@ Text ReadMachine(const Text& key, const char* value) {
 
 }  // namespace
 
-const Text* VariableForLetter(char letter) {
-    SetupVariablesRecord& v = SetupVariables;
+const Text* VariableForLetter(char letter) { return VariableForLetter(SetupVariables, letter); }
+
+const Text* VariableForLetter(const SetupVariablesRecord& v, char letter) {
     switch (LowerChar(letter)) {
     case 'a': case 'e': return &v.a;
     case 'b': return &v.b;
@@ -39,7 +40,9 @@ const Text* VariableForLetter(char letter) {
     }
 }
 
-Text ExpandVariables(const Text& text) {
+Text ExpandVariables(const Text& text) { return ExpandVariables(text, SetupVariables); }
+
+Text ExpandVariables(const Text& text, const SetupVariablesRecord& v) {
     Text result;
     size_t i = 0;
     while (i < text.size()) {
@@ -49,7 +52,7 @@ Text ExpandVariables(const Text& text) {
             continue;
         }
         if (i == text.size()) break;  // a "~" at the very end is dropped
-        if (const Text* value = VariableForLetter(text[i])) result += *value;
+        if (const Text* value = VariableForLetter(v, text[i])) result += *value;
         ++i;
         // "~v\~b" then joins with exactly one "\" whether or not ~v ends in one.
         if (result.back() == '\\') result.DropBack();
@@ -61,8 +64,7 @@ Text UninstallKey(const Text& name) {
     return kUninstallKeyPrefix + name;
 }
 
-void UninstallLookup() {
-    SetupVariablesRecord& v = SetupVariables;
+void UninstallLookup(SetupVariablesRecord& v) {
     const Text key = UninstallKey(v.u);
     v.p = ReadMachine(key, "LastInstallPath");
     if (v.p.empty()) {

@@ -1,11 +1,12 @@
 #include "uninstall/log_choice.h"
 
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/command_line_arguments.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 namespace {
 
@@ -32,18 +33,18 @@ UninstallArguments ParseUninstallArguments(const char* commandLine) {
 }
 
 Text LogPathFor(const Text& ownFolder, const Text& target) {
-    if (target.Find('\\') != Text::npos || UpperText(FileExtPart(target)) == ".UNS") return target;
-    return WithTrailingBackslash(ownFolder) + LogFileName(target);
+    if (target.Find('\\') != Text::npos || UpperText(FileExtPart(target)) == UpperText(kLogExtension)) return target;
+    return WithTrailingBackslash(ownFolder) + UninstallLogFileName(target);
 }
 
 void FindLogs(const Text& ownFolder, LogCandidates& found) {
     found.count = 0;
     Text folder = WithTrailingBackslash(ownFolder);
     TSearchRec rec;
-    for (uint32_t code = SearchFirst(folder + "*.uns", 0, rec); code == 0 && found.count < kLogChoiceSlots;
+    for (uint32_t code = SearchFirst(folder + "*" + kLogExtension, 0, rec); code == 0 && found.count < kLogChoiceSlots;
          code = SearchNext(rec)) {
         // "*.uns" also finds "x.unsafe" through the short names Windows keeps.
-        if (UpperText(FileExtPart(rec.SearchName)) != ".UNS") continue;
+        if (UpperText(FileExtPart(rec.SearchName)) != UpperText(kLogExtension)) continue;
         Text path = folder + rec.SearchName;
         UninstallLogRecord log;
         bool readable = ReadUninstallLog(path, log, nullptr) == LogStatus::Ok;

@@ -24,26 +24,29 @@ bool IsDriveRoot(const Text& folder) {
 
 }  // namespace
 
-RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system) {
+RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system,
+                              const RegisteredFolders& registered) {
     // The letters expand as the installer expanded them, with the final
     // choices of the run for ~a and ~i.
-    SetupVariables = SetupVariablesRecord();
-    SetupVariables.n = log.n;
-    SetupVariables.b = log.b;
-    SetupVariables.u = log.u;
-    SetupVariables.a = log.paths.a;
-    SetupVariables.i = log.paths.i;
-    SetupVariables.g = system.programs;
-    SetupVariables.w = Folder(system.windows);
-    SetupVariables.t = Folder(system.system);
-    if (!log.u.empty()) UninstallLookup();
-    if (!log.paths.w.empty()) SetupVariables.w = ExpandVariables(log.paths.w);
-    if (!log.paths.t.empty()) SetupVariables.t = ExpandVariables(log.paths.t);
+    SetupVariablesRecord v;
+    v.n = log.n;
+    v.b = log.b;
+    v.u = log.u;
+    v.a = log.paths.a;
+    v.i = log.paths.i;
+    v.g = system.programs;
+    v.w = Folder(system.windows);
+    v.t = Folder(system.system);
+    v.p = registered.p;
+    v.v = registered.v;
+    v.c = registered.c;
+    if (!log.paths.w.empty()) v.w = ExpandVariables(log.paths.w, v);
+    if (!log.paths.t.empty()) v.t = ExpandVariables(log.paths.t, v);
 
     RemovalFolders f;
     f.a = Folder(log.paths.a);
-    f.t = Folder(SetupVariables.t);
-    f.w = Folder(SetupVariables.w);
+    f.t = Folder(v.t);
+    f.w = Folder(v.w);
     // The log names itself in ~o, so the folder it was found in is ~o: the
     // expansion can differ (a ~c that was empty during the install) but the
     // file cannot.

@@ -8,7 +8,7 @@
 
 #include "script/setup_script.h"
 #include "support/text.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 // The folders of the machine the log's letters are resolved against.
 struct SystemFolders {
@@ -26,7 +26,14 @@ struct RemovalFolders {
     Text windows, system;
 };
 
-RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system);
+// What the installer read from the registry for ~p (~1), ~v and ~c, which the
+// log's ~w and ~t may name; read again by the removal run, empty without ~u.
+struct RegisteredFolders {
+    Text p, v, c;
+};
+
+RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system,
+                              const RegisteredFolders& registered = RegisteredFolders());
 // The folder of a [DelFiles] letter; empty for a letter the log gives no folder.
 Text FolderOfLetter(const RemovalFolders& folders, char letter);
 

@@ -2,7 +2,9 @@
 
 #include "install/copy_rules.h"
 #include "install/shortcut_rules.h"
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
+#include "script/setup_variables.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -11,7 +13,6 @@
 namespace {
 
 constexpr uint32_t kErrDirNotEmpty = 145;
-const char kUninstallerName[] = "Vazararo.exe";
 
 struct Run {
     const UninstallLogRecord& log;
@@ -113,7 +114,7 @@ struct Run {
 
     // The uninstaller comes with the package ("Vazararo.exe=~o"), which the log leaves out.
     bool RemoveUninstaller(const Text& ownPath) {
-        Text installed = folders.o + kUninstallerName;
+        Text installed = folders.o + kUninstallerFileName;
         if (CompareTextNoCase(installed, ownPath) == 0) return true;
         TSearchRec rec;
         if (SearchFirst(installed, 0, rec) == 0)
@@ -143,11 +144,7 @@ struct Run {
         }
         for (int32_t k = 0; k < log.specialCount; ++k) {
             const LogSpecialLine& special = log.specials[k];
-            int csidl = special.letter == 's'   ? kCsidlStartup
-                        : special.letter == 'd' ? kCsidlDesktop
-                        : special.letter == 'm' ? kCsidlStartMenu
-                                                : kCsidlPrograms;
-            Text folder = SpecialFolderPath(csidl);
+            Text folder = SpecialFolderPath(kSpecialIcons[SpecialIconSlot(special.letter)].folder);
             if (folder.empty() || RefusedLinkName(special.name)) continue;
             GroupIconEntry first;
             first.LinkName = special.name;
@@ -167,7 +164,7 @@ struct Run {
         Text key = EntryKeyToRemove(log);
         if (key.empty()) {
             ++outcome.errors;
-            Line(RemovalLineKind::Error, UninstallEntryNameOf() + ": not an uninstall entry's name");
+            Line(RemovalLineKind::Error, UninstallEntryName(log.n, log.u) + ": not an uninstall entry's name");
             return;
         }
         uint32_t code = PlatRegDeleteKey(RegRoot::LocalMachine, key.c_str());
@@ -176,8 +173,6 @@ struct Run {
         else if (code != kErrFileNotFound)
             Failed("HKEY_LOCAL_MACHINE\\" + key, code);
     }
-
-    Text UninstallEntryNameOf() const { return log.u.empty() ? log.n : log.u; }
 
     void RemoveFolder(const Text& folder) {
         Text name = WithoutTrailingBackslash(folder);
@@ -229,13 +224,22 @@ struct Run {
     }
 };
 
+RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log) {
+    if (log.u.empty()) return RegisteredFolders();
+    SetupVariablesRecord v;
+    v.b = log.b;
+    v.u = log.u;
+    UninstallLookup(v);
+    return RegisteredFolders{v.p, v.v, v.c};
+}
+
 }  // namespace
 
 Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
                                   const Text& ownPath, const RemovalReporter& reporter) {
-    Run run{log, reporter, ResolveFolders(log, system), RemovalOutcome(), FolderList(), Text()};
+    Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log)), RemovalOutcome(), FolderList(), Text()};
     run.StartProgramFirst();
     run.RemoveFiles();
     bool selfInstalled = run.RemoveUninstaller(ownPath);

@@ -11,7 +11,7 @@
 #include "ui/drawing.h"
 #include "uninstall/log_choice.h"
 #include "uninstall/removal_run.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 #include "uninstaller/uninstall_pages.h"
 
 namespace {

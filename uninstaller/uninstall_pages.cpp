@@ -7,7 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
 #include "uninstall/removal_run.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 namespace {
 

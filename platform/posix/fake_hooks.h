@@ -17,6 +17,9 @@
 
 // Files: reports the plain file at name as a system file from now on.
 bool PlatFakeMakeSystem(const char* name);
+// Every search then fails with code, as a folder the user may not list does;
+// 0: searches answer again.
+void PlatFakeFailSearches(PlatError code);
 
 // Registry: starts empty; values are stored with PlatRegSetString.
 void PlatFakeRegistryClear();                     // also stops failing

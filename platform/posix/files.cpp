@@ -95,8 +95,13 @@ static PlatError ReadMatch(Search* s, PlatFindData* data) {
     return kErrNoMoreFiles;
 }
 
+static PlatError failSearches = 0;
+
+void PlatFakeFailSearches(PlatError code) { failSearches = code; }
+
 PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data) {
     *search = nullptr;
+    if (failSearches) return failSearches;
     Search* s = static_cast<Search*>(calloc(1, sizeof(Search)));
     ToPosix(pattern, s->folder, sizeof(s->folder));
     char* slash = strrchr(s->folder, '/');

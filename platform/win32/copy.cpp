@@ -2,12 +2,11 @@
 // puts a finished copy in place.
 #include <windows.h>
 
+#include "platform/copy_thread_rules.h"
 #include "platform/platform.h"
 
 namespace {
 
-// Below this size a copy ends long before the window would be missed.
-constexpr uint64_t kHelperThreadSize = 1u << 20;
 constexpr DWORD kPollInterval = 10;
 
 struct CopyJob {
@@ -67,7 +66,7 @@ uint64_t CopiedSoFar(CopyJob* job) {
 PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
                           void* context) {
     CopyJob job = {from, to, progress, context, GetCurrentThreadId(), 0, 0, 0};
-    if (!progress || expectedSize < kHelperThreadSize) return Copy(&job);
+    if (!CopiesOnHelperThread(progress != nullptr, expectedSize)) return Copy(&job);
     // The copy of a large file runs on a helper thread so that this one keeps
     // reporting (and serving its windows) even where the routine is never called.
     job.owner = 0;

@@ -8,7 +8,7 @@
 #include "script/line_reader.h"
 #include "support/strings.h"
 #include "uninstall/removal_rules.h"
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 namespace {
 

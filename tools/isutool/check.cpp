@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
 #include "script/script_line.h"
 #include "script/setup_script.h"
@@ -146,7 +147,7 @@ struct Checker {
     static bool IsUninstallerLine(const KeyValueLine& kv) {
         Text key = kv.key;
         if (key[0] == '!' || key[0] == '#' || key[0] == '^') key = key.Sub(1);
-        return CompareTextNoCase(key, "Vazararo.exe") == 0 && CompareTextNoCase(kv.value, "~o") == 0;
+        return CompareTextNoCase(key, kUninstallerFileName) == 0 && CompareTextNoCase(kv.value, "~o") == 0;
     }
 
     void CheckAppName(const KeyValueLine& kv) {

@@ -13,6 +13,7 @@
 #include "install/launch_rules.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_entry_rules.h"
+#include "install/uninstall_log_format.h"
 #include "install/uninstall_rules.h"
 #include "platform/platform.h"
 #include "script/interpreter.h"
@@ -232,7 +233,7 @@ void PlanShortcuts(std::ostream& out, const IconChoices& choices) {
     const GroupIconEntry& first = s.GroupIconTable[0];
     for (int k = 0; k < kSpecialIconCount; ++k) {
         if (!choices.special[k]) continue;
-        Text folder = SpecialFolderPath(kSpecialIconFolders[k]);
+        Text folder = SpecialFolderPath(kSpecialIcons[k].folder);
         if (folder.empty())
             out << "error: no folder for the special icon " << S(first.LinkName) << "\n";
         else

@@ -103,4 +103,19 @@ TEST(CopyRules, BackupNamesCountFromZeroInDecimal) {
     EXPECT_EQ(BackupName(noExt, "", 1).view(), "C:\\App\\Data\\LICENSE_backup_1");
 }
 
+// In the destination's own folder: the move over the destination is a rename,
+// which works only within one volume.
+TEST(CopyRules, TemporaryNamesLieInTheDestinationsFolder) {
+    struct Case {
+        const char* destination;
+        int32_t n;
+        const char* temp;
+    } cases[] = {
+        {"C:\\App\\App.exe", 0, "C:\\App\\~setup0.tmp"},
+        {"C:\\App\\Data\\one.dat", 12, "C:\\App\\Data\\~setup12.tmp"},
+        {"D:\\Readme", 1, "D:\\~setup1.tmp"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TempCopyName(c.destination, c.n).view(), c.temp) << c.destination;
+}
+
 }  // namespace

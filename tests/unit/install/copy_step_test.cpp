@@ -318,7 +318,23 @@ TEST_F(CopyStepTest, ATemporaryNameInUseIsPassedOver) {
     EXPECT_EQ(ReadFileText(dest + "/App.exe"), "package App.exe");
 }
 
+// The copy is written under a temporary name and then moved; a move that
+// fails takes its temporary file away again.
+TEST_F(CopyStepTest, AFolderOfTheDestinationsNameStaysAndNoTemporaryFileIsLeft) {
+    Package({"App.exe", "Readme.txt"});
+    WriteFile(dest + "/App.exe/inside.txt", "the folder's own");
+    InterpretFiles("[Files]\r\n*.*=~a\r\n");
+    CopyProgramFiles();
+    EXPECT_EQ(Body().rfind("\rERROR: Cannot copy " + pkg + "\\App.exe to " + dest + "\\App.exe: Error ", 0), 0u)
+        << Body();
+    EXPECT_EQ(FilesIn(dest), (Names{"Readme.txt"}));
+    EXPECT_EQ(FilesIn(dest + "/App.exe"), (Names{"inside.txt"}));
+    EXPECT_TRUE(InstallFailed());
+}
+
 // A destination on a small file system of its own, filled up by the copy.
+// Mounting one needs root; the temporary name's folder, which this shows, is
+// tested everywhere with the copy rules.
 class FullDiskTest : public CopyStepTest {
 protected:
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include "install/launch_rules.h"
 #include "install/progress_rules.h"
 #include "install/shortcut_rules.h"
+#include "install/uninstall_log_format.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST(ShortcutRules, EachIconBoxMakesItsIconInItsOwnFolder) {
     const int csidl[kSpecialIconCount] = {7, 0, 11, 2};
     for (int k = 0; k < kSpecialIconCount; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(kSpecialIconFolders[k], csidl[k]);
+        EXPECT_EQ(kSpecialIcons[k].folder, csidl[k]);
     }
 }
 

@@ -86,6 +86,7 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"text after Ctrl-Z", kUninstaller + "\x1a[Files]\r\n", {{2, W, "the 9 bytes after it"}}},
         {"Ctrl-Z at the very end", kUninstaller + "\x1a", {}},
         {"long key", kUninstaller + "[AppName]\r\n~name=App\r\n", {{4, W, "read as ~n"}}},
+        {"two characters", kUninstaller + "ab\r\n", {{3, E, "fewer than three characters"}}},
         {"NUL as the header's second byte",
          kUninstaller + "[" + nul + "Files]\r\n*.*=~a\r\n",
          {{3, E, "fewer than three characters"}, {3, E, "NUL byte"}}},
@@ -114,9 +115,10 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
     }
 }
 
-// A minimal PE32 header with the fields that pack looks at.
+// A minimal PE32 header with the fields that pack looks at. The certificate
+// slot is written whatever the directory count says.
 std::string Pe32(uint16_t machine = 0x014c, uint16_t magic = 0x010b, uint16_t characteristics = 0x0102,
-                 uint32_t certOffset = 0, uint32_t certSize = 0) {
+                 uint32_t certOffset = 0, uint32_t certSize = 0, uint32_t directories = 16) {
     std::string image(0x40 + 4 + 20 + 224 + 64, '\0');
     auto put = [&image](size_t at, uint32_t value, int length) {
         for (int i = 0; i < length; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
@@ -130,7 +132,7 @@ std::string Pe32(uint16_t machine = 0x014c, uint16_t magic = 0x010b, uint16_t ch
     put(coff + 16, 224, 2);
     put(coff + 18, characteristics, 2);
     put(optional, magic, 2);
-    put(optional + 92, 16, 4);
+    put(optional + 92, directories, 4);
     put(optional + 96 + 4 * 8, certOffset, 4);
     put(optional + 96 + 4 * 8 + 4, certSize, 4);
     return image;
@@ -235,6 +237,21 @@ TEST(Isutool, BytesAppendedAfterPackingAreNotReadAsScriptLines) {
         WriteFileText("packed.exe", ReadFileText("packed.exe") + signature);
         ASSERT_TRUE(ExtractAppendedScript("packed.exe", "out.isu").found);
         EXPECT_EQ(ScriptLines(ReadFileText("out.isu")), ScriptLines(script));
+    }
+}
+
+// Only the directories the header counts are read: bytes where a fifth would
+// be are no signature.
+TEST(Isutool, PackTakesAnImageWithFewerThanFiveDataDirectories) {
+    for (uint32_t directories : {0u, 4u}) {
+        SCOPED_TRACE(directories);
+        ScratchDir dir;
+        const std::string image = Pe32(0x014c, 0x010b, 0x0102, 0x1000, 0x580, directories);
+        WriteFileText("image.bin", image);
+        WriteFileText("in.isu", kUninstaller);
+        std::string err;
+        EXPECT_EQ(RunTool({"pack", "image.bin", "in.isu", "packed.exe"}, nullptr, &err), 0) << err;
+        EXPECT_EQ(ReadFileText("packed.exe"), image + ScriptMarker() + kUninstaller + "\x1a");
     }
 }
 

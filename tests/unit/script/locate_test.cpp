@@ -12,6 +12,9 @@
 
 #ifndef _WIN32
 #include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 
 namespace {
@@ -178,6 +181,7 @@ public:
     SmallDisk() {
         MakeFolder("small");
         mounted_ = mount("tmpfs", "small", "tmpfs", 0, "size=8k") == 0;
+        if (!mounted_) why_ = strerror(errno);
         if (mounted_ && chdir("small") != 0) perror("chdir");
     }
     ~SmallDisk() {
@@ -188,9 +192,11 @@ public:
         rmdir("small");
     }
     bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
 
 private:
     bool mounted_;
+    std::string why_;
 };
 
 class LocateOnFullDisk : public ScriptTest {};
@@ -205,7 +211,7 @@ TEST_F(LocateOnFullDisk, TheWholeScriptIsReadAndTheShortWriteReported) {
     WriteFileText("image.bin", "img" + kMarker + script);
     {
         SmallDisk disk;
-        if (!disk.mounted()) GTEST_SKIP() << "mounting a small filesystem needs root";
+        if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs root: " << disk.why();
         LocateScriptIn("../image.bin");
         ASSERT_TRUE(FileExists("Install.isu"));
         EXPECT_LT(ReadFileText("Install.isu").size(), script.size());

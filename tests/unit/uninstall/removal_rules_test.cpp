@@ -26,13 +26,14 @@ TEST(RemovalRules, LettersResolveAsTheInstallerExpandedThem) {
     } cases[] = {
         {"empty: the system's own", "", "", "C:\\windows\\system32\\", "C:\\windows\\"},
         {"written with other letters", "~w\\Sys", "~a\\Win", "C:\\App\\Win\\Sys\\", "C:\\App\\Win\\"},
+        {"with the registry's folders", "~c\\Sys", "~1\\~v", "C:\\Common\\Sys\\", "C:\\Progs\\Vst\\"},
     };
     for (const Case& c : cases) {
         UninstallLogRecord log = LogWith({});
         log.paths.o = "~c";
         log.paths.t = c.t;
         log.paths.w = c.w;
-        RemovalFolders f = ResolveFolders(log, kSystem);
+        RemovalFolders f = ResolveFolders(log, kSystem, RegisteredFolders{"C:\\Progs", "Vst", "C:\\Common"});
         EXPECT_EQ(f.a, "C:\\App\\") << c.name;
         EXPECT_EQ(f.t, c.expectT) << c.name;
         EXPECT_EQ(f.w, c.expectW) << c.name;

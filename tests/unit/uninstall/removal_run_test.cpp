@@ -149,14 +149,37 @@ TEST(RemovalRun, RefusedLinesAreErrorsAndTouchNothingOutside) {
     in.log.files[1].pattern = "..\\*.*";
     in.log.files[2] = LogFileLine{"*.*", 'c'};
     in.log.specials[0].name = "..\\outside";
+    in.log.paths.i = "..\\Outside";  // the program group, beside the Programs folder
+    MakeFolder(in.root + "\\Outside");
+    WriteAt(in.root + "\\Outside\\Read Me.lnk", in.logTime - 600);
     RemovalOutcome out = in.Remove();
     std::string report(out.report.view());
-    EXPECT_EQ(out.errors, 3) << report;
+    EXPECT_EQ(out.errors, 4) << report;
     EXPECT_TRUE(Exists(outside));
     EXPECT_TRUE(Exists(in.desktop + "\\Read Me.lnk")) << "a refused link is left alone";
+    EXPECT_TRUE(Exists(in.root + "\\Outside\\Read Me.lnk")) << "a link of a refused group is left alone";
     EXPECT_NE(report.find("ERROR: ..\\*.*=~a: "), std::string::npos) << report;
+    EXPECT_NE(report.find("ERROR: ~i=..\\Outside: "), std::string::npos) << report;
     EXPECT_NE(report.find("Uninstall completed with errors.\r\n"), std::string::npos) << report;
     EXPECT_FALSE(Exists(in.app + "App.exe")) << "the other lines still run";
+}
+
+// A removal cut short must find its log again: the log goes after everything
+// it lists, the entry and the folders included.
+TEST(RemovalRun, TheLogGoesLast) {
+    Installed in;
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    const std::string logLine = "Removed " + std::string(in.logPath.c_str()) + "\r\n";
+    size_t at = report.find(logLine);
+    ASSERT_NE(at, std::string::npos) << report;
+    EXPECT_NE(report.find("Removed HKEY_LOCAL_MACHINE\\"), std::string::npos) << report;
+    // After it only what waits for the next restart, and the closing line.
+    std::string after = report.substr(at + logLine.size());
+    for (size_t line = 0, end; (end = after.find("\r\n", line)) != std::string::npos; line = end + 2) {
+        std::string text = after.substr(line, end - line);
+        if (text.rfind("Removed", 0) == 0) EXPECT_EQ(text.rfind("Removed at the next restart: ", 0), 0u) << report;
+    }
 }
 
 TEST(RemovalRun, LaunchOptionRunsTheFirstFileWithMinusUFirst) {
@@ -164,6 +187,19 @@ TEST(RemovalRun, LaunchOptionRunsTheFirstFileWithMinusUFirst) {
     in.Remove();
     ASSERT_EQ(PlatFakeRunCount(), 1u);
     EXPECT_EQ(std::string(PlatFakeRunAt(0)), std::string(in.app.c_str()) + "App.exe|-u|" + in.app.c_str());
+}
+
+// A log the user may not read is not a missing one: the uninstaller says why.
+TEST(RemovalRun, ALogThatCannotBeListedIsUnreadableNotMissing) {
+    Installed in;
+    UninstallLogRecord log;
+    Text why;
+    PlatFakeFailSearches(kErrAccessDenied);
+    LogStatus status = ReadUninstallLog(in.logPath, log, &why);
+    PlatFakeFailSearches(0);
+    EXPECT_EQ(status, LogStatus::Unreadable);
+    EXPECT_EQ(why, "Error 5");
+    EXPECT_EQ(ReadUninstallLog(in.root + "\no-such-folder\My App.uns", log, nullptr), LogStatus::Missing);
 }
 
 }  // namespace

@@ -1,31 +1,10 @@
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/strings.h"
 
 namespace {
-
-enum class Section { None, App, Paths, Files, GroupIcons, SpecialIcons, Options };
-
-struct SectionName {
-    const char* header;
-    Section section;
-};
-// In the order the log has them; the group section may be missing.
-constexpr SectionName kSections[] = {
-    {"[DelApp]", Section::App},
-    {"[DelPaths]", Section::Paths},
-    {"[DelFiles]", Section::Files},
-    {"[DelGroupIcons]", Section::GroupIcons},
-    {"[DelSpecialIcons]", Section::SpecialIcons},
-    {"[DelOptions]", Section::Options},
-};
-
-Section SectionOf(const Text& line) {
-    for (const SectionName& s : kSections)
-        if (line == s.header) return s.section;
-    return Section::None;
-}
 
 // "~x" keys: the letter, or 0 for anything else.
 char KeyLetter(const Text& key) { return key.size() == 2 && key[0] == '~' ? LowerChar(key[1]) : 0; }
@@ -33,8 +12,8 @@ char KeyLetter(const Text& key) { return key.size() == 2 && key[0] == '~' ? Lowe
 struct Parser {
     UninstallLogRecord& log;
     Text* why;
-    Section section = Section::None;
-    bool seen[7] = {};
+    bool started = false;  // a section is open
+    LogSection section = LogSection::App;
     int pathsSeen = 0;
 
     bool Fail(const Text& reason) {
@@ -52,16 +31,11 @@ struct Parser {
     }
 
     bool Paths(char letter, const Text& value) {
-        Text* slot = nullptr;
-        switch (letter) {
-        case 'a': slot = &log.paths.a; break;
-        case 'i': slot = &log.paths.i; break;
-        case 'o': slot = &log.paths.o; break;
-        case 't': slot = &log.paths.t; break;
-        case 'w': slot = &log.paths.w; break;
-        default: return false;
-        }
-        *slot = value;
+        Text* slots[] = {&log.paths.a, &log.paths.i, &log.paths.o, &log.paths.t, &log.paths.w};
+        int k = 0;
+        while (kLogPathLetters[k] && kLogPathLetters[k] != letter) ++k;
+        if (!letter || !kLogPathLetters[k]) return false;
+        *slots[k] = value;
         ++pathsSeen;
         return true;
     }
@@ -83,14 +57,13 @@ struct Parser {
     }
 
     bool Special(char letter, const Text& value) {
-        if (letter != 's' && letter != 'd' && letter != 'm' && letter != 'r') return false;
-        if (log.specialCount == 4) return false;
+        if (SpecialIconSlot(letter) < 0 || log.specialCount == kSpecialIconCount) return false;
         log.specials[log.specialCount++] = LogSpecialLine{letter, value};
         return true;
     }
 
     bool Option(char letter, const Text& value) {
-        if (letter == 'y' && value == "u")
+        if (letter == 'y' && value == kLaunchBeforeRemoval)
             log.launchBeforeRemoval = true;
         else if (letter == 'l')
             log.extraValue = value;
@@ -104,50 +77,55 @@ struct Parser {
         if (eq == Text::npos) return false;
         Text key = line.Sub(0, eq), value = line.Sub(eq + 1);
         switch (section) {
-        case Section::App: return App(KeyLetter(key), value);
-        case Section::Paths: return Paths(KeyLetter(key), value);
-        case Section::Files: return File(key, value);
-        case Section::GroupIcons: return Icon(key, value);
-        case Section::SpecialIcons: return Special(KeyLetter(key), value);
-        case Section::Options: return Option(KeyLetter(key), value);
-        case Section::None: return false;
+        case LogSection::App: return App(KeyLetter(key), value);
+        case LogSection::Paths: return Paths(KeyLetter(key), value);
+        case LogSection::Files: return File(key, value);
+        case LogSection::GroupIcons: return Icon(key, value);
+        case LogSection::SpecialIcons: return Special(KeyLetter(key), value);
+        case LogSection::Options: return Option(KeyLetter(key), value);
         }
         return false;
     }
 
-    bool Header(Section next) {
-        if (next <= section || seen[static_cast<int>(next)]) return false;
+    bool Header(LogSection next) {
+        int from = started ? static_cast<int>(section) + 1 : 0;
+        if (static_cast<int>(next) < from) return false;
         // Only the group section may be left out.
-        for (int s = static_cast<int>(section) + 1; s < static_cast<int>(next); ++s)
-            if (static_cast<Section>(s) != Section::GroupIcons) return false;
-        seen[static_cast<int>(next)] = true;
+        for (int s = from; s < static_cast<int>(next); ++s)
+            if (static_cast<LogSection>(s) != LogSection::GroupIcons) return false;
+        started = true;
         section = next;
-        if (next == Section::GroupIcons) log.groupSection = true;
+        if (next == LogSection::GroupIcons) log.groupSection = true;
         return true;
     }
 
     bool Line(const Text& line) {
         if (line.empty()) return true;
-        Section next = SectionOf(line);
-        if (next != Section::None) return Header(next) || Fail("a section out of place: " + line);
-        if (section == Section::None) return Fail("not an uninstall log");
+        LogSection next;
+        if (LogSectionOf(line, &next)) return Header(next) || Fail("a section out of place: " + line);
+        if (!started) return Fail("not an uninstall log");
         return Entry(line) || Fail("a line the log cannot hold: " + line);
     }
 
     bool Complete() {
-        if (section != Section::Options) return Fail("the log ends early");
+        if (!started || section != LogSection::Options) return Fail("the log ends early");
         if (log.n.empty()) return Fail("the log names no application");
         if (pathsSeen != 5) return Fail("the log's folders are incomplete");
         const LogFileLine* last = log.fileCount ? &log.files[log.fileCount - 1] : nullptr;
-        if (!last || last->letter != 'o' || CompareTextNoCase(last->pattern, LogFileName(log.n)) != 0)
+        if (!last || last->letter != 'o' || CompareTextNoCase(last->pattern, UninstallLogFileName(log.n)) != 0)
             return Fail("the log does not name itself");
         return true;
     }
 };
 
-}  // namespace
+LogStatus Unreadable(PlatError code, Text* why) {
+    char reason[256];
+    PlatErrorText(code, reason, sizeof reason);
+    if (why) *why = reason;
+    return LogStatus::Unreadable;
+}
 
-Text LogFileName(const Text& n) { return n + ".uns"; }
+}  // namespace
 
 LogStatus ParseUninstallLog(LineReader& reader, UninstallLogRecord& log, Text* why) {
     log = UninstallLogRecord();
@@ -155,7 +133,7 @@ LogStatus ParseUninstallLog(LineReader& reader, UninstallLogRecord& log, Text* w
     Text line;
     bool first = true;
     while (ReadScriptLine(reader, line)) {
-        if (first && line != "[DelApp]") {
+        if (first && line != LogSectionHeader(LogSection::App)) {
             parser.Fail("not an uninstall log");
             return LogStatus::Damaged;
         }
@@ -173,15 +151,13 @@ LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why)
     log = UninstallLogRecord();
     PlatFindData data;
     PlatSearch search = nullptr;
-    if (PlatFindFirst(path.c_str(), &search, &data) != 0) return LogStatus::Missing;
+    if (PlatError code = PlatFindFirst(path.c_str(), &search, &data)) {
+        if (code == kErrFileNotFound || code == kErrPathNotFound) return LogStatus::Missing;
+        return Unreadable(code, why);
+    }
     PlatFindClose(search);
     PlatFile file = nullptr;
-    if (PlatError code = PlatOpenRead(path.c_str(), &file)) {
-        char reason[256];
-        PlatErrorText(code, reason, sizeof reason);
-        if (why) *why = reason;
-        return LogStatus::Unreadable;
-    }
+    if (PlatError code = PlatOpenRead(path.c_str(), &file)) return Unreadable(code, why);
     LineReader reader;
     StartLineReader(reader, ReadFromPlatFile, file);
     LogStatus status = ParseUninstallLog(reader, log, why);

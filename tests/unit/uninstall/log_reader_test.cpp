@@ -1,4 +1,4 @@
-#include "uninstall/uninstall_log.h"
+#include "uninstall/log_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -127,11 +127,57 @@ TEST(UninstallLog, AnythingElseIsDamagedWithAReason) {
              return s;
          }()},
         {"an unknown section", good + "[Other]\r\n"},
+        {"a key longer than its letter",
+         [&] {
+             std::string s = good;
+             s.replace(s.find("~n="), 3, "~name=");
+             return s;
+         }()},
     };
     for (const Case& c : cases) {
         Text why;
         EXPECT_EQ(Parse(c.text, log, &why), LogStatus::Damaged) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
+    }
+}
+
+// A log with the given number of lines in each table; the last file line is the log itself.
+std::string LogWithTables(int fileLines, int groupIcons, int specialIcons) {
+    std::string s = "[DelApp]\r\n~n=App\r\n[DelPaths]\r\n~a=C:\\App\r\n~i=App\r\n~o=~w\r\n~t=\r\n~w=\r\n[DelFiles]\r\n";
+    for (int k = 1; k < fileLines; ++k) s += "f" + std::to_string(k) + ".txt=~a\r\n";
+    s += "App.uns=~o\r\n[DelGroupIcons]\r\n";
+    for (int k = 0; k < groupIcons; ++k) s += "Icon " + std::to_string(k) + "=~i\r\n";
+    s += "[DelSpecialIcons]\r\n";
+    for (int k = 0; k < specialIcons; ++k) s += "~d=Icon " + std::to_string(k) + "\r\n";
+    return s + "[DelOptions]\r\n";
+}
+
+// The record's tables are fixed arrays: a line past one must make the log
+// Damaged, never be written past its end.
+TEST(UninstallLog, EachTableHoldsItsLimitAndOneLineMoreIsDamaged) {
+    struct Tables {
+        int files, icons, specials;
+    };
+    struct Case {
+        const char* table;
+        Tables full, over;
+    } cases[] = {
+        {"file lines", {kLogFileSlots, 0, 0}, {kLogFileSlots + 1, 0, 0}},
+        {"group icons", {1, kTableSlots, 0}, {1, kTableSlots + 1, 0}},
+        {"special icons", {1, 0, 4}, {1, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        UninstallLogRecord log;
+        Text why;
+        ASSERT_EQ(Parse(LogWithTables(c.full.files, c.full.icons, c.full.specials), log, &why), LogStatus::Ok)
+            << why.c_str();
+        EXPECT_EQ(log.fileCount, c.full.files);
+        EXPECT_EQ(log.iconCount, c.full.icons);
+        EXPECT_EQ(log.specialCount, c.full.specials);
+        Text over;
+        EXPECT_EQ(Parse(LogWithTables(c.over.files, c.over.icons, c.over.specials), log, &over), LogStatus::Damaged);
+        EXPECT_FALSE(over.empty());
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -35,7 +36,7 @@ struct UninstallLogRecord {
     bool groupSection = false;
     LogIconLine icons[kTableSlots];
     int32_t iconCount = 0;
-    LogSpecialLine specials[4];
+    LogSpecialLine specials[kSpecialIconCount];
     int32_t specialCount = 0;
     bool launchBeforeRemoval = false;  // "~y=u"
     Text extraValue;                   // "~l="
@@ -49,5 +50,3 @@ enum class LogStatus { Ok, Missing, Unreadable, Damaged };
 // with the offending line in `why`.
 LogStatus ParseUninstallLog(LineReader& reader, UninstallLogRecord& log, Text* why);
 LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why);
-// The log's own file name, "<~n>.uns".
-Text LogFileName(const Text& n);
