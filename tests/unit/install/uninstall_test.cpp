@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 #include "install/install_run.h"
 #include "install/progress.h"
+#include "install/run_failures.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
 #include "script/setup_variables.h"
@@ -162,12 +163,13 @@ TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
     SetupVariables.n = Text(name);
     SetupVariables.a = "C:\\App";
     WriteUninstallEntry(0);
+    // Each value is tried; the step names its first few failures and sums up the rest.
     std::string lines;
-    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath", "InstallLocation",
-                              "DisplayIcon", "EstimatedSize", "NoModify", "NoRepair", "QuietUninstallString"})
+    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath", "InstallLocation"})
         lines += "\rERROR: Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value + ": " +
                  SystemText(code);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines);
+    EndFailureStep();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines + "\rERROR: 5 more failures not listed");
     EXPECT_TRUE(InstallFailed());
 }
 
