@@ -45,10 +45,6 @@ bool IsExcluded(const FileEntry* table, int32_t count, const Text& subFolder, co
     return false;
 }
 
-Text BackupName(const CopyPaths& paths, const Text& sourceExt, int32_t n) {
-    return BackupNameIn(paths.DestFolder, paths.NamePattern, sourceExt, n);
-}
-
 Text BackupNameIn(const Text& folder, const Text& base, const Text& ext, int32_t n) {
     return folder + base + "_backup_" + IntToText(n) + ext;
 }

@@ -25,8 +25,6 @@ bool IsSkippedItem(const Text& name, uint32_t attributes);
 // True when an exclusion entry of the table ("~e") leaves the found file out of
 // an entry whose source sub-folder is subFolder.
 bool IsExcluded(const FileEntry* table, int32_t count, const Text& subFolder, const Text& foundName);
-// The n-th backup name of the entry's destination file.
-Text BackupName(const CopyPaths& paths, const Text& sourceExt, int32_t n);
 // The n-th backup name of one file named base + ext in folder ("\"-terminated).
 Text BackupNameIn(const Text& folder, const Text& base, const Text& ext, int32_t n);
 // The n-th name a copy is written under, in the destination's own folder, before

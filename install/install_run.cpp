@@ -10,6 +10,7 @@
 #include "install/window_calls.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
+#include "script/setup_variables.h"
 #include "state/setup_state.h"
 #include "support/files.h"
 #include "support/silent_run.h"
@@ -36,22 +37,24 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-void InstallRun(const IconChoices& choices) {
+void InstallRun(const InstallChoices& choices) {
     ShowCursorNow(SetupState.WaitCursor);
     ResetRunFailures();
+    SetupVariables.a = choices.destination;
+    SetupVariables.i = choices.programFolder;
     InterpretScript(ScriptPass::InstallPass);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
     uint64_t written = CopyProgramFiles();
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices);
+        MakeProgramGroup(choices.icons);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry(written);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices);
+        WriteUninstallLog(choices.icons);
         EndFailureStep();
     }
     // Deployments never start what they install.
@@ -65,7 +68,7 @@ void InstallRun(const IconChoices& choices) {
     ShowCursorNow(SetupState.ArrowCursor);
 }
 
-void RunPendingInstall(const IconChoices& choices) {
+void RunPendingInstall(const InstallChoices& choices) {
     RepaintWindow(SetupState.MainWindowHandle);
     if (SetupState.InstallPending != kInstallRequested) return;
     bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);

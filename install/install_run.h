@@ -1,11 +1,10 @@
 // The install run: the one place where the installer changes the machine.
 #pragma once
 
-#include "state/icon_choices.h"
+#include "state/install_choices.h"
 
-// choices: the five check boxes as the wizard read them when it asked for the
-// run; the shortcut step and the uninstall log both take them from here.
-void RunPendingInstall(const IconChoices& choices);
-void InstallRun(const IconChoices& choices);
-// True when the last install run had at least one failure (exit code 1 then).
-bool InstallFailed();
+// choices: the folders and the five check boxes as the wizard had them when
+// Next was pressed on the ready page; the install pass expands ~a and ~i with
+// these folders, and the shortcut step and the uninstall log take the boxes.
+void RunPendingInstall(const InstallChoices& choices);
+void InstallRun(const InstallChoices& choices);

@@ -1,7 +1,6 @@
 #include "install/run_failures.h"
 
 #include "install/failure_rules.h"
-#include "install/install_run.h"
 #include "install/progress.h"
 #include "platform/platform.h"
 

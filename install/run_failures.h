@@ -16,3 +16,5 @@ void ReportFolderFailure(const Text& folder, uint32_t code);
 void EndFailureStep();
 // The run's last line: the success sentence only when nothing failed.
 Text RunFinalLine();
+// True when the last install run had at least one failure (exit code 1 then).
+bool InstallFailed();

@@ -1,13 +1,12 @@
 #include "install/shortcut_rules.h"
 
-#include "state/ids_and_texts.h"
 #include "support/paths.h"
 #include "support/registry.h"
 
-IconChoices AutomaticChoices(const char* controlStates) {
+IconChoices AutomaticChoices(const char (&marks)[kSpecialIconCount]) {
     IconChoices choices;
     choices.group = true;
-    for (int k = 0; k < kSpecialIconCount; ++k) choices.special[k] = controlStates[kSlotStartupIcon + k] == '1';
+    for (int k = 0; k < kSpecialIconCount; ++k) choices.special[k] = marks[k] == '1';
     return choices;
 }
 

@@ -1,6 +1,7 @@
 #include "script/interpreter.h"
 
 #include "script/locate.h"
+#include "script/script_grammar.h"
 #include "script/script_line.h"
 #include "script/setup_variables.h"
 #include "support/error_box.h"
@@ -20,24 +21,35 @@ char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 
 bool IsOne(const Text& value) { return value == "1"; }
 
-void ApplyAppNameLine(const KeyValueLine& line) {
+bool Contains(const char* letters, char c) {
+    for (; *letters; ++letters) {
+        if (*letters == c) return true;
+    }
+    return false;
+}
+
+bool ApplyAppNameLine(ScriptPass, const KeyValueLine& line) {
     switch (line.keyLetter) {
-    case 'n': SetupVariables.n = line.value; break;
-    case 'h': SetupScript.FooterText = line.value; break;
-    case 'b': SetupVariables.b = line.value; break;
-    case 'u': SetupVariables.u = line.value; UninstallLookup(SetupVariables); break;
-    case '1': DataFolderLookup(); break;
-    default: break;
+    case 'n': SetupVariables.n = line.value; return true;
+    case 'h': SetupScript.FooterText = line.value; return true;
+    case 'b': SetupVariables.b = line.value; return true;
+    case 'u': SetupVariables.u = line.value; UninstallLookup(SetupVariables); return true;
+    case '1': DataFolderLookup(); return true;
+    default: return false;
     }
 }
 
-void AddFileEntry(const KeyValueLine& line) {
+bool ApplyPathsKey(ScriptPass pass, const KeyValueLine& line) {
+    return ApplyPathsLine(pass, line.keyLetter, line.value);
+}
+
+bool AddFileEntry(ScriptPass, const KeyValueLine& line) {
     SetupScriptRecord& s = SetupScript;
     // Entries past the table are dropped and counted so that the install run can
     // say so; writing on would run over the fixed table.
     if (s.FileCount >= kTableSlots) {
         ++s.FilesDropped;
-        return;
+        return true;
     }
     FileEntry entry;
     Text key = line.key;
@@ -50,13 +62,14 @@ void AddFileEntry(const KeyValueLine& line) {
     entry.SourceBase = ReplaceFileExt(key, Text());
     entry.SourceExt = FileExtPart(key);
     s.FileTable[s.FileCount++] = entry;
+    return true;
 }
 
-void AddGroupIconEntry(const KeyValueLine& line) {
+bool AddGroupIconEntry(ScriptPass, const KeyValueLine& line) {
     SetupScriptRecord& s = SetupScript;
     if (s.GroupIconCount >= kTableSlots) {
         ++s.GroupIconsDropped;
-        return;
+        return true;
     }
     // A fresh entry: parts the value does not have must not keep what the
     // start-up pass left in this slot.
@@ -77,54 +90,60 @@ void AddGroupIconEntry(const KeyValueLine& line) {
         if (second != Text::npos) entry.LinkArguments = value.Sub(second + 1);
     }
     s.GroupIconTable[s.GroupIconCount++] = entry;
+    return true;
 }
 
-void ApplySpecialIconLine(const KeyValueLine& line) {
+bool ApplySpecialIconLine(ScriptPass, const KeyValueLine& line) {
     int slot = 0;
     switch (line.keyLetter) {
     case 's': slot = kSlotStartupIcon; break;
     case 'd': slot = kSlotDesktopIcon; break;
     case 'm': slot = kSlotStartMenuIcon; break;
     case 'r': slot = kSlotProgramsMenuIcon; break;
-    default: return;
+    default: return false;
     }
-    SetupState.ControlStates[slot] = UpperChar(line.value[0]);
+    SetupScript.SpecialIconMarks[slot - kSlotStartupIcon] = UpperChar(line.value[0]);
+    return true;
 }
 
-void ApplyOptionLine(const KeyValueLine& line) {
+bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     SetupScriptRecord& s = SetupScript;
     switch (line.keyLetter) {
-    case 'f': s.SkipDestination = IsOne(line.value); break;
-    case 'z': s.NoShortcuts = IsOne(line.value); break;
-    case 'u': s.NoUninstallInfo = IsOne(line.value); break;
-    case 'y': s.LaunchMode = line.value[0]; break;
-    case 'l': s.ExtraLogValue = ExpandVariables(line.value); break;
-    default: break;
+    case 'f': s.SkipDestination = IsOne(line.value); return true;
+    case 'z': s.NoShortcuts = IsOne(line.value); return true;
+    case 'u': s.NoUninstallInfo = IsOne(line.value); return true;
+    case 'y': s.LaunchMode = line.value[0]; return true;
+    case 'l': s.ExtraLogValue = ExpandVariables(line.value); return true;
+    default: return false;
     }
 }
 
 // Taken as written, like the name in [AppName]: these are texts for people.
-void ApplyVersionLine(const KeyValueLine& line) {
+bool ApplyVersionLine(ScriptPass, const KeyValueLine& line) {
     VersionInfo& v = SetupScript.Version;
     switch (line.keyLetter) {
-    case 'v': v.DisplayVersion = line.value; break;
-    case 'p': v.Publisher = line.value; break;
-    case 'h': v.AboutUrl = line.value; break;
-    default: break;
+    case 'v': v.DisplayVersion = line.value; return true;
+    case 'p': v.Publisher = line.value; return true;
+    case 'h': v.AboutUrl = line.value; return true;
+    default: return false;
     }
 }
 
+// Every section the installer reads. Its letter chooses the row; a line whose
+// key letter is not in the row's keys is ignored.
+constexpr ScriptSection kScriptSections[] = {
+    {'A', "[AppName]", "nhbu1", "", ApplyAppNameLine},
+    {'P', "[Paths]", "aiotw", "*", ApplyPathsKey},
+    {'F', "[Files]", nullptr, "*", AddFileEntry},
+    {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
+    {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
+    {'O', "[Options]", "fzuyl", "l", ApplyOptionLine},
+    {'V', "[Version]", "vph", "", ApplyVersionLine},
+};
+
 void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
-    switch (section) {
-    case 'A': ApplyAppNameLine(line); break;
-    case 'P': ApplyPathsLine(pass, line.keyLetter, line.value); break;
-    case 'F': AddFileEntry(line); break;
-    case 'G': AddGroupIconEntry(line); break;
-    case 'S': ApplySpecialIconLine(line); break;
-    case 'O': ApplyOptionLine(line); break;
-    case 'V': ApplyVersionLine(line); break;
-    default: break;
-    }
+    const ScriptSection* row = FindScriptSection(section);
+    if (row && SectionTakesKey(*row, line.keyLetter)) row->apply(pass, line);
 }
 
 // Every system call that later takes a script value stops at a NUL byte, so
@@ -149,6 +168,25 @@ bool ReadWelcomeText(ScriptPass pass, LineReader& reader, Text& line) {
 }
 
 }  // namespace
+
+const ScriptSection* ScriptSectionsBegin() { return kScriptSections; }
+const ScriptSection* ScriptSectionsEnd() { return kScriptSections + sizeof kScriptSections / sizeof kScriptSections[0]; }
+
+const ScriptSection* FindScriptSection(char letter) {
+    for (const ScriptSection* row = ScriptSectionsBegin(); row != ScriptSectionsEnd(); ++row) {
+        if (row->letter == letter) return row;
+    }
+    return nullptr;
+}
+
+// A NUL letter would find the terminator of the list.
+bool SectionTakesKey(const ScriptSection& section, char keyLetter) {
+    return SectionIsTable(section) || (keyLetter != '\0' && Contains(section.keys, keyLetter));
+}
+
+bool SectionExpandsValue(const ScriptSection& section, char keyLetter) {
+    return Contains(section.expandedKeys, '*') || (keyLetter != '\0' && Contains(section.expandedKeys, keyLetter));
+}
 
 void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     SetupScript.FileCount = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "state/icon_choices.h"
 #include "support/text.h"
 
 constexpr int kTableSlots = 51;
@@ -45,6 +46,9 @@ struct SetupScriptRecord {
     bool NoShortcuts = false;
     bool NoUninstallInfo = false;
     char LaunchMode = '0';
+    // [SpecialIcons]: each box's first letter in upper case, in slot order:
+    // '1' ticked at first, 'H' hidden, anything else shown and not ticked.
+    char SpecialIconMarks[kSpecialIconCount] = {'0', '0', '0', '0'};
     Text ExtraLogValue;
     VersionInfo Version;
 };

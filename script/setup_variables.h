@@ -27,6 +27,9 @@ struct PathLogValuesRecord {
 extern SetupVariablesRecord SetupVariables;
 extern PathLogValuesRecord PathLogValues;
 
+// The letter of the variable a reference letter reads, or '\0' for none:
+// lower case, 'e' read as 'a' and '1' as 'p'.
+char VariableLetter(char letter);
 // The variable a reference letter reads in v, or nullptr for a letter without
 // one (letters are folded to lower case; 'e' reads a, '1' reads p).
 const Text* VariableForLetter(const SetupVariablesRecord& v, char letter);
@@ -48,5 +51,6 @@ Text UninstallKey(const Text& name);
 
 enum class ScriptPass;
 // One [Paths] line: the start-up pass sets the variable and its log value, the
-// install pass records the folders the user chose in the wizard.
-void ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value);
+// install pass records the folders the user chose in the wizard. False for a
+// key letter that is no path.
+bool ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value);

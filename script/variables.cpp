@@ -20,18 +20,28 @@ Text ReadMachine(const Text& key, const char* value) {
 
 }  // namespace
 
+char VariableLetter(char letter) {
+    switch (LowerChar(letter)) {
+    case 'a': case 'e': return 'a';
+    case 'p': case '1': return 'p';
+    case 'b': case 'c': case 'g': case 'i': case 'n': case 'o': case 't': case 'u': case 'v': case 'w':
+        return LowerChar(letter);
+    default: return '\0';
+    }
+}
+
 const Text* VariableForLetter(char letter) { return VariableForLetter(SetupVariables, letter); }
 
 const Text* VariableForLetter(const SetupVariablesRecord& v, char letter) {
-    switch (LowerChar(letter)) {
-    case 'a': case 'e': return &v.a;
+    switch (VariableLetter(letter)) {
+    case 'a': return &v.a;
     case 'b': return &v.b;
     case 'c': return &v.c;
     case 'g': return &v.g;
     case 'i': return &v.i;
     case 'n': return &v.n;
     case 'o': return &v.o;
-    case 'p': case '1': return &v.p;
+    case 'p': return &v.p;
     case 't': return &v.t;
     case 'u': return &v.u;
     case 'v': return &v.v;
@@ -94,13 +104,13 @@ void DataFolderLookup() {
     SetupVariables.p = folder.empty() ? Text("C:") : folder;
 }
 
-void ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value) {
+bool ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value) {
     SetupVariablesRecord& v = SetupVariables;
     PathLogValuesRecord& log = PathLogValues;
     if (pass == ScriptPass::InstallPass) {
         if (keyLetter == 'a') log.a = v.a;
         if (keyLetter == 'i') log.i = v.i;
-        return;
+        return keyLetter == 'a' || keyLetter == 'i' || keyLetter == 'o' || keyLetter == 't' || keyLetter == 'w';
     }
     switch (keyLetter) {
     case 'a': v.a = ExpandVariables(value); log.a = value; break;
@@ -113,6 +123,7 @@ void ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value) {
     case 'o': v.o = ExpandVariables(value); log.o = value; break;
     case 't': v.t = ExpandVariables(value); log.t = value; break;
     case 'w': v.w = ExpandVariables(value); log.w = value; break;
-    default: break;
+    default: return false;
     }
+    return true;
 }

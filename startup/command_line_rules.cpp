@@ -3,14 +3,10 @@
 #include "state/ids_and_texts.h"
 
 #include "support/command_line_arguments.h"
+#include "support/command_line_switches.h"
 #include "support/strings.h"
 
 namespace {
-
-bool StartsWithNoCase(const Text& text, const char* prefix) {
-    Text head = text.Sub(0, std::string_view(prefix).size());
-    return CompareTextNoCase(head, prefix) == 0 && head.size() == std::string_view(prefix).size();
-}
 
 Text WithoutQuotes(const char* p) {
     Text out;
@@ -22,11 +18,6 @@ Text WithoutQuotes(const char* p) {
 
 }  // namespace
 
-RunMode RunModeFromCommandLine(const char* commandLine) {
-    if (CommandLineArgumentCount(commandLine) == 0) return {kWelcomePage, false};
-    return {kReadyPage, CommandLineArgument(commandLine, 1) == "AUTO"};
-}
-
 CommandLineChoices ParseCommandLine(const char* commandLine) {
     CommandLineChoices choices = {{kWelcomePage, false}, false, Text(), Text()};
     const char* p = NextArgument(commandLine ? commandLine : "", nullptr);
@@ -36,11 +27,13 @@ CommandLineChoices ParseCommandLine(const char* commandLine) {
         Text argument;
         p = NextArgument(start, &argument);
         if (!p) break;
-        if (CompareTextNoCase(argument, "/S") == 0) {
+        Text value;
+        CommandSwitch which = MatchSwitch(argument, kSetupSwitches, &value);
+        if (which == CommandSwitch::Silent) {
             choices.silent = true;
-        } else if (StartsWithNoCase(argument, "/LOG=")) {
-            choices.logFile = argument.Sub(5);
-        } else if (StartsWithNoCase(argument, "/D=")) {
+        } else if (which == CommandSwitch::LogFile) {
+            choices.logFile = value;
+        } else if (which == CommandSwitch::Destination) {
             // A folder with blanks needs no quotes: the switch takes the rest
             // of the line, whatever follows.
             choices.destination = TrimBlanks(WithoutQuotes(start).Sub(3));

@@ -10,11 +10,10 @@ struct RunMode {
     int firstPage;  // the welcome page, or the summary page when there is any argument
     bool autoMode;  // only for a first argument of exactly "AUTO"
 };
-RunMode RunModeFromCommandLine(const char* commandLine);
 
 // Everything the command line asks for. The unattended arguments (/S, /D=,
-// /LOG=, in any case) are taken out first; the arguments left over choose the
-// page and the automatic mode exactly as RunModeFromCommandLine does.
+// /LOG=, in any case) are taken out first; the first argument left over
+// chooses the summary page, and the automatic mode when it is exactly "AUTO".
 struct CommandLineChoices {
     RunMode mode;
     bool silent;       // /S: no window, no box, the automatic mode's choices

@@ -3,6 +3,8 @@
 // cancel ends with 0); a silent run tells an administrator's script what happened.
 #pragma once
 
+#include "state/ids_and_texts.h"
+
 enum class RunEnd {
     Completed,            // a complete install, or no install at all (cancelled)
     CompletedWithErrors,  // an install with at least one ERROR line
@@ -11,12 +13,8 @@ enum class RunEnd {
     NoDestination,        // a silent run without a destination folder: nothing installed
 };
 
-enum : int {
-    kExitCompleted = 0,
-    kExitWithErrors = 1,
-    kExitSecondCopy = 3,
-    kExitNoScript = 4,
-};
+constexpr int kExitSecondCopy = 3;
+constexpr int kExitNoScript = 4;
 
 // logFailed: the log file asked for could not be written, which a complete
 // install must not hide.

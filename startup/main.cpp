@@ -4,6 +4,7 @@
 
 #include "install/install_run.h"
 #include "install/shortcut_rules.h"
+#include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
@@ -35,7 +36,6 @@ void StartLog(const Text& logFile) {
 
 void InitProcess() {
     IniWriteEnabled = false;
-    for (int slot = 1; slot <= kControlSlotCount; ++slot) SetupState.ControlStates[slot] = '0';
     for (WizardButton& button : SetupState.WizardButtons) button = WizardButton();
     UseWizardLayout();
     // Drops the reference the runtime's start-up took; nothing here needs it.
@@ -54,6 +54,7 @@ void InitSetup() {
     SetupState.CommandHook = WizardCommand;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
+    SetupState.FooterText = SetupScript.FooterText;
 }
 
 void ChooseFirstPage(const RunMode& mode) {
@@ -84,8 +85,8 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    IconChoices choices = AutomaticChoices(SetupState.ControlStates);
-    if (TrimBlanks(SetupVariables.a).empty()) {
+    InstallChoices choices{SetupVariables.a, SetupVariables.i, AutomaticChoices(SetupScript.SpecialIconMarks)};
+    if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
     }

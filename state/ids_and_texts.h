@@ -40,7 +40,7 @@ enum ControlId : int {
 constexpr int kWizardButtonCount = 3;
 constexpr int kIconBoxCount = 5;
 
-// Control slots by number, the index of ControlSlots and ControlStates.
+// Control slots by number, the index of ControlSlots.
 enum ControlSlot : int {
     kSlotTextBox = 1,
     kSlotDestination = 2,
@@ -66,6 +66,11 @@ static_assert((kOkButtonCode[0] - '0') * 1000 + (kOkButtonCode[1] - '0') * 100 +
                       (kOkButtonCode[3] - '0') ==
                   kOkButtonId,
               "the OK code carries the OK button's id");
+
+// The exit codes both programs give; each program's exit_code_rules.h adds
+// its own and says when (startup/, uninstaller/).
+constexpr int kExitCompleted = 0;
+constexpr int kExitWithErrors = 1;
 
 // The run's last line, which is also the completed page's title.
 constexpr char kSuccessLine[] = "Setup successfully completed...";

@@ -48,10 +48,10 @@ struct SetupStateRecord {
     int32_t InstallPending = 0;
     Text PageTitle;
     Text PageBody;
+    Text FooterText;  // at the foot of every page: the script's ~h in the installer
     WizardButton WizardButtons[kWizardButtonCount] = {};
     // Index 1..13 used; index 0 unused so that slot numbers read as in the layout table.
     WindowHandle ControlSlots[kControlSlotCount + 1] = {};
-    char ControlStates[kControlSlotCount + 1] = {};
     Text SourceFolder;
 };
 

@@ -22,6 +22,9 @@ constexpr ErrorBoxKind kFatalBox = {"", 0x00 /* MB_OK */, false};
 // The INI file cannot be written; the answer is ignored.
 constexpr ErrorBoxKind kIniWriteErrorBox = {"IniFile WriteError", 0x11 /* MB_OKCANCEL | MB_ICONHAND */, true};
 
+// The uninstaller's messages: no log, or one it cannot use; nothing was removed.
+constexpr ErrorBoxKind kUninstallMessageBox = {"Uninstall", 0x30 /* MB_ICONEXCLAMATION */, false};
+
 // When set, boxes go here instead of onto the screen: tests that must not
 // stop for a box set it.
 using ErrorBoxProc = void (*)(const ErrorBoxKind& kind, const Text& text);

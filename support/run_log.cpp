@@ -51,4 +51,6 @@ void LogPageLine(const Text& pageLine) { Append(RunLogLine(pageLine)); }
 
 void LogBox(const char* caption, const char* text) { Append(BoxLogLine(caption, text)); }
 
+void LogLines(const Text& lines) { Append(lines); }
+
 bool RunLogFailed() { return WriteFailed; }

@@ -19,5 +19,7 @@ bool StartRunLog(const Text& path, const Text& header);
 // Nothing while no log was started.
 void LogPageLine(const Text& pageLine);
 void LogBox(const char* caption, const char* text);
+// Lines that already end in CR LF, as they are.
+void LogLines(const Text& lines);
 // True once a write to a started log failed.
 bool RunLogFailed();

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "script/setup_script.h"
 #include "ui/dialogs.h"
 #include "ui/drawing.h"
 #include "ui/main_window_rules.h"
@@ -270,6 +269,8 @@ bool IsChecked(int slot) {
     return control && SendMessageA(control, BM_GETCHECK, 0, 0) != 0;
 }
 
+SetupStateRecord& MainWindowState() { return SetupState; }
+
 Text GetControlText(WindowHandle control) {
     char buffer[301];
     buffer[0] = '\0';
@@ -299,6 +300,6 @@ void PaintPageFrame() {
     SetDrawColor(black);
     SetTextAlignment(TA_LEFT | TA_TOP);
     DrawingState.DrawFont.lfWeight = FW_BOLD;
-    DrawTextAt(24, 248, SetupScript.FooterText);
+    DrawTextAt(24, 248, SetupState.FooterText);
     DrawIcon(DrawingState.Context, w - 50, 6, static_cast<HICON>(SetupState.MainIcon));
 }

@@ -5,7 +5,6 @@
 
 #include "install/install_run.h"
 #include "script/setup_script.h"
-#include "script/setup_variables.h"
 #include "ui/folder_browser.h"
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
@@ -28,13 +27,15 @@ void AskToCancel() {
 }
 
 void GoToPage(int32_t page) {
-    if (RefusesCopying(page, SetupVariables.a)) {
+    // Made when Next is pressed on the ready page; the run starts only then.
+    InstallChoices choices = ChoicesForTheRun();
+    if (RefusesCopying(page, choices.destination)) {
         MessageBoxA(Window(SetupState.MainWindowHandle), "Please choose a destination folder.",
                     SetupState.WindowCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     SetupState.WizardPage = page;
-    RunPendingInstall(CheckedIcons());
+    RunPendingInstall(choices);
 }
 
 PageSkips Skips() { return PageSkips{SetupScript.SkipDestination, SetupScript.NoShortcuts}; }
@@ -43,8 +44,8 @@ void Browse() {
     Text chosen = BrowseForFolder(SetupState.MainWindowHandle, GetControlText(SetupState.ControlSlots[kSlotDestination]),
                                   Text(), SetupState.ControlFont);
     if (chosen.empty()) return;
-    SetupVariables.a = chosen;
-    SetWindowTextA(Slot(kSlotDestination), SetupVariables.a.c_str());
+    ChooseDestination(chosen);
+    SetWindowTextA(Slot(kSlotDestination), chosen.c_str());
 }
 
 void EnableProgramFolderChoice() {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/files.h"
@@ -22,6 +23,10 @@ namespace {
 // seconds with a large welcome text.
 Text TextBoxHolds;
 bool CompletedShown = false;  // the completed state's controls are set up
+// The folders as the pages last took them from their fields: seeded from the
+// script's, handed to the run with the boxes when Next is pressed on the ready page.
+Text ChosenDestination;
+Text ChosenProgramFolder;
 
 HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
 
@@ -53,10 +58,16 @@ bool Entering(int32_t page) {
     return true;
 }
 
+// What the script marked a box of the program-folder page with ('0' for the
+// field, the list and the group box, which it cannot mark).
+char ScriptMark(int slot) {
+    return slot >= kSlotStartupIcon ? SetupScript.SpecialIconMarks[slot - kSlotStartupIcon] : '0';
+}
+
 void ShowNavigationButtons() { SetWizardButtons("< &Back", "~1", "1"); }
 
 SummaryChoices CurrentChoices() {
-    return SummaryChoices{SetupVariables.a, SetupVariables.i, SetupScript.NoShortcuts, CheckedIcons()};
+    return SummaryChoices{ChosenDestination, ChosenProgramFolder, SetupScript.NoShortcuts, CheckedIcons()};
 }
 
 void FillExistingFolders() {
@@ -76,8 +87,10 @@ void FillExistingFolders() {
 
 void FillFieldsOnce() {
     if (!SetupState.FirstWelcome) return;
-    SetFieldText(kSlotDestination, SetupVariables.a);
-    SetFieldText(kSlotProgramFolder, SetupVariables.i);
+    ChosenDestination = SetupVariables.a;
+    ChosenProgramFolder = SetupVariables.i;
+    SetFieldText(kSlotDestination, ChosenDestination);
+    SetFieldText(kSlotProgramFolder, ChosenProgramFolder);
     Check(kSlotGroupBox);
     FillExistingFolders();
     SetupState.FirstWelcome = false;
@@ -90,7 +103,7 @@ void WelcomePage() {
     PaintPageFrame();
     if (entering) {
         HideAllPageControls();
-        SetupVariables.a = FieldText(kSlotDestination);
+        ChosenDestination = FieldText(kSlotDestination);
     }
     // A repaint scrolls the welcome text back to its start, as setting the
     // text at every paint always did.
@@ -110,12 +123,12 @@ void DestinationPage() {
                           "to select an existing folder.\r\r\rInstall To:";
     PaintPageFrame();
     if (!entering) return;
-    SetupVariables.i = FieldText(kSlotProgramFolder);
+    ChosenProgramFolder = FieldText(kSlotProgramFolder);
     HideAllPageControls();
     ShowWindow(Slot(kSlotDestination), SW_SHOWNORMAL);
     ShowWindow(Slot(kSlotBrowse), SW_SHOWNORMAL);
     EnableWindow(Slot(kSlotBrowse), TRUE);
-    SetFieldText(kSlotDestination, SetupVariables.a);
+    SetFieldText(kSlotDestination, ChosenDestination);
     SelectAllOf(kSlotDestination);
 }
 
@@ -130,18 +143,18 @@ void ProgramFolderPage() {
     if (entering) {
         // Coming from the destination page, what the user typed there would
         // otherwise be overwritten from ~a when they go back to it.
-        SetupVariables.a = FieldText(kSlotDestination);
+        ChosenDestination = FieldText(kSlotDestination);
         HideAllPageControls();
         BOOL group = IsChecked(kSlotGroupBox) ? TRUE : FALSE;
         EnableWindow(Slot(kSlotProgramFolder), group);
         EnableWindow(Slot(kSlotFolderList), group);
         for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-            if (SetupState.ControlStates[slot] != 'H') ShowWindow(Slot(slot), SW_SHOWNORMAL);
+            if (ScriptMark(slot) != 'H') ShowWindow(Slot(slot), SW_SHOWNORMAL);
         }
         for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-            if (SetupState.ControlStates[slot] == '1') Check(slot);
+            if (ScriptMark(slot) == '1') Check(slot);
         }
-        SetFieldText(kSlotProgramFolder, SetupVariables.i);
+        SetFieldText(kSlotProgramFolder, ChosenProgramFolder);
         SelectAllOf(kSlotProgramFolder);
     }
     PaintPageFrame();
@@ -157,12 +170,12 @@ void ReadyPage() {
         "files.\r\rCurrent Settings:";
     if (entering) {
         if (!SetupState.AutoMode) {
-            SetupVariables.i = FieldText(kSlotProgramFolder);
-            SetupVariables.a = FieldText(kSlotDestination);
+            ChosenProgramFolder = FieldText(kSlotProgramFolder);
+            ChosenDestination = FieldText(kSlotDestination);
         } else {
             Check(kSlotGroupBox);
             for (int slot = kSlotProgramFolder; slot <= kSlotProgramsMenuIcon; ++slot) {
-                if (SetupState.ControlStates[slot] == '1') Check(slot);
+                if (ScriptMark(slot) == '1') Check(slot);
             }
         }
         HideAllPageControls();
@@ -171,6 +184,10 @@ void ReadyPage() {
     }
     PaintPageFrame();
 }
+
+InstallChoices ChoicesForTheRun() { return InstallChoices{ChosenDestination, ChosenProgramFolder, CheckedIcons()}; }
+
+void ChooseDestination(const Text& folder) { ChosenDestination = folder; }
 
 void CopyingPage() {
     SetupState.PageTitle = "Copying Files";

@@ -3,29 +3,23 @@
 #include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/command_line_arguments.h"
+#include "support/command_line_switches.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
 #include "uninstall/log_reader.h"
-
-namespace {
-
-bool StartsWithNoCase(const Text& text, const char* prefix) {
-    Text head(prefix);
-    return CompareTextNoCase(text.Sub(0, head.size()), head) == 0;
-}
-
-}  // namespace
 
 UninstallArguments ParseUninstallArguments(const char* commandLine) {
     UninstallArguments args;
     int count = CommandLineArgumentCount(commandLine);
     for (int k = 1; k <= count; ++k) {
         Text argument = CommandLineArgument(commandLine, k);
-        if (CompareTextNoCase(argument, "/S") == 0)
+        Text value;
+        CommandSwitch which = MatchSwitch(argument, kUninstallerSwitches, &value);
+        if (which == CommandSwitch::Silent)
             args.silent = true;
-        else if (StartsWithNoCase(argument, "/LOG="))
-            args.reportFile = argument.Sub(5);
+        else if (which == CommandSwitch::LogFile)
+            args.reportFile = value;
         else if (args.target.empty())
             args.target = argument;
     }

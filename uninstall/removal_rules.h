@@ -79,11 +79,4 @@ void SortDeepestFirst(FolderList& list);
 // would reach another key.
 Text EntryKeyToRemove(const UninstallLogRecord& log);
 
-enum UninstallExitCode : int {
-    kExitComplete = 0,
-    kExitWithErrors = 1,
-    kExitCancelled = 2,
-    kExitNoLog = 3,
-    kExitBadLog = 4,
-};
 Text ClosingLine(bool failed);

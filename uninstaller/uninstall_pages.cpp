@@ -3,51 +3,57 @@
 #include <windows.h>
 
 #include "install/progress.h"
+#include "support/error_box.h"
 #include "support/paths.h"
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
 #include "uninstall/removal_run.h"
 #include "uninstall/log_reader.h"
+#include "uninstaller/exit_code_rules.h"
 
 namespace {
 
 enum UninstallPage : int32_t { kChoose = 1, kConfirm, kRemoving, kResult };
-enum : int { kNextId = 2002, kCancelId = 2003, kOkId = 2004, kListId = 3011 };
 
 struct UninstallSession {
+    SetupStateRecord* window = nullptr;  // the main window's record, handed over by the window
+    int32_t page = kChoose;
     const LogCandidates* candidates = nullptr;
     SystemFolders system;
     Text ownPath;
     Text logPath;
     UninstallLogRecord log;
     RemovalOutcome outcome;
-    int exitCode = kExitCancelled;
+    LogStatus logStatus = LogStatus::Ok;
+    RemovalEnd end = RemovalEnd::Cancelled;
     Text shownReport;
 };
 UninstallSession* Session = nullptr;
 
-HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
-HWND MainWindow() { return static_cast<HWND>(SetupState.MainWindowHandle); }
+SetupStateRecord& Window() { return *Session->window; }
+
+HWND Slot(int slot) { return static_cast<HWND>(Window().ControlSlots[slot]); }
+HWND MainWindow() { return static_cast<HWND>(Window().MainWindowHandle); }
 
 // True the first time a page routine runs in a visit.
 bool Entering(int32_t page) {
-    if (SetupState.ControlsPage == page) return false;
-    SetupState.ControlsPage = page;
+    if (Window().ControlsPage == page) return false;
+    Window().ControlsPage = page;
     return true;
 }
 
 void GoTo(int32_t page) {
-    SetupState.WizardPage = page;
-    RepaintWindow(SetupState.MainWindowHandle);
+    Session->page = page;
+    RepaintWindow(Window().MainWindowHandle);
 }
 
 // The window's close request comes back here as IDCANCEL; this ends it.
 void Close() { EndMainWindow(); }
 
 void ChoosePage() {
-    SetWizardButtons("", "~&Next >", "&Cancel");
-    SetupState.PageTitle = "Choose the application to remove";
-    SetupState.PageBody =
+    SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
+    Window().PageTitle = "Choose the application to remove";
+    Window().PageBody =
         "\r\rSeveral applications were installed with this uninstaller.\rSelect the one to "
         "remove and click \"Next\".";
     PaintPageFrame();
@@ -65,14 +71,14 @@ void ChoosePage() {
 
 void ConfirmPage() {
     SetWizardButtons("", "~&Yes", "&No");
-    SetupState.PageTitle = Session->log.n + " Uninstall";
-    SetupState.PageBody = "\r\rRemove " + Session->log.n + " and all of its components?";
+    Window().PageTitle = Session->log.n + " Uninstall";
+    Window().PageBody = "\r\rRemove " + Session->log.n + " and all of its components?";
     PaintPageFrame();
     if (Entering(kConfirm)) HideAllPageControls();
 }
 
 void RemovingPage() {
-    SetupState.PageTitle = "Removing " + Session->log.n;
+    Window().PageTitle = "Removing " + Session->log.n;
     PaintPageFrame();
     if (Entering(kRemoving)) {
         HideAllPageControls();
@@ -82,11 +88,11 @@ void RemovingPage() {
 
 void ResultPage() {
     bool failed = Session->outcome.errors > 0;
-    SetupState.PageTitle = ClosingLine(failed);
-    SetupState.PageBody = Text();
+    Window().PageTitle = ClosingLine(failed);
+    Window().PageBody = Text();
     if (Entering(kResult)) {
         HideAllPageControls();
-        SetWizardButtons("", "", "2004~&OK");
+        SetWizardButtons("", "", kOkButtonCode);
     }
     // The report goes into the scrolling box, where every line can be read and copied.
     ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
@@ -101,7 +107,7 @@ using PageRoutine = void (*)();
 constexpr PageRoutine kPages[] = {nullptr, ChoosePage, ConfirmPage, RemovingPage, ResultPage};
 
 void PaintPage() {
-    int32_t page = SetupState.WizardPage;
+    int32_t page = Session->page;
     if (page >= kChoose && page <= kResult) kPages[page]();
 }
 
@@ -117,37 +123,36 @@ void ShowLine(RemovalLineKind kind, const Text& text) {
 void Spin() { ReportProgress(kProgressTick); }
 
 void Remove() {
-    SetupState.PageBody = "\r\r";
+    Window().PageBody = "\r\r";
     GoTo(kRemoving);
     ReportProgress(kProgressBegin);
-    SetCursor(static_cast<HCURSOR>(SetupState.WaitCursor));
+    SetCursor(static_cast<HCURSOR>(Window().WaitCursor));
     RemovalReporter reporter;
     reporter.line = ShowLine;
     reporter.tick = Spin;
     Session->outcome = RemoveInstallation(Session->log, Session->logPath, Session->system, Session->ownPath, reporter);
     ReportProgress(kProgressEnd);
-    SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
-    Session->exitCode = Session->outcome.errors > 0 ? kExitWithErrors : kExitComplete;
+    SetCursor(static_cast<HCURSOR>(Window().ArrowCursor));
+    Session->end = Session->outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
     GoTo(kResult);
 }
 
 bool LoadLog(const Text& path) {
     Text why;
     LogStatus status = ReadUninstallLog(path, Session->log, &why);
+    Session->logStatus = status;
     if (status == LogStatus::Ok) {
         Session->logPath = path;
-        SetupState.WindowCaption = Session->log.n + " Uninstall";
-        SetWindowTextA(MainWindow(), SetupState.WindowCaption.c_str());
+        Window().WindowCaption = Session->log.n + " Uninstall";
+        SetWindowTextA(MainWindow(), Window().WindowCaption.c_str());
         return true;
     }
     if (status == LogStatus::Missing) {
-        ShowUninstallMessage("Uninstall", "The uninstall log " + path + " was not found. Nothing was removed.");
-        Session->exitCode = kExitNoLog;
+        ShowErrorBox(kUninstallMessageBox, "The uninstall log " + path + " was not found. Nothing was removed.");
         return false;
     }
-    ShowUninstallMessage("Uninstall", "The uninstall log " + path + " cannot be used (" +
-                                          (why.empty() ? Text("it cannot be read") : why) + "). Nothing was removed.");
-    Session->exitCode = kExitBadLog;
+    ShowErrorBox(kUninstallMessageBox, "The uninstall log " + path + " cannot be used (" +
+                                           (why.empty() ? Text("it cannot be read") : why) + "). Nothing was removed.");
     return false;
 }
 
@@ -164,21 +169,21 @@ void TakeChoice() {
 }
 
 intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    int32_t page = SetupState.WizardPage;
+    int32_t page = Session->page;
     switch (LOWORD(wParam)) {
-    case kNextId:
+    case kNextButtonId:
         if (page == kChoose)
             TakeChoice();
         else if (page == kConfirm)
             Remove();
         return 0;
-    case kCancelId:
+    case kCancelButtonId:
     case IDCANCEL:
         // Nothing stops a removal half-way; the result page closes like OK.
         if (page != kRemoving) Close();
         return 0;
-    case kOkId: Close(); return 0;
-    case kListId:
+    case kOkButtonId: Close(); return 0;
+    case kSharedBoxId:
         if (page == kChoose && HIWORD(wParam) == LBN_DBLCLK) TakeChoice();
         return 0;
     default: return DefDlgProcA(static_cast<HWND>(window), message, wParam, lParam);
@@ -187,27 +192,24 @@ intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wPara
 
 }  // namespace
 
-void ShowUninstallMessage(const Text& caption, const Text& text) {
-    MessageBoxA(MainWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-}
-
 int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, const SystemFolders& system,
                        const Text& ownPath) {
     UninstallSession session;  // lives as long as the window, whose message loop runs below
     Session = &session;
+    session.window = &MainWindowState();
     session.candidates = &candidates;
     session.system = system;
     session.ownPath = ownPath;
     UseWizardLayout();
-    SetupState.WindowClassName = "MorvelUninstall";
-    SetupState.WindowCaption = "Uninstall";
-    SetupState.PaintHook = PaintPage;
-    SetupState.CommandHook = UninstallCommand;
-    SetupState.WizardPage = kChoose;
+    Window().WindowClassName = "MorvelUninstall";
+    Window().WindowCaption = "Uninstall";
+    Window().PaintHook = PaintPage;
+    Window().CommandHook = UninstallCommand;
+    Session->page = kChoose;
     if (!logPath.empty()) {
-        if (!LoadLog(logPath)) return session.exitCode;
-        SetupState.WizardPage = kConfirm;
+        if (!LoadLog(logPath)) return UninstallExitCodeFor(session.logStatus, session.end, false);
+        Session->page = kConfirm;
     }
     RunMessageLoop();
-    return session.exitCode;
+    return UninstallExitCodeFor(session.logStatus, session.end, false);
 }

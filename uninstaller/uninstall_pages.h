@@ -10,5 +10,3 @@
 // candidates: the logs to choose from when logPath is empty.
 int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, const SystemFolders& system,
                        const Text& ownPath);
-// A message box with the uninstaller's caption.
-void ShowUninstallMessage(const Text& caption, const Text& text);

@@ -39,7 +39,7 @@ std::string Snapshot() {
                std::string(s.GroupIconTable[i].LinkArguments.view()) + '|';
     out += std::to_string(s.FilesDropped) + std::to_string(s.GroupIconsDropped) + s.LaunchMode +
            std::string(SetupVariables.a.view()) + std::string(SetupVariables.i.view()) +
-           std::string(PathLogValues.a.view()) + std::string(SetupState.ControlStates + 1, 13);
+           std::string(PathLogValues.a.view()) + std::string(s.SpecialIconMarks, kSpecialIconCount);
     return out;
 }
 
@@ -47,7 +47,6 @@ std::string RunPasses(const uint8_t* data, size_t size, size_t step) {
     SetupScript = SetupScriptRecord();
     SetupVariables = SetupVariablesRecord();
     PathLogValues = PathLogValuesRecord();
-    std::memset(SetupState.ControlStates, '0', sizeof SetupState.ControlStates);
     for (ScriptPass pass : {ScriptPass::StartupPass, ScriptPass::InstallPass}) {
         TrickleSource source{reinterpret_cast<const char*>(data), size, 0, step};
         LineReader reader;

@@ -1,9 +1,12 @@
 # Checks that every product folder includes headers only from the folders
 # below it, so that the window side can change without touching the engine:
 #   platform < support < state < script < install < uninstall < ui < startup, uninstaller
+# The folders of _no_globals name none of the installer's three module-wide
+# records (SetupVariables, SetupState, SetupScript): they work on records
+# handed to them. A folder that is free of them joins the list.
 # Run: cmake -DROOT=<source tree> -P include_layers.cmake
 # Fails with one line per include that reaches up (or sideways into ui/ or
-# startup/ from window-free code).
+# startup/ from window-free code) and one per use of a record by name.
 cmake_minimum_required(VERSION 3.20)
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not set")
@@ -19,6 +22,7 @@ set(_allowed_ui ui install script state support platform)
 set(_allowed_startup startup ui install script state support platform)
 set(_allowed_uninstaller uninstaller ui uninstall install script state support platform)
 set(_layers platform support state script install uninstall ui startup uninstaller)
+set(_no_globals uninstall uninstaller tools)
 
 set(_violations "")
 set(_checked 0)
@@ -42,11 +46,31 @@ foreach(_layer ${_layers})
   endforeach()
 endforeach()
 
+foreach(_folder ${_no_globals})
+  file(GLOB_RECURSE _files ${ROOT}/${_folder}/*.h ${ROOT}/${_folder}/*.cpp)
+  foreach(_file ${_files})
+    # Read whole: a line's ";" would split a list of lines.
+    file(READ ${_file} _content)
+    string(REGEX MATCHALL "(^|[^A-Za-z0-9_])Setup(Variables|State|Script)([^A-Za-z0-9_]|$)" _uses "${_content}")
+    set(_names "")
+    foreach(_use ${_uses})
+      string(REGEX REPLACE ".*(Setup(Variables|State|Script)).*" "\\1" _name "${_use}")
+      list(APPEND _names ${_name})
+    endforeach()
+    if(_names)
+      list(REMOVE_DUPLICATES _names)
+      list(JOIN _names ", " _names)
+      file(RELATIVE_PATH _rel ${ROOT} ${_file})
+      list(APPEND _violations "${_rel} names ${_names} (${_folder}/ takes the records it works on, never names them)")
+    endif()
+  endforeach()
+endforeach()
+
 if(_checked EQUAL 0)
   message(FATAL_ERROR "no product files found below ${ROOT}")
 endif()
 if(_violations)
   list(JOIN _violations "\n" _text)
-  message(FATAL_ERROR "includes that reach up a layer:\n${_text}")
+  message(FATAL_ERROR "includes that reach up a layer, or records named where they must be handed:\n${_text}")
 endif()
 message(STATUS "${_checked} files include only from their own layer and below")

@@ -1,9 +1,8 @@
 #include "tools/isutool/check.h"
 
-#include <cstring>
-
 #include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
+#include "script/script_grammar.h"
 #include "script/script_line.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -12,36 +11,11 @@
 namespace {
 
 const char* SectionName(char section) {
-    switch (section) {
-    case 'A': return "[AppName]";
-    case 'P': return "[Paths]";
-    case 'F': return "[Files]";
-    case 'G': return "[GroupIcons]";
-    case 'S': return "[SpecialIcons]";
-    case 'O': return "[Options]";
-    case 'V': return "[Version]";
-    default: return "this section";
-    }
+    const ScriptSection* row = FindScriptSection(section);
+    return row ? row->name : "this section";
 }
 
-// The key letters each section acts on.
-const char* KnownKeys(char section) {
-    switch (section) {
-    case 'A': return "nhbu1";
-    case 'P': return "aiotw";
-    case 'S': return "sdmr";
-    case 'O': return "fzuyl";
-    case 'V': return "vph";
-    default: return nullptr;  // F and G take any key
-    }
-}
-
-// strchr would find the terminator of its list for a NUL letter.
-bool IsKnownSection(char section) { return section != '\0' && std::strchr("APFGSOV", section); }
-
-bool ValueIsExpanded(char section, char keyLetter) {
-    return section == 'F' || section == 'G' || section == 'P' || (section == 'O' && keyLetter == 'l');
-}
+bool IsKnownSection(char section) { return FindScriptSection(section) != nullptr; }
 
 std::string Quoted(const Text& t) { return "\"" + std::string(t.c_str(), t.size()) + "\""; }
 
@@ -49,7 +23,7 @@ std::string Quoted(const Text& t) { return "\"" + std::string(t.c_str(), t.size(
 bool RefersToDestination(const Text& value) {
     for (size_t i = 0; i + 1 < value.size(); ++i) {
         if (value[i] != '~') continue;
-        if (VariableForLetter(value[i + 1]) == &SetupVariables.a) return true;
+        if (VariableLetter(value[i + 1]) == 'a') return true;
         ++i;
     }
     return false;
@@ -91,7 +65,7 @@ struct Checker {
         for (size_t i = 0; i + 1 < value.size(); ++i) {
             if (value[i] != '~') continue;
             char letter = value[i + 1];
-            if (!VariableForLetter(letter))
+            if (!VariableLetter(letter))
                 Error(std::string("~") + letter + " names no variable; it expands to nothing");
             ++i;
         }
@@ -110,8 +84,9 @@ struct Checker {
         if (semicolon != Text::npos && eq<semicolon&& static_cast<unsigned char>(raw[semicolon - 1])> 32)
             Warning("the value ends at \";\": " + Quoted(kv.value) + " is read, the rest is a comment");
 
-        if (const char* known = KnownKeys(section)) {
-            if (!kv.keyLetter || !std::strchr(known, kv.keyLetter)) {
+        const ScriptSection& row = *FindScriptSection(section);
+        if (!SectionIsTable(row)) {
+            if (!SectionTakesKey(row, kv.keyLetter)) {
                 Error("key " + Quoted(kv.key) + " is not known in " + SectionName(section) + "; the line is ignored");
                 return;
             }
@@ -119,7 +94,7 @@ struct Checker {
                 Warning("key " + Quoted(kv.key) + " is read as ~" + std::string(1, kv.keyLetter));
         }
         anythingRead = true;
-        if (ValueIsExpanded(section, kv.keyLetter)) CheckReferences(kv.value);
+        if (SectionExpandsValue(row, kv.keyLetter)) CheckReferences(kv.value);
 
         switch (section) {
         case 'A': CheckAppName(kv); break;

@@ -16,11 +16,9 @@
 #include "install/uninstall_log_format.h"
 #include "install/uninstall_rules.h"
 #include "platform/platform.h"
-#include "script/interpreter.h"
-#include "script/line_reader.h"
+#include "script/plan_pass.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "state/setup_state.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -174,8 +172,7 @@ struct Planner {
     }
 };
 
-void PlanFiles(Planner& p) {
-    const SetupScriptRecord& s = SetupScript;
+void PlanFiles(Planner& p, const SetupScriptRecord& s) {
     std::vector<FileEntry> table(s.FileTable, s.FileTable + s.FileCount);
     for (FileEntry& e : table) e.DestFolder = p.standIn.Of(e.DestFolder);
 
@@ -211,8 +208,8 @@ void PlanFiles(Planner& p) {
     }
 }
 
-void PlanShortcuts(std::ostream& out, const IconChoices& choices) {
-    const SetupScriptRecord& s = SetupScript;
+void PlanShortcuts(std::ostream& out, const InterpretedScript& r, const IconChoices& choices) {
+    const SetupScriptRecord& s = r.script;
     if (s.NoShortcuts) return;
     auto print = [&out](const Text& link, const GroupIconEntry& icon) {
         out << "shortcut " << S(link) << " -> " << S(icon.LinkTarget);
@@ -225,7 +222,7 @@ void PlanShortcuts(std::ostream& out, const IconChoices& choices) {
         for (int32_t k = 0; k < s.GroupIconCount; ++k) {
             const GroupIconEntry& icon = s.GroupIconTable[k];
             if (icon.LinkName.empty()) continue;
-            Text link = GroupLinkFile(SetupVariables.g, icon);
+            Text link = GroupLinkFile(r.variables.g, icon);
             if (folders.insert(S(FilePathPart(link))).second) out << "folder " << S(FilePathPart(link)) << "\n";
             print(link, icon);
         }
@@ -241,13 +238,13 @@ void PlanShortcuts(std::ostream& out, const IconChoices& choices) {
     }
 }
 
-void PlanUninstallSupport(std::ostream& out, const IconChoices& choices, uint64_t written) {
-    if (SetupScript.NoUninstallInfo) {
+void PlanUninstallSupport(std::ostream& out, const InterpretedScript& r, const IconChoices& choices, uint64_t written) {
+    if (r.script.NoUninstallInfo) {
         out << "no uninstall entry and no uninstall log (~u=1 in [Options])\n";
         return;
     }
     UninstallEntryValues entry =
-        UninstallEntryValuesFor(EntryFactsFor(SetupScript, SetupVariables, PathLogValues, written));
+        UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, written));
     out << "registry HKEY_LOCAL_MACHINE\\" << S(entry.key) << "\n";
     for (int k = 0; k < entry.count; ++k) {
         const EntryValue& v = entry.values[k];
@@ -256,8 +253,8 @@ void PlanUninstallSupport(std::ostream& out, const IconChoices& choices, uint64_
         else
             out << "  " << v.name << " REG_SZ " << S(v.text) << "\n";
     }
-    Text text = UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices));
-    out << "uninstall log " << S(UninstallLogName(SetupVariables.o, SetupVariables.n)) << " (" << text.size()
+    Text text = UninstallLogText(LogFactsFor(r.script, r.variables, r.paths, choices));
+    out << "uninstall log " << S(UninstallLogName(r.variables.o, r.variables.n)) << " (" << text.size()
         << " bytes, each line below ended by CR LF)\n";
     std::string log = S(text);
     for (size_t at = 0; at < log.size();) {
@@ -269,8 +266,7 @@ void PlanUninstallSupport(std::ostream& out, const IconChoices& choices, uint64_
 }
 
 // Started only when the install put the program there.
-void PlanLaunch(std::ostream& out, const StandIn& standIn, const Text& installer) {
-    const SetupScriptRecord& s = SetupScript;
+void PlanLaunch(std::ostream& out, const SetupScriptRecord& s, const StandIn& standIn, const Text& installer) {
     if (!WantsLaunch(s.LaunchMode) || s.FileCount < 1) return;
     const FileEntry& first = s.FileTable[0];
     Text program = LaunchProgramPath(first);
@@ -284,13 +280,6 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
-}
-
-void Interpret(ScriptPass pass, const std::string& script) {
-    MemorySource source{script.data(), script.size(), 0};
-    LineReader reader;
-    StartLineReader(reader, ReadFromMemory, &source);
-    InterpretScriptLines(pass, reader);
 }
 
 Text WindowsForm(const fs::path& path) { return Text(path.string().c_str()); }
@@ -328,27 +317,18 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
 #ifndef _WIN32
     AssumeAStandardMachine();
 #endif
-    SetupState = SetupStateRecord();
-    SetupScript = SetupScriptRecord();
-    SetupVariables = SetupVariablesRecord();
-    PathLogValues = PathLogValuesRecord();
-    SetupState.SourceFolder = WithTrailingBackslash(WindowsForm(fs::absolute(request.package)));
-    SetupVariables.w = WithTrailingBackslash(PlatformFolder(PlatWindowsDirectory));
-    SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
-    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
-    // Both passes, as an install with the script's own folders runs them.
-    Interpret(ScriptPass::StartupPass, script);
-    Interpret(ScriptPass::InstallPass, script);
-    IconChoices choices = AutomaticChoices(SetupState.ControlStates);
+    Text sourceFolder = WithTrailingBackslash(WindowsForm(fs::absolute(request.package)));
+    InterpretedScript r = InterpretForPlan(Text(script.data(), script.size()), sourceFolder);
+    IconChoices choices = AutomaticChoices(r.script.SpecialIconMarks);
 
-    Planner planner{out, StandIn{WindowsForm(root)}, SetupState.SourceFolder};
-    if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(SetupVariables.a)));
-    out << "plan: " << request.script << " installed from " << request.package << " to " << S(SetupVariables.a)
+    Planner planner{out, StandIn{WindowsForm(root)}, sourceFolder};
+    if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(r.variables.a)));
+    out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
-    PlanFiles(planner);
-    PlanShortcuts(out, choices);
-    PlanUninstallSupport(out, choices, planner.written);
-    PlanLaunch(out, planner.standIn, SetupState.SourceFolder + "Setup.exe");
+    PlanFiles(planner, r.script);
+    PlanShortcuts(out, r, choices);
+    PlanUninstallSupport(out, r, choices, planner.written);
+    PlanLaunch(out, r.script, planner.standIn, sourceFolder + "Setup.exe");
     fs::remove_all(root, failure);
     return errors + planner.errors ? 1 : 0;
 }

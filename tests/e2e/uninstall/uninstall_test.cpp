@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include "uninstaller/exit_code_rules.h"
 #include "wizard_session.h"
 
 using namespace wizard;
@@ -11,7 +12,10 @@ namespace {
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char kClass[] = "MorvelUninstall";
-enum : int { kYes = 2002, kNo = 2003, kList = 3011 };
+enum : int { kYes = kNextButtonId, kNo = kCancelButtonId, kList = kSharedBoxId };
+
+// The uninstaller's exit code as the process gives it back.
+DWORD Code(int exitCode) { return static_cast<DWORD>(exitCode); }
 
 struct Script {
     std::string n, u, o, a, i = "~n";
@@ -68,7 +72,7 @@ void Install(const std::string& folder, const Script& script, const std::vector<
     ASSERT_EQ(PageShown(c), kCompleted) << Describe(c);
     driver::ClickControl(s.window, kOk);
     ASSERT_TRUE(WaitForEnd(s));
-    EXPECT_EQ(s.exitCode, 0u);
+    EXPECT_EQ(s.exitCode, Code(kExitCompleted));
     Stop(s);
 }
 
@@ -134,7 +138,7 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
     std::string folder = command.exe.substr(0, command.exe.rfind('\\') + 1);
     EXPECT_EQ(folder, "C:\\Program Files\\Common Files\\Full App\\");
     ASSERT_TRUE(Exists(folder + "Full App.uns"));
-    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report.txt"), 0u);
+    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report.txt"), Code(kExitCompleted));
     std::string report = driver::ReadTextFile("C:\\full-report.txt");
 
     for (const char* gone : {"Data\\one.dat", "Help\\Manual.hlp", "Help\\Manual.GID", "Help"})
@@ -192,7 +196,7 @@ TEST(Uninstall, WindowAsksRemovesAndReports) {
     Sleep(300);
     driver::SaveScreenshot(window, "uninstall-3-result");
     driver::ClickControl(window, kOk);
-    EXPECT_EQ(run.Wait(), 0u);
+    EXPECT_EQ(run.Wait(), Code(kExitCompleted));
     EXPECT_FALSE(Exists("C:\\Apps\\Window\\readme.txt"));
     EXPECT_FALSE(Exists(Special(CSIDL_DESKTOP, "Read Me.lnk")));
     EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Window App", "DisplayName"), "");
@@ -216,7 +220,7 @@ TEST(Uninstall, FileInUseIsAnErrorLineAndTheRestIsRemoved) {
 
     Command command = EntryCommand("Busy App");
     EXPECT_EQ(command.exe, "C:\\windows\\Vazararo.exe");
-    EXPECT_EQ(RunToEnd(command.exe, "/S" + command.arguments + " /LOG=C:\\busy-report.txt"), 1u);
+    EXPECT_EQ(RunToEnd(command.exe, "/S" + command.arguments + " /LOG=C:\\busy-report.txt"), Code(kExitWithErrors));
     CloseHandle(held);
     std::string report = driver::ReadTextFile("C:\\busy-report.txt");
     EXPECT_NE(report.find("ERROR: C:\\Apps\\Busy\\notes.txt: "), std::string::npos) << report;
@@ -264,7 +268,7 @@ TEST(Uninstall, SeveralLogsAreOfferedByName) {
     driver::WaitForControls(window, driver::kStartTimeoutMs,
                             [](const std::vector<driver::Control>& now) { return IsVisible(now, kOk); });
     driver::ClickControl(window, kOk);
-    EXPECT_EQ(run.Wait(), 0u);
+    EXPECT_EQ(run.Wait(), Code(kExitCompleted));
     EXPECT_FALSE(Exists("C:\\Apps\\Second App\\readme.txt"));
     EXPECT_TRUE(Exists("C:\\Apps\\First App\\readme.txt"));
     EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
@@ -278,7 +282,7 @@ TEST(Uninstall, SeveralLogsAreOfferedByName) {
     driver::WaitForControls(window, driver::kStepTimeoutMs,
                             [](const std::vector<driver::Control>& now) { return IsVisible(now, kNo); });
     driver::ClickControl(window, kNo);
-    EXPECT_EQ(again.Wait(), 2u);
+    EXPECT_EQ(again.Wait(), Code(kExitCancelled));
     EXPECT_TRUE(Exists("C:\\Apps\\First App\\readme.txt"));
     EXPECT_TRUE(Exists("C:\\Shared\\First App.uns"));
 }
@@ -288,11 +292,11 @@ TEST(Uninstall, MissingOrDamagedLogRemovesNothing) {
     CreateDirectoryA("C:\\Lone", nullptr);
     ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\Lone\\Vazararo.exe"));
     Write("C:\\Lone\\keep.txt");
-    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S \"No App\" /LOG=C:\\lone-report.txt"), 3u);
+    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S \"No App\" /LOG=C:\\lone-report.txt"), Code(kExitNoLog));
     EXPECT_NE(driver::ReadTextFile("C:\\lone-report.txt").find("ERROR: no uninstall log C:\\Lone\\No App.uns"),
               std::string::npos);
     Write("C:\\Lone\\Broken.uns", "[DelApp]\r\n~n=Broken\r\n[DelFiles]\r\n*.*=~a\r\n");
-    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S Broken"), 4u);
+    EXPECT_EQ(RunToEnd("C:\\Lone\\Vazararo.exe", "/S Broken"), Code(kExitBadLog));
     EXPECT_TRUE(Exists("C:\\Lone\\keep.txt"));
     EXPECT_TRUE(Exists("C:\\Lone\\Broken.uns"));
 
@@ -307,7 +311,7 @@ TEST(Uninstall, MissingOrDamagedLogRemovesNothing) {
         message = driver::DialogMessage(box);
     EXPECT_NE(message.find("No uninstall log (*.uns) was found in C:\\Lone\\."), std::string::npos) << message;
     EXPECT_TRUE(Answer(box, IDOK));
-    EXPECT_EQ(run.Wait(), 3u);
+    EXPECT_EQ(run.Wait(), Code(kExitNoLog));
 }
 
 }  // namespace

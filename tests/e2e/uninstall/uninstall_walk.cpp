@@ -10,7 +10,7 @@
 
 namespace {
 
-enum : int { kYes = 2002, kNo = 2003 };
+enum : int { kYes = kNextButtonId, kNo = kCancelButtonId };
 
 bool Visible(const std::vector<driver::Control>& controls, int id) { return wizard::IsVisible(controls, id); }
 

@@ -96,11 +96,11 @@ TEST(CopyRules, OnlyExclusionEntriesExclude) {
 
 TEST(CopyRules, BackupNamesCountFromZeroInDecimal) {
     CopyPaths p = DeriveCopyPaths(Entry('^', "Options", ".ini", 'a', "C:\\App"), "S:\\");
-    EXPECT_EQ(BackupName(p, ".ini", 0).view(), "C:\\App\\Options_backup_0.ini");
-    EXPECT_EQ(BackupName(p, ".ini", 9).view(), "C:\\App\\Options_backup_9.ini");
-    EXPECT_EQ(BackupName(p, ".ini", 12).view(), "C:\\App\\Options_backup_12.ini");
+    EXPECT_EQ(BackupNameIn(p.DestFolder, p.NamePattern, ".ini", 0).view(), "C:\\App\\Options_backup_0.ini");
+    EXPECT_EQ(BackupNameIn(p.DestFolder, p.NamePattern, ".ini", 9).view(), "C:\\App\\Options_backup_9.ini");
+    EXPECT_EQ(BackupNameIn(p.DestFolder, p.NamePattern, ".ini", 12).view(), "C:\\App\\Options_backup_12.ini");
     CopyPaths noExt = DeriveCopyPaths(Entry('^', "Data\\LICENSE", "", 'a', "C:\\App"), "S:\\");
-    EXPECT_EQ(BackupName(noExt, "", 1).view(), "C:\\App\\Data\\LICENSE_backup_1");
+    EXPECT_EQ(BackupNameIn(noExt.DestFolder, noExt.NamePattern, "", 1).view(), "C:\\App\\Data\\LICENSE_backup_1");
 }
 
 // In the destination's own folder: the move over the destination is a rename,

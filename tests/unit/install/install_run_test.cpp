@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "install/progress.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -45,7 +46,7 @@ protected:
     void Run(const IconChoices& boxes = IconChoices()) {
         SetupState.PageBody = kOpening;
         SetupState.InstallPending = kInstallRequested;
-        RunPendingInstall(boxes);
+        RunPendingInstall(InstallChoices{SetupVariables.a, SetupVariables.i, boxes});
         EXPECT_EQ(SetupState.InstallPending, 0);
     }
     char startFolder[MAX_PATH];
@@ -63,6 +64,19 @@ TEST_F(InstallRunTest, WithoutShortcutsAndUninstallSupportOnlyTheCopyIsReported)
                             "DisplayName")
                   .view(),
               "");
+    EXPECT_FALSE(InstallFailed());
+}
+
+// The wizard's folders travel in the choices, not in the variables the start-up pass set.
+TEST_F(InstallRunTest, TheDestinationIsTheOneTheChoicesCarry) {
+    WriteFileText(pkg + "\\App.exe", "program");
+    Script("*.*=~a\r\n", "~z=1\r\n~u=1\r\n");
+    std::string chosen = ScratchFolder("chosen_dest");
+    SetupState.PageBody = kOpening;
+    SetupState.InstallPending = kInstallRequested;
+    RunPendingInstall(InstallChoices{Text(chosen.c_str()), Text("Chosen Group"), IconChoices()});
+    EXPECT_EQ(FilesIn(chosen), std::set<std::string>{"App.exe"});
+    EXPECT_TRUE(FilesIn(dest).empty());
     EXPECT_FALSE(InstallFailed());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "install/progress.h"
 #include "install/shortcuts.h"
 #include "script/setup_variables.h"

@@ -2,6 +2,7 @@
 
 #include "engine_fixture.h"
 #include "install/install_run.h"
+#include "install/run_failures.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
 #include "install/uninstall_entry.h"

@@ -156,11 +156,9 @@ TEST_F(Interpreter, GroupIconsSplitAtArrowsAfterExpansion) {
     }
 }
 
-TEST_F(Interpreter, SpecialIconsSetControlStatesInUpperCase) {
+TEST_F(Interpreter, SpecialIconsAreMarkedInUpperCase) {
     InterpretBytes(ScriptPass::StartupPass, "[SpecialIcons]\r\n~s=h\r\n~d=1\r\n~m=0\r\n~R=hidden\r\n~x=1\r\n");
-    EXPECT_EQ(std::string(SetupState.ControlStates + 7, 4), "H10H");
-    EXPECT_EQ(SetupState.ControlStates[6], '0');
-    EXPECT_EQ(SetupState.ControlStates[11], '0');
+    EXPECT_EQ(std::string(SetupScript.SpecialIconMarks, kSpecialIconCount), "H10H");
 }
 
 TEST_F(Interpreter, WelcomeTextEndsOnlyAtAOneCharacterHeader) {

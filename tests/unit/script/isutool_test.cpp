@@ -8,6 +8,8 @@
 
 #include "script/line_reader.h"
 #include "script/locate.h"
+#include "script/script_grammar.h"
+#include "script/setup_script.h"
 #include "tests/unit/script/reference_marker_search.h"
 #include "scratch_folder.h"
 #include "tools/isutool/check.h"
@@ -144,6 +146,37 @@ int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::stri
     if (out) *out = o.str();
     if (err) *err = e.str();
     return code;
+}
+
+bool ReportsUnknown(const std::string& script, const char* what) {
+    for (const Finding& f : CheckScript(script)) {
+        if (f.message.find(what) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The interpreter acts on a key when its section's handler does; check must
+// take exactly those keys, and a section the interpreter has no row for must
+// be reported as unknown.
+TEST(ScriptGrammar, CheckTakesExactlyTheSectionsAndKeysTheInterpreterActsOn) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (const ScriptSection* row = ScriptSectionsBegin(); row != ScriptSectionsEnd(); ++row) {
+        std::string header = std::string(row->name) + "\r\n";
+        EXPECT_FALSE(ReportsUnknown(header + "~n=1\r\n" + kUninstaller, "section letter")) << row->name;
+        for (char letter : letters) {
+            SCOPED_TRACE(std::string(row->name) + " ~" + letter);
+            KeyValueLine line{Text("~") + letter, Text("1"), letter};
+            bool acts = row->apply(ScriptPass::StartupPass, line);
+            EXPECT_EQ(!ReportsUnknown(header + "~" + letter + "=1\r\n" + kUninstaller, "is not known"), acts);
+        }
+    }
+    for (char letter : letters) {
+        char section = static_cast<char>(letter >= 'a' ? letter - 'a' + 'A' : letter);
+        if (section == '0' || FindScriptSection(section)) continue;
+        EXPECT_TRUE(ReportsUnknown(std::string("[") + section + "x]\r\n~a=1\r\n" + kUninstaller, "section letter"))
+            << section;
+    }
+    SetupScript = SetupScriptRecord();
 }
 
 TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {

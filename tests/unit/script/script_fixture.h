@@ -23,6 +23,5 @@ protected:
         SetupScript = SetupScriptRecord();
         SetupVariables = SetupVariablesRecord();
         PathLogValues = PathLogValuesRecord();
-        for (char& c : SetupState.ControlStates) c = '0';
     }
 };

@@ -13,7 +13,7 @@ struct RunModeCase {
     bool autoMode;
 };
 
-TEST(RunModeFromCommandLine, ChoosesThePageAndTheAutomaticMode) {
+TEST(ParseCommandLine, ChoosesThePageAndTheAutomaticMode) {
     const RunModeCase cases[] = {
         {"Setup.exe", 0, "", kWelcomePage, false},
         {"\"C:\\My Files\\Setup.exe\"   ", 0, "", kWelcomePage, false},
@@ -34,10 +34,6 @@ TEST(RunModeFromCommandLine, ChoosesThePageAndTheAutomaticMode) {
         SCOPED_TRACE(c.commandLine);
         EXPECT_EQ(CommandLineArgumentCount(c.commandLine), c.count);
         EXPECT_EQ(CommandLineArgument(c.commandLine, 1), c.first);
-        RunMode mode = RunModeFromCommandLine(c.commandLine);
-        EXPECT_EQ(mode.firstPage, c.page);
-        EXPECT_EQ(mode.autoMode, c.autoMode);
-        // Without unattended arguments the whole parse chooses the same.
         CommandLineChoices choices = ParseCommandLine(c.commandLine);
         EXPECT_EQ(choices.mode.firstPage, c.page);
         EXPECT_EQ(choices.mode.autoMode, c.autoMode);

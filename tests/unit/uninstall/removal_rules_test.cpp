@@ -159,6 +159,8 @@ TEST(UninstallArgumentsTest, ShapesOfTheCommandLine) {
         {"C:\\W\\Vazararo.exe", false, "", ""},
         {"Vazararo.exe /S \"My App\" /LOG=C:\\r.txt", true, "My App", "C:\\r.txt"},
         {"Vazararo.exe /s /log=\"C:\\a b.txt\" C:\\W\\App.uns", true, "C:\\W\\App.uns", "C:\\a b.txt"},
+        // The installer's /D= is no switch here: it is read as the log's name.
+        {"Vazararo.exe /D=C:\\W /S", true, "/D=C:\\W", ""},
     };
     for (const Case& c : cases) {
         UninstallArguments a = ParseUninstallArguments(c.line);

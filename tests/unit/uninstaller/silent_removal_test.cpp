@@ -1,0 +1,65 @@
+#include "uninstaller/silent_removal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/posix/fake_hooks.h"
+#include "scratch_folder.h"
+#include "uninstaller/exit_code_rules.h"
+
+namespace {
+
+// One installed file, the uninstaller beside its log, as the installer leaves them.
+struct Installed {
+    std::string root = ScratchFolder();
+    std::string app = root + "\\App";
+    std::string uninst = root + "\\Uninst";
+    SystemFolders system;
+
+    Installed() {
+        PlatFakeRegistryClear();
+        PlatFakeRemovalClear();
+        MakeFolder(app);
+        MakeFolder(uninst);
+        WriteFileText(app + "\\a.txt", "a");
+        WriteFileText(uninst + "\\Vazararo.exe", "x");
+        WriteFileText(uninst + "\\App.uns", "[DelApp]\r\n~n=App\r\n\r\n[DelPaths]\r\n~a=" + app +
+                                                "\r\n~i=\r\n~o=~w\r\n~t=\r\n~w=\r\n\r\n[DelFiles]\r\n*.*=~a\r\n"
+                                                "App.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
+        system = SystemFolders{"C:\\windows", "C:\\windows\\system32", Text((root + "\\Programs").c_str()),
+                               Text(uninst.c_str())};
+    }
+
+    int Remove(const std::string& report, bool nameTheLog = true) {
+        UninstallArguments args;
+        args.silent = true;
+        args.reportFile = report.c_str();
+        LogCandidates none;
+        Text log = nameTheLog ? Text((uninst + "\\App.uns").c_str()) : Text();
+        return RemoveSilently(args, log, none, system, Text((uninst + "\\Vazararo.exe").c_str()));
+    }
+};
+
+TEST(SilentRemoval, AReportThatCannotBeWrittenIsNoCompleteRemoval) {
+    Installed in;
+    EXPECT_EQ(in.Remove(in.root + "\\no\\such\\dir\\r.log"), kExitWithErrors);
+    EXPECT_FALSE(FileExists(in.app + "\\a.txt")) << "the removal itself runs";
+}
+
+TEST(SilentRemoval, TheReportIsAppendedAndTheCodeSaysHowItWent) {
+    Installed in;
+    std::string report = in.root + "\\r.log";
+    WriteFileText(report, "earlier\r\n");
+    EXPECT_EQ(in.Remove(report), kExitCompleted);
+    std::string text = ReadFileText(report);
+    EXPECT_EQ(text.rfind("earlier\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("Uninstall successfully completed.\r\n"), std::string::npos) << text;
+
+    Installed none;
+    EXPECT_EQ(none.Remove(report, false), kExitNoLog);
+    EXPECT_NE(ReadFileText(report).find("ERROR: no uninstall log found in "), std::string::npos);
+    EXPECT_TRUE(FileExists(none.app + "\\a.txt"));
+}
+
+}  // namespace
