@@ -26,6 +26,13 @@ struct GroupIconEntry {
     Text LinkArguments;
 };
 
+// "[Version]": what the list of installed programs shows beside the name.
+struct VersionInfo {
+    Text DisplayVersion;  // ~v
+    Text Publisher;       // ~p
+    Text AboutUrl;        // ~h
+};
+
 struct SetupScriptRecord {
     Text WelcomeText;
     Text FooterText;
@@ -46,6 +53,7 @@ struct SetupScriptRecord {
     Text ExtraLogValue;
     // What the script was written in; every text above is UTF-8 either way.
     TextEncoding ScriptEncoding = TextEncoding::Legacy;
+    VersionInfo Version;
 };
 
 extern SetupScriptRecord SetupScript;
