@@ -18,7 +18,8 @@ namespace {
 constexpr int32_t kTempNameTries = 100;
 
 struct CopyRun {
-    uint64_t done;  // bytes of the finished steps
+    uint64_t done;     // bytes of the finished steps
+    uint64_t written;  // bytes of the package's files now in place
     InstallRecord* record;  // nullptr: nothing is recorded
 };
 
@@ -69,9 +70,12 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::BackUp:
         if (PlatError code = CopyInPlace(step.from, step.to, step.size, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
-        else if (run.record)
-            AddRecordItem(*run.record, step.kind == CopyStepKind::BackUp ? RecordKind::Backup : RecordKind::File,
-                          step.to, step.size, step.time);
+        else {
+            if (step.kind == CopyStepKind::Copy) run.written += step.size;
+            if (run.record)
+                AddRecordItem(*run.record, step.kind == CopyStepKind::BackUp ? RecordKind::Backup : RecordKind::File,
+                              step.to, step.size, step.time);
+        }
         run.done += step.size;
         ReportCopyBytes(run.done);
         break;
@@ -88,7 +92,7 @@ uint64_t BytesToCopy() {
     return total;
 }
 
-void CopyProgramFiles(InstallRecord* record) {
+uint64_t CopyProgramFiles(InstallRecord* record) {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
     Text lastFailed;
@@ -106,7 +110,8 @@ void CopyProgramFiles(InstallRecord* record) {
                          0);
 
     ReportCopyTotal(BytesToCopy());
-    CopyRun run{0, record};
+    CopyRun run{0, 0, record};
     WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run);
     ReportCopyBytes(run.done, true);
+    return run.written;
 }

@@ -24,7 +24,7 @@ struct EntryWalk {
 CopyStep StepFor(const EntryWalk& w, const CopyPaths& paths, bool keepEach, const TSearchRec& rec) {
     const Text& name = rec.SearchName;
     if (IsSkippedItem(name, rec.SearchAttr) || IsExcluded(w.table, w.count, paths.SubFolder, name))
-        return CopyStep{CopyStepKind::Passed, Text(), Text(), 0, 0, 0};
+        return CopyStep{CopyStepKind::Passed, w.sourceFolder + paths.SubFolder + name, Text(), 0, rec.SearchAttr, 0};
     Text to = paths.DestFolder + name;
     uint64_t kept = 0;
     uint32_t keptTime = 0;

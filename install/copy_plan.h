@@ -12,7 +12,7 @@ enum class CopyStepKind {
     Copy,     // from (a package file) to its destination, replacing what is there
     BackUp,   // from (a kept destination file) to its first free backup name
     Missing,  // a named package file that the search did not find
-    Passed,   // a found item that is skipped or excluded
+    Passed,   // a found item (from, with its attributes in code) that is skipped or excluded
 };
 
 struct CopyStep {

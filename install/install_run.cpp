@@ -47,14 +47,14 @@ void InstallRun(const InstallChoices& choices) {
     ReportProgress(kProgressStepStart);
     // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
     InstallRecord record;
-    CopyProgramFiles(&record);
+    uint64_t written = CopyProgramFiles(&record);
     StepDone("Copy Program Files");
     if (!SetupScript.NoShortcuts) {
         MakeProgramGroup(choices.icons, &record);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry(&record);
+        WriteUninstallEntry(written, &record);
         StepDone("Set Registry Entries");
         WriteUninstallLog(choices.icons, &record);
         WriteInstallRecord(record);

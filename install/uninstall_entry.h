@@ -1,7 +1,10 @@
 // The uninstall entry in the registry's list of installed programs.
 #pragma once
 
+#include <cstdint>
+
 #include "install/uninstall_log_format.h"
 
-// Adds the entry to record, when given, if this run created its key.
-void WriteUninstallEntry(InstallRecord* record = nullptr);
+// bytesWritten: what the copy step put in place, for "EstimatedSize"; adds the
+// entry to record, when given, if this run created its key.
+void WriteUninstallEntry(uint64_t bytesWritten, InstallRecord* record = nullptr);

@@ -11,23 +11,6 @@
 #include "support/paths.h"
 #include "support/strings.h"
 
-static UninstallLogFacts GatherFacts(const IconChoices& choices) {
-    UninstallLogFacts f;
-    f.n = SetupVariables.n;
-    f.b = SetupVariables.b;
-    f.u = SetupVariables.u;
-    f.paths = PathLogValues;
-    f.files = SetupScript.FileTable;
-    f.fileCount = SetupScript.FileCount;
-    f.icons = SetupScript.GroupIconTable;
-    f.iconCount = SetupScript.GroupIconCount;
-    f.groupSection = !SetupScript.NoShortcuts && choices.group;
-    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
-    f.launchMode = SetupScript.LaunchMode;
-    f.extraLogValue = SetupScript.ExtraLogValue;
-    return f;
-}
-
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
 static void RecordFolder(const Text& folder, void* record) {
@@ -42,7 +25,7 @@ void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
                          0);
         return;
     }
-    Text text = UninstallLogText(GatherFacts(choices));
+    Text text = UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices));
     Text failed;
     if (PlatError code = CreateDirectoryPath(FilePathPart(name), &failed, record ? RecordFolder : nullptr, record)) {
         ReportFolderFailure(failed, code);

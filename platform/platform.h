@@ -96,6 +96,8 @@ enum class RegRoot { CurrentUser, LocalMachine };
 PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size);
 // Creates the key and its parents, stores a REG_SZ value.
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
+// Creates the key and its parents, stores a REG_DWORD value.
+PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data);
 // File-system path of a CSIDL folder into a 260-byte buffer (empty on failure).
 PlatError PlatSpecialFolder(int csidl, char* buffer);
 

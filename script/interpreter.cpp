@@ -118,6 +118,17 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     }
 }
 
+// Taken as written, like the name in [AppName]: these are texts for people.
+bool ApplyVersionLine(ScriptPass, const KeyValueLine& line) {
+    VersionInfo& v = SetupScript.Version;
+    switch (line.keyLetter) {
+    case 'v': v.DisplayVersion = line.value; return true;
+    case 'p': v.Publisher = line.value; return true;
+    case 'h': v.AboutUrl = line.value; return true;
+    default: return false;
+    }
+}
+
 // Every section the installer reads. Its letter chooses the row; a line whose
 // key letter is not in the row's keys is ignored.
 constexpr ScriptSection kScriptSections[] = {
@@ -127,6 +138,7 @@ constexpr ScriptSection kScriptSections[] = {
     {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
     {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
     {'O', "[Options]", "fzuyl", "l", ApplyOptionLine},
+    {'V', "[Version]", "vph", "", ApplyVersionLine},
 };
 
 void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {

@@ -25,6 +25,13 @@ struct GroupIconEntry {
     Text LinkArguments;
 };
 
+// "[Version]": what the list of installed programs shows beside the name.
+struct VersionInfo {
+    Text DisplayVersion;  // ~v
+    Text Publisher;       // ~p
+    Text AboutUrl;        // ~h
+};
+
 struct SetupScriptRecord {
     Text WelcomeText;
     Text FooterText;
@@ -43,6 +50,7 @@ struct SetupScriptRecord {
     // '1' ticked at first, 'H' hidden, anything else shown and not ticked.
     char SpecialIconMarks[kSpecialIconCount] = {'0', '0', '0', '0'};
     Text ExtraLogValue;
+    VersionInfo Version;
 };
 
 extern SetupScriptRecord SetupScript;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/shortcut_rules.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
@@ -84,10 +85,7 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    InstallChoices choices{SetupVariables.a, SetupVariables.i, IconChoices()};
-    choices.icons.group = true;
-    for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.icons.special[k] = SetupScript.SpecialIconMarks[k] == '1';
+    InstallChoices choices{SetupVariables.a, SetupVariables.i, AutomaticChoices(SetupScript.SpecialIconMarks)};
     if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);

@@ -96,6 +96,10 @@ cd "$root"
 cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/package/"
 echo "$out/package: Setup.exe with its script appended, the files it installs and the uninstaller"
 sizes "$out/package"
+echo "isutool plan setup.isu $out/package: what the install will do, decided on Linux"
+"$isutool" plan "$root/tools/sample/setup.isu" "$out/package" >"$out/plan.txt" 2>"$out/plan.err" ||
+    { cat "$out/plan.err"; fail "isutool plan found errors in the sample package"; }
+sed 's/^/    /' "$out/plan.txt"
 
 # What a user sees of the machine: every file and folder below C: outside the
 # Windows folder, the uninstall entry, the links.

@@ -27,3 +27,14 @@ PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, con
     RegCloseKey(h);
     return r;
 }
+
+PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data) {
+    HKEY h;
+    LONG r = RegCreateKeyExA(RootKey(root), key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+                             nullptr);
+    if (r != ERROR_SUCCESS) return r;
+    DWORD number = data;
+    r = RegSetValueExA(h, value, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(h);
+    return r;
+}

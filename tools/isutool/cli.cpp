@@ -9,12 +9,14 @@
 #include "tools/isutool/check.h"
 #include "tools/isutool/pack.h"
 #include "tools/isutool/pe_image.h"
+#include "tools/isutool/plan.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: isutool check SCRIPT\n"
     "       isutool pack [--force] SETUP.EXE SCRIPT OUTPUT\n"
+    "       isutool plan [--existing DEST] SCRIPT DIR\n"
     "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
@@ -27,9 +29,19 @@ const char kUsage[] =
     "       when SETUP.EXE is not a 32-bit Windows program or is signed already,\n"
     "       when the installer would not find the script behind the appended\n"
     "       marker, or when SCRIPT has check errors (--force packs it anyway).\n"
+    "plan   prints what Setup.exe started in DIR (the package's files beside the\n"
+    "       script) would do with the script's own folders and boxes, as the\n"
+    "       installer's interpreter and copy rules decide it: the folders made,\n"
+    "       each file copied, backed up, kept or skipped (with the [Files] entry or\n"
+    "       the reason), the shortcuts, the uninstall entry's registry values, the\n"
+    "       uninstall log line by line, and the program started at the end. The\n"
+    "       destination is taken as empty; --existing DEST stands for it as it is\n"
+    "       before the install, so that \"^\" and \"#\" entries show their choice.\n"
+    "       Nothing is installed; check's findings go to the error output.\n"
     "\n"
     "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
-    "2 bad usage or an unreadable file.\n";
+    "2 bad usage or an unreadable file.\n"
+    "For plan, a named package file that is missing is an error too.\n";
 
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
     std::ifstream in(name, std::ios::binary);
@@ -126,6 +138,26 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
         }
         if (files.size() != 3) return BadUsage(err, "pack takes SETUP.EXE SCRIPT OUTPUT");
         return Pack(force, files[0], files[1], files[2], err);
+    }
+    if (args[0] == "plan") {
+        PlanRequest request;
+        std::vector<std::string> operands;
+        for (size_t i = 1; i < args.size(); ++i) {
+            // The single-file form's "--files DIR" (the package's files taken
+            // from DIR instead of beside the script) joins these options.
+            if (args[i] == "--existing") {
+                if (++i == args.size()) return BadUsage(err, "--existing takes a folder");
+                request.existing = args[i];
+            } else if (args[i].rfind("--", 0) == 0) {
+                return BadUsage(err, "unknown option " + args[i]);
+            } else {
+                operands.push_back(args[i]);
+            }
+        }
+        if (operands.size() != 2) return BadUsage(err, "plan takes SCRIPT DIR");
+        request.script = operands[0];
+        request.package = operands[1];
+        return PrintInstallPlan(request, out, err);
     }
     return BadUsage(err, "unknown command " + args[0]);
 }

@@ -437,3 +437,34 @@ TEST(Uninstall, MissingOrDamagedLogRemovesNothing) {
 }
 
 }  // namespace
+
+// A deployment system runs QuietUninstallString as it stands, parsed as a
+// prompt parses it: folders with blanks, an entry named apart from ~n.
+TEST(Uninstall, QuietUninstallStringRemovesSilentlyAsItStands) {
+    Script s;
+    s.n = "Quiet App";
+    s.u = "Quiet Entry";
+    s.o = "C:\\Apps\\Quiet Uninstall";
+    s.a = "C:\\Apps\\Quiet App";
+    s.files = "readme.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("quiet", s, {{"readme.txt", "r"}});
+    ASSERT_TRUE(Exists("C:\\Apps\\Quiet App\\readme.txt"));
+    std::string command = ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Quiet Entry",
+                                       "QuietUninstallString");
+    ASSERT_EQ(command, "\"C:\\Apps\\Quiet Uninstall\\Vazararo.exe\" /S \"Quiet App\"");
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &startup, &process));
+    CloseHandle(process.hThread);
+    DWORD code = 0xFFFF;
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, driver::kStartTimeoutMs), WAIT_OBJECT_0);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(Exists("C:\\Apps\\Quiet App\\readme.txt"));
+    EXPECT_FALSE(Exists("C:\\Apps\\Quiet App"));
+    for (const char* value : {"DisplayName", "QuietUninstallString", "EstimatedSize"})
+        EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Quiet Entry", value), "") << value;
+}

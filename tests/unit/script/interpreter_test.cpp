@@ -82,6 +82,19 @@ TEST_F(Interpreter, LaunchModeAndExtraLogValue) {
     EXPECT_EQ(SetupScript.ExtraLogValue, "C:\\Windows\\x.ini");
 }
 
+// Texts for the list of installed programs, kept as written; any header
+// beginning with V opens the section, and its other keys are ignored.
+TEST_F(Interpreter, VersionSectionKeepsItsTextsAsWritten) {
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[Version]\r\n~V=1.2 ~b\r\n~p=Morvel Audio\r\n~h=https://example.invalid/x\r\n~n=Other\r\n");
+    EXPECT_EQ(SetupScript.Version.DisplayVersion, "1.2 ~b");
+    EXPECT_EQ(SetupScript.Version.Publisher, "Morvel Audio");
+    EXPECT_EQ(SetupScript.Version.AboutUrl, "https://example.invalid/x");
+    EXPECT_EQ(SetupVariables.n, "");
+    InterpretBytes(ScriptPass::StartupPass, "[v]\r\n~v=2.0\r\n");
+    EXPECT_EQ(SetupScript.Version.DisplayVersion, "2.0");
+}
+
 TEST_F(Interpreter, FileEntries) {
     SetupVariables.a = "C:\\Dest";
     InterpretBytes(ScriptPass::StartupPass,
