@@ -23,10 +23,6 @@ struct CopyRun {
     InstallRecord* record;  // nullptr: nothing is recorded
 };
 
-void RecordFolder(const Text& folder, void* record) {
-    AddRecordItem(*static_cast<InstallRecord*>(record), RecordKind::Folder, folder);
-}
-
 void AddSize(const CopyStep& step, void* context) {
     if (step.kind == CopyStepKind::Copy || step.kind == CopyStepKind::BackUp)
         *static_cast<uint64_t*>(context) += step.size;
@@ -99,7 +95,7 @@ uint64_t CopyProgramFiles(InstallRecord* record) {
     for (int32_t k = 0; k < count; ++k) {
         Text failed;
         uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed,
-                                            record ? RecordFolder : nullptr, record);
+                                            record ? RecordCreatedFolder : nullptr, record);
         // Entries that share a folder would otherwise repeat its line.
         if (code != 0 && !(failed == lastFailed)) ReportFolderFailure(failed, code);
         if (code != 0) lastFailed = failed;

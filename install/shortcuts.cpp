@@ -14,13 +14,9 @@
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;
 
-static void RecordFolder(const Text& folder, void* record) {
-    AddRecordItem(*static_cast<InstallRecord*>(record), RecordKind::Folder, folder);
-}
-
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments, InstallRecord* record) {
     Text failed;
-    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed, record ? RecordFolder : nullptr, record))
+    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed, record ? RecordCreatedFolder : nullptr, record))
         ReportFolderFailure(failed, code);
     if (!LinkNameFits(linkFile)) {
         ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);

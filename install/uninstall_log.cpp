@@ -14,10 +14,6 @@
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
-static void RecordFolder(const Text& folder, void* record) {
-    AddRecordItem(*static_cast<InstallRecord*>(record), RecordKind::Folder, folder);
-}
-
 void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
     if (Utf8CharCount(name.view()) > kLongestFileName) {
@@ -28,7 +24,7 @@ void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     }
     Text text = LogFileBytes(UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices)), SetupScript.ScriptEncoding);
     Text failed;
-    if (PlatError code = CreateDirectoryPath(FilePathPart(name), &failed, record ? RecordFolder : nullptr, record)) {
+    if (PlatError code = CreateDirectoryPath(FilePathPart(name), &failed, record ? RecordCreatedFolder : nullptr, record)) {
         ReportFolderFailure(failed, code);
         return;
     }

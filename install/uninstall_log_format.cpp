@@ -48,6 +48,10 @@ int32_t* NewIndex(int32_t count) {
 
 Text InstallRecordName(const Text& o, const Text& n) { return WithTrailingBackslash(o) + n + kRecordExtension; }
 
+void RecordCreatedFolder(const Text& folder, void* record) {
+    AddRecordItem(*static_cast<InstallRecord*>(record), RecordKind::Folder, folder);
+}
+
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size, uint32_t time) {
     if (record.count == record.capacity) {
         int32_t capacity = record.capacity < 64 ? 64 : record.capacity * 2;

@@ -92,6 +92,8 @@ struct InstallRecord {
     ~InstallRecord();
 };
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size = 0, uint32_t time = 0);
+// CreateDirectoryPath's callback for each folder it made; context is the InstallRecord.
+void RecordCreatedFolder(const Text& folder, void* record);
 void ClearRecord(InstallRecord& record);
 // Room for count indexes into a record, from malloc; the caller frees it.
 int32_t* NewIndex(int32_t count);

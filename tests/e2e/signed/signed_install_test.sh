@@ -91,7 +91,10 @@ tr -d '\r' <plan.out >plan.txt
     sed -n 's/^copy .* -> \(.*\) (\([0-9]*\) bytes; .*/file \1 \2 bytes/p' plan.txt
     sed -n 's/^uninstall log \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
 } | sort -u >plan-files.txt
-grep -a '^file ' unsigned.txt | sort -u >installed-files.txt
+# The snapshot's own file lines end with their size; the install record's
+# text, which the snapshot also holds, has "file" lines of its own. The plan
+# does not list the record it would write.
+grep -a '^file .* [0-9]* bytes$' unsigned.txt | grep -av '\.unr [0-9]* bytes$' | sort -u >installed-files.txt
 sed -n -e 's/^  \([A-Za-z]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
     -e 's/^  \([A-Za-z]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
 grep -a '^  value ' unsigned.txt | sort >installed-values.txt
