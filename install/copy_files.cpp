@@ -5,6 +5,7 @@
 #include "install/payload_reader.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "state/setup_state.h"
@@ -23,7 +24,9 @@ PayloadReader Payload;
 bool PayloadOpen = false;
 
 struct CopyRun {
-    uint64_t done;  // bytes of the finished steps
+    uint64_t done;     // bytes of the finished steps
+    uint64_t written;  // bytes of the package's files now in place
+    InstallRecord* record;  // nullptr: nothing is recorded
 };
 
 const PayloadToc* PayloadTable() { return PayloadOpen ? &Payload.toc : nullptr; }
@@ -107,6 +110,12 @@ void Perform(const CopyStep& step, void* context) {
     case CopyStepKind::BackUp:
         if (PlatError code = CopyInPlace(step, run))
             ReportRunFailure(Text(verb) + step.from + " to " + step.to, code);
+        else {
+            if (step.kind == CopyStepKind::Copy) run.written += step.size;
+            if (run.record)
+                AddRecordItem(*run.record, step.kind == CopyStepKind::BackUp ? RecordKind::Backup : RecordKind::File,
+                              step.to, step.size, step.time);
+        }
         run.done += step.size;
         ReportCopyBytes(run.done);
         break;
@@ -124,13 +133,14 @@ uint64_t BytesToCopy() {
     return total;
 }
 
-void CopyProgramFiles() {
+uint64_t CopyProgramFiles(InstallRecord* record) {
     const FileEntry* table = SetupScript.FileTable;
     int32_t count = SetupScript.FileCount;
     Text lastFailed;
     for (int32_t k = 0; k < count; ++k) {
         Text failed;
-        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed);
+        uint32_t code = CreateDirectoryPath(DeriveCopyPaths(table[k], SetupState.SourceFolder).DestFolder, &failed,
+                                            record ? RecordCreatedFolder : nullptr, record);
         // Entries that share a folder would otherwise repeat its line.
         if (code != 0 && !(failed == lastFailed)) ReportFolderFailure(failed, code);
         if (code != 0) lastFailed = failed;
@@ -141,9 +151,10 @@ void CopyProgramFiles() {
                          0);
 
     ReportCopyTotal(BytesToCopy());
-    CopyRun run{0};
+    CopyRun run{0, 0, record};
     WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run, PayloadTable());
     ReportCopyBytes(run.done, true);
+    return run.written;
 }
 
 bool OpenPackagePayload(const Text& program, uint32_t offset) {

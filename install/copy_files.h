@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "install/uninstall_log_format.h"
 #include "support/text.h"
 
-void CopyProgramFiles();
+// Adds what it wrote and the folders it made to record, when given; returns the
+// bytes of the package's files it wrote (backups not counted).
+uint64_t CopyProgramFiles(InstallRecord* record = nullptr);
 // What CopyProgramFiles will copy, in bytes (backups included), by the same rules.
 uint64_t BytesToCopy();
 // Makes the copy step take the package's files from the payload at offset in

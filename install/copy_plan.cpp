@@ -23,24 +23,29 @@ struct EntryWalk {
     const PayloadToc* payload;
 };
 
-// A found package file: name and attributes as the search reported them.
+// A found package file: name, attributes and size as the search reported
+// them, and the last-write time the installed file will carry.
 struct Found {
     Text name;
     uint32_t attributes;
     uint64_t size;
+    uint32_t time;  // FAT date << 16 | time, local
     int32_t item;
 };
 
 CopyStep StepFor(const EntryWalk& w, const CopyPaths& paths, bool keepEach, const Found& found) {
     const Text& name = found.name;
     if (IsSkippedItem(name, found.attributes) || IsExcluded(w.table, w.count, paths.SubFolder, name))
-        return CopyStep{CopyStepKind::Passed, Text(), Text(), 0, 0};
+        return CopyStep{CopyStepKind::Passed, w.sourceFolder + paths.SubFolder + name, Text(), 0, found.attributes, 0};
     Text to = paths.DestFolder + name;
     uint64_t kept = 0;
-    if (keepEach && IsExistingFile(to, &kept))
+    uint32_t keptTime = 0;
+    if (keepEach && IsExistingFile(to, &kept, &keptTime))
         return CopyStep{CopyStepKind::BackUp, to,
-                        FirstFreeBackup(paths.DestFolder, ReplaceFileExt(name, Text()), FileExtPart(name)), kept, 0};
-    return CopyStep{CopyStepKind::Copy, w.sourceFolder + paths.SubFolder + name, to, found.size, 0, found.item};
+                        FirstFreeBackup(paths.DestFolder, ReplaceFileExt(name, Text()), FileExtPart(name)), kept, 0,
+                        keptTime};
+    return CopyStep{CopyStepKind::Copy, w.sourceFolder + paths.SubFolder + name, to, found.size, 0, found.time,
+                    found.item};
 }
 
 void WalkFolderFiles(const EntryWalk& w, const CopyPaths& paths, bool keepEach) {
@@ -49,10 +54,12 @@ void WalkFolderFiles(const EntryWalk& w, const CopyPaths& paths, bool keepEach) 
     // A wildcard that matches nothing is normal; a named file missing from the
     // package is not.
     if (code != 0 && !HasWildcards(paths.SearchPattern))
-        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, code}, w.context);
+        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, code, 0}, w.context);
     while (code == 0) {
         uint64_t size = (static_cast<uint64_t>(rec.FindData.sizeHigh) << 32) | rec.FindData.sizeLow;
-        w.sink(StepFor(w, paths, keepEach, Found{rec.SearchName, rec.SearchAttr, size, -1}), w.context);
+        w.sink(StepFor(w, paths, keepEach,
+                       Found{rec.SearchName, rec.SearchAttr, size, static_cast<uint32_t>(rec.FindData.dosDateTime), -1}),
+               w.context);
         code = SearchNext(rec);
     }
     SearchClose(rec);
@@ -73,11 +80,14 @@ void WalkPayloadFiles(const EntryWalk& w, const CopyPaths& paths, bool keepEach,
     const uint32_t exclude = kAttrHidden | kAttrSystem | kAttrVolume;
     int32_t at = FindPayloadItem(*w.payload, paths.SubFolder, entryPattern, exclude, 0);
     if (at < 0 && !HasWildcards(paths.SearchPattern))
-        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, MissingCode(*w.payload, paths.SubFolder)},
+        w.sink(CopyStep{CopyStepKind::Missing, paths.SearchPattern, Text(), 0, MissingCode(*w.payload, paths.SubFolder),
+                        0},
                w.context);
     for (; at >= 0; at = FindPayloadItem(*w.payload, paths.SubFolder, entryPattern, exclude, at + 1)) {
         const PayloadItem& item = w.payload->items[at];
-        w.sink(StepFor(w, paths, keepEach, Found{PayloadItemName(item), item.attributes, item.size, at}), w.context);
+        w.sink(StepFor(w, paths, keepEach,
+                       Found{PayloadItemName(item), item.attributes, item.size, PlatLocalDosTime(item.writeTime), at}),
+               w.context);
     }
 }
 
@@ -94,9 +104,10 @@ void WalkCopySteps(const FileEntry* table, int32_t count, const Text& sourceFold
         // with a wildcard keeps, file by file, each one that is there already.
         bool keepEach = entry.CopyFlag == '^' && HasWildcards(paths.NamePattern + entry.SourceExt);
         uint64_t kept = 0;
-        if (entry.CopyFlag == '^' && !keepEach && IsExistingFile(paths.DestTestName, &kept))
+        uint32_t keptTime = 0;
+        if (entry.CopyFlag == '^' && !keepEach && IsExistingFile(paths.DestTestName, &kept, &keptTime))
             sink(CopyStep{CopyStepKind::BackUp, paths.DestTestName,
-                          FirstFreeBackup(paths.DestFolder, paths.NamePattern, entry.SourceExt), kept, 0},
+                          FirstFreeBackup(paths.DestFolder, paths.NamePattern, entry.SourceExt), kept, 0, keptTime},
                  context);
         else if (entry.CopyFlag == '#' && IsExistingFile(paths.DestTestName))
             continue;

@@ -13,7 +13,7 @@ enum class CopyStepKind {
     Copy,     // from (a package file) to its destination, replacing what is there
     BackUp,   // from (a kept destination file) to its first free backup name
     Missing,  // a named package file that the search did not find
-    Passed,   // a found item that is skipped or excluded
+    Passed,   // a found item (from, with its attributes in code) that is skipped or excluded
 };
 
 struct CopyStep {
@@ -22,6 +22,7 @@ struct CopyStep {
     Text to;
     uint64_t size;  // the bytes that the step copies
     uint32_t code;  // Missing: the search's error code
+    uint32_t time;  // Copy and BackUp: the last-write time the copy keeps (FAT date << 16 | time)
     int32_t item = -1;  // Copy from the package's payload: the item of its table
 };
 

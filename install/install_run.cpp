@@ -38,15 +38,16 @@ static void LaunchInstalledProgram() {
         ReportRunFailure("Cannot start " + program, code);
 }
 
-static void MakeTheRest(const InstallChoices& choices) {
+static void MakeTheRest(const InstallChoices& choices, uint64_t written, InstallRecord& record) {
     if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices.icons);
+        MakeProgramGroup(choices.icons, &record);
         StepDone("Make Program Group");
     }
     if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry();
+        WriteUninstallEntry(written, &record);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices.icons);
+        WriteUninstallLog(choices.icons, &record);
+        WriteInstallRecord(record);
         EndFailureStep();
     }
     // Deployments never start what they install.
@@ -64,10 +65,12 @@ void InstallRun(const InstallChoices& choices) {
     // A damaged or cut-short package stops the run before anything is made.
     uint32_t payload = AppendedPayloadOffset();
     bool usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
-    if (usable) CopyProgramFiles();
+    // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
+    InstallRecord record;
+    uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");
-    if (usable) MakeTheRest(choices);
+    if (usable) MakeTheRest(choices, written, record);
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());

@@ -3,6 +3,13 @@
 #include "support/paths.h"
 #include "support/registry.h"
 
+IconChoices AutomaticChoices(const char (&marks)[kSpecialIconCount]) {
+    IconChoices choices;
+    choices.group = true;
+    for (int k = 0; k < kSpecialIconCount; ++k) choices.special[k] = marks[k] == '1';
+    return choices;
+}
+
 Text GroupLinkFile(const Text& programsFolder, const GroupIconEntry& icon) {
     return WithTrailingBackslash(programsFolder) + WithTrailingBackslash(icon.LinkFolder) + icon.LinkName + ".lnk";
 }

@@ -14,9 +14,10 @@
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;
 
-void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments) {
+void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments, InstallRecord* record) {
     Text failed;
-    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed)) ReportFolderFailure(failed, code);
+    if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed, record ? RecordCreatedFolder : nullptr, record))
+        ReportFolderFailure(failed, code);
     if (!LinkNameFits(linkFile)) {
         ReportRunFailure("Cannot create shortcut " + linkFile, kErrFilenameTooLong);
         return;
@@ -24,10 +25,13 @@ void CreateShortcut(const Text& linkFile, const Text& target, const Text& argume
     Text quoted = QuotedArguments(arguments);
     PlatError result = PlatSaveShellLink(linkFile.c_str(), target.c_str(), FileDirPart(target).c_str(),
                                          quoted.empty() ? nullptr : quoted.c_str());
-    if (result != 0) ReportRunFailure("Cannot create shortcut " + linkFile, result);
+    if (result != 0)
+        ReportRunFailure("Cannot create shortcut " + linkFile, result);
+    else if (record)
+        AddRecordItem(*record, RecordKind::Shortcut, linkFile);
 }
 
-void MakeProgramGroup(const IconChoices& choices) {
+void MakeProgramGroup(const IconChoices& choices, InstallRecord* record) {
     const GroupIconEntry* icons = SetupScript.GroupIconTable;
     if (choices.group) {
         if (SetupScript.GroupIconsDropped > 0)
@@ -35,7 +39,8 @@ void MakeProgramGroup(const IconChoices& choices) {
                                  " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
         for (int32_t k = 0; k < SetupScript.GroupIconCount; ++k)
             if (!icons[k].LinkName.empty())
-                CreateShortcut(GroupLinkFile(SetupVariables.g, icons[k]), icons[k].LinkTarget, icons[k].LinkArguments);
+                CreateShortcut(GroupLinkFile(SetupVariables.g, icons[k]), icons[k].LinkTarget, icons[k].LinkArguments,
+                               record);
     }
     // An empty table still makes the icon from a blank first entry, as it always has.
     const GroupIconEntry& first = icons[0];
@@ -47,6 +52,6 @@ void MakeProgramGroup(const IconChoices& choices) {
         if (folder.empty())
             ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);
         else
-            CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments);
+            CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments, record);
     }
 }

@@ -1,22 +1,24 @@
 #include "install/uninstall_entry.h"
 
 #include "install/run_failures.h"
-#include "install/uninstall_rules.h"
+#include "install/uninstall_entry_rules.h"
+#include "script/setup_script.h"
 #include "script/setup_variables.h"
-#include "state/ids_and_texts.h"
 #include "support/registry.h"
 
-static void WriteValue(const Text& key, const char* value, const Text& data) {
-    if (uint32_t code = RegWriteString(RegRoot::LocalMachine, key, value, data))
-        ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value, code);
-}
-
-void WriteUninstallEntry() {
-    const SetupVariablesRecord& v = SetupVariables;
-    Text name = UninstallEntryName(v.n, v.u);
-    Text key = kUninstallKeyPrefix + name;
-    WriteValue(key, "DisplayName", name);
-    WriteValue(key, "UninstallString", UninstallCommand(v.o, v.n, v.u));
-    WriteValue(key, "LastInstallPath", LastInstallPath(v.a));
-    WriteValue(key, "LastIconPath", PathLogValues.i);
+void WriteUninstallEntry(uint64_t bytesWritten, InstallRecord* record) {
+    UninstallEntryValues entry =
+        UninstallEntryValuesFor(EntryFactsFor(SetupScript, SetupVariables, PathLogValues, bytesWritten));
+    // Every entry this installer writes has both values; a key without them is someone else's.
+    bool existed = !RegReadString(RegRoot::LocalMachine, entry.key, "UninstallString").empty() ||
+                   !RegReadString(RegRoot::LocalMachine, entry.key, "DisplayName").empty();
+    for (int k = 0; k < entry.count; ++k) {
+        const EntryValue& value = entry.values[k];
+        uint32_t code = value.isDword ? RegWriteDword(RegRoot::LocalMachine, entry.key, value.name, value.number)
+                                      : RegWriteString(RegRoot::LocalMachine, entry.key, value.name, value.text);
+        if (code)
+            ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + entry.key + "\\" + value.name,
+                             code);
+    }
+    if (record && !existed) AddRecordItem(*record, RecordKind::Entry, UninstallEntryName(SetupVariables.n, SetupVariables.u));
 }

@@ -1,4 +1,10 @@
 // The uninstall entry in the registry's list of installed programs.
 #pragma once
 
-void WriteUninstallEntry();
+#include <cstdint>
+
+#include "install/uninstall_log_format.h"
+
+// bytesWritten: what the copy step put in place, for "EstimatedSize"; adds the
+// entry to record, when given, if this run created its key.
+void WriteUninstallEntry(uint64_t bytesWritten, InstallRecord* record = nullptr);

@@ -3,40 +3,31 @@
 #include "install/copy_rules.h"
 #include "install/run_failures.h"
 #include "install/uninstall_rules.h"
+#include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/files.h"
+#include "support/paths.h"
 #include "support/strings.h"
-
-static UninstallLogFacts GatherFacts(const IconChoices& choices) {
-    UninstallLogFacts f;
-    f.n = SetupVariables.n;
-    f.b = SetupVariables.b;
-    f.u = SetupVariables.u;
-    f.paths = PathLogValues;
-    f.files = SetupScript.FileTable;
-    f.fileCount = SetupScript.FileCount;
-    f.icons = SetupScript.GroupIconTable;
-    f.iconCount = SetupScript.GroupIconCount;
-    f.groupSection = !SetupScript.NoShortcuts && choices.group;
-    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
-    f.launchMode = SetupScript.LaunchMode;
-    f.extraLogValue = SetupScript.ExtraLogValue;
-    return f;
-}
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
-void WriteUninstallLog(const IconChoices& choices) {
+void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
-    if (name.size() > kLongestFileName) {
+    if (Utf8CharCount(name.view()) > kLongestFileName) {
         ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
                              IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
                          0);
         return;
     }
-    Text text = UninstallLogText(GatherFacts(choices));
+    Text text = LogFileBytes(UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices)), SetupScript.ScriptEncoding);
+    Text failed;
+    if (PlatError code = CreateDirectoryPath(FilePathPart(name), &failed, record ? RecordCreatedFolder : nullptr, record)) {
+        ReportFolderFailure(failed, code);
+        return;
+    }
     int32_t n = 0;
     while (IsExistingFile(TempCopyName(name, n))) ++n;
     Text temp = TempCopyName(name, n);
@@ -51,4 +42,30 @@ void WriteUninstallLog(const IconChoices& choices) {
     if (code == 0) return;
     PlatDeleteFile(temp.c_str());
     ReportRunFailure("Cannot write the uninstall log " + name, code);
+}
+
+void WriteInstallRecord(InstallRecord& record) {
+    Text name = InstallRecordName(SetupVariables.o, SetupVariables.n);
+    if (name.size() > kLongestFileName) {
+        ReportRunFailure("Cannot create the install record " + name + ": the name is longer than " +
+                             IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
+                         0);
+        return;
+    }
+    Text earlier;
+    PlatError code = ReadWholeFile(name, &earlier);
+    if (code == 0) {
+        InstallRecord older;
+        Text why;
+        if (ParseInstallRecord(earlier.view(), older, &why))
+            MergeInstallRecords(record, older);
+        else
+            // What the earlier installs wrote is no longer known: it stays on the machine.
+            ReportRunFailure("The install record " + name + " was damaged and is replaced: " + why, 0);
+    } else if (code != kErrFileNotFound && code != kErrPathNotFound) {
+        ReportRunFailure("Cannot read the install record " + name, code);
+        return;
+    }
+    if (PlatError written = WriteWholeFile(name, InstallRecordText(record)))
+        ReportRunFailure("Cannot write the install record " + name, written);
 }

@@ -1,6 +1,11 @@
 // The ".uns" log that tells the separate uninstaller what was installed.
 #pragma once
 
+#include "install/uninstall_log_format.h"
 #include "state/icon_choices.h"
 
-void WriteUninstallLog(const IconChoices& choices);
+// Creates the log's folder when no file went there, adding it to record when given.
+void WriteUninstallLog(const IconChoices& choices, InstallRecord* record = nullptr);
+// The record beside the log, merged with the one an earlier install under the
+// same log name left there.
+void WriteInstallRecord(InstallRecord& record);

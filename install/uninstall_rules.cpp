@@ -70,3 +70,21 @@ Text UninstallLogText(const UninstallLogFacts& f) {
     if (!f.extraLogValue.empty()) Line(out, Key('l') + f.extraLogValue);
     return out;
 }
+
+UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariablesRecord& variables,
+                              const PathLogValuesRecord& paths, const IconChoices& choices) {
+    UninstallLogFacts f;
+    f.n = variables.n;
+    f.b = variables.b;
+    f.u = variables.u;
+    f.paths = paths;
+    f.files = script.FileTable;
+    f.fileCount = script.FileCount;
+    f.icons = script.GroupIconTable;
+    f.iconCount = script.GroupIconCount;
+    f.groupSection = !script.NoShortcuts && choices.group;
+    for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
+    f.launchMode = script.LaunchMode;
+    f.extraLogValue = script.ExtraLogValue;
+    return f;
+}

@@ -30,5 +30,8 @@ struct UninstallLogFacts {
     Text extraLogValue;
 };
 
+// The facts of the records as the install run leaves them.
+UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariablesRecord& variables,
+                              const PathLogValuesRecord& paths, const IconChoices& choices);
 // The whole log, every line ended by CR LF.
 Text UninstallLogText(const UninstallLogFacts& facts);

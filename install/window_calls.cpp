@@ -3,6 +3,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "platform/win32/dpi.h"
+#include "state/setup_state.h"
+
 static bool QuitTaken = false;
 static int QuitCode = 0;
 
@@ -23,7 +26,7 @@ void PauseAnsweringSentMessages(uint32_t milliseconds) {
         DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - spent, QS_SENDMESSAGE, 0);
         if (woke == WAIT_TIMEOUT || woke == WAIT_FAILED) return;
         MSG message;
-        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
 }
 
@@ -34,7 +37,9 @@ bool IsLiveWindow(WindowHandle window) { return window && IsWindow(static_cast<H
 WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text) {
     RECT box;
     if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
-    HWND label = CreateWindowA("STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER, box.right - 40, 248, 16, 16,
+    const int dpi = SetupState.WindowDpi;
+    HWND label = CreateWindowA("STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER, box.right - Px(40, dpi),
+                               Px(248, dpi), Px(16, dpi), Px(16, dpi),
                                static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
     if (label && font) SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return label;
@@ -51,7 +56,9 @@ WindowHandle CreateProgressBar(WindowHandle parent) {
     if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
-    return CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 50, 212, box.right - 100, 14,
+    const int dpi = SetupState.WindowDpi;
+    return CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, Px(50, dpi), Px(212, dpi),
+                           box.right - Px(100, dpi), Px(14, dpi),
                            static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -67,19 +74,19 @@ void SetBarPosition(WindowHandle bar, int32_t position) {
 
 void DispatchPendingMessages() {
     MSG msg;
-    for (int k = 0; k < 64 && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE); ++k) DispatchOneMessage();
+    for (int k = 0; k < 64 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++k) DispatchOneMessage();
 }
 
 void DispatchOneMessage() {
     MSG msg;
-    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return;
     if (msg.message == WM_QUIT) {
         QuitTaken = true;
         QuitCode = static_cast<int>(msg.wParam);
         return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 void RestoreQuitRequest(bool mainWindowGone) {

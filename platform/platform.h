@@ -1,7 +1,9 @@
 // The boundary between the window-free subsystems (support, script, install)
-// and the operating system. platform/win32 implements it with the ANSI Win32
-// calls that the installer is specified against; platform/posix is a small
-// stand-in that lets the same logic build and be unit-tested on Linux.
+// and the operating system. Every text that crosses it is UTF-8;
+// platform/win32 converts to and from the "W" calls, which take every name
+// Windows accepts on every version the manifests list (the UTF-8 active code
+// page would need Windows 10 1903). platform/posix is a small stand-in that
+// lets the same logic build and be unit-tested on Linux.
 // No Windows header is included here: handles are opaque, codes are plain ints.
 #pragma once
 
@@ -38,13 +40,16 @@ enum : uint32_t {
     kErrAlreadyExists = 183,
 };
 
-// One entry of a platform search (the part of WIN32_FIND_DATAA the installer uses).
+// A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.
+constexpr size_t kPlatPathBytes = 3 * 260 + 1;
+
+// One entry of a platform search (the part of WIN32_FIND_DATA the installer uses).
 struct PlatFindData {
     uint32_t attributes;
     uint32_t sizeLow;
     uint32_t sizeHigh;
     int32_t dosDateTime;   // last write, local time, FAT date << 16 | FAT time
-    char name[260];        // long name, NUL-terminated
+    char name[kPlatPathBytes];  // long name, UTF-8, NUL-terminated
 };
 
 using PlatSearch = void*;  // nullptr: no search open
@@ -92,6 +97,8 @@ PlatError PlatCreateNew(const char* name, PlatFile* file);
 // The last-write time of an open file, in 100 ns since 1601 (UTC).
 PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime);
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes);
+// Such a time as the search reports it (PlatFindData.dosDateTime).
+uint32_t PlatLocalDosTime(uint64_t fileTime);
 
 // ---- Registry and special folders -------------------------------------------
 
@@ -101,7 +108,9 @@ enum class RegRoot { CurrentUser, LocalMachine };
 PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size);
 // Creates the key and its parents, stores a REG_SZ value.
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
-// File-system path of a CSIDL folder into a 260-byte buffer (empty on failure).
+// Creates the key and its parents, stores a REG_DWORD value.
+PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data);
+// File-system path of a CSIDL folder into a kPlatPathBytes buffer (empty on failure).
 PlatError PlatSpecialFolder(int csidl, char* buffer);
 
 // ---- Shell links and program start ------------------------------------------
@@ -109,7 +118,7 @@ PlatError PlatSpecialFolder(int csidl, char* buffer);
 // Saves a shell link; the failing HRESULT on failure.
 PlatError PlatSaveShellLink(const char* linkFile, const char* target, const char* workingDir,
                             const char* arguments /* nullptr: none */);
-// ShellExecuteA(owner, "open", file, parameters, directory, SW_HIDE).
+// ShellExecuteW(owner, "open", file, parameters, directory, SW_HIDE).
 PlatError PlatStartHidden(void* ownerWindow, const char* file, const char* parameters, const char* directory);
 
 // ---- Process, time and messages ---------------------------------------------
@@ -125,19 +134,28 @@ PlatDateTime PlatLocalTime();
 // Ends the process at once; shutdown handlers are the caller's business.
 [[noreturn]] void PlatExitProcess(int code);
 
-// True when a top-level window of the class exists (FindWindowA, no window name).
+// True when a top-level window of the class exists (FindWindow, no window name).
 bool PlatWindowClassExists(const char* className);
-// MessageBoxA without an owner, or owned by the topmost window (GetTopWindow
+// MessageBox without an owner, or owned by the topmost window (GetTopWindow
 // with no parent); the answer is not needed by any caller.
 void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow);
 
 // ---- Private profiles (INI files) -------------------------------------------
 
-// GetPrivateProfileStringA; returns the number of characters copied.
+// GetPrivateProfileString; returns the number of bytes copied.
 size_t PlatProfileRead(const char* section, const char* key, const char* def, char* buffer, size_t size,
                        const char* file);
-// WritePrivateProfileStringA: a null key erases the section, a null value the key.
+// WritePrivateProfileString: a null key erases the section, a null value the key.
 PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file);
+
+// ---- Text encodings ---------------------------------------------------------
+
+// Converts size bytes between the system's legacy ("ANSI") code page and
+// UTF-8 into out; answers the bytes written, or with out nullptr the bytes
+// needed. *lossy (when given) tells that a character has no legacy form and
+// was written as "?".
+size_t PlatLegacyToUtf8(const char* in, size_t size, char* out, size_t outSize);
+size_t PlatUtf8ToLegacy(const char* in, size_t size, char* out, size_t outSize, bool* lossy);
 
 // ---- Removal ----------------------------------------------------------------
 

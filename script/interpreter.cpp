@@ -4,6 +4,7 @@
 #include "script/script_grammar.h"
 #include "script/script_line.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/error_box.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -118,6 +119,17 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     }
 }
 
+// Taken as written, like the name in [AppName]: these are texts for people.
+bool ApplyVersionLine(ScriptPass, const KeyValueLine& line) {
+    VersionInfo& v = SetupScript.Version;
+    switch (line.keyLetter) {
+    case 'v': v.DisplayVersion = line.value; return true;
+    case 'p': v.Publisher = line.value; return true;
+    case 'h': v.AboutUrl = line.value; return true;
+    default: return false;
+    }
+}
+
 // Every section the installer reads. Its letter chooses the row; a line whose
 // key letter is not in the row's keys is ignored.
 constexpr ScriptSection kScriptSections[] = {
@@ -127,6 +139,7 @@ constexpr ScriptSection kScriptSections[] = {
     {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
     {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
     {'O', "[Options]", "fzuyl", "l", ApplyOptionLine},
+    {'V', "[Version]", "vph", "", ApplyVersionLine},
 };
 
 void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
@@ -186,7 +199,7 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     bool haveLine = ReadLineText(reader, raw);
     while (haveLine) {
         Text line = CleanScriptLine(raw);
-        if (IsReadableLine(line)) {
+        if (IsReadableLine(line, SetupScript.ScriptEncoding)) {
             if (IsHeaderLine(line)) {
                 section = SectionOfHeader(line);
                 if (section == '0') {
@@ -202,6 +215,10 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
+Text ScriptLinesText(const Text& bytes) {
+    return ScriptTextAsUtf8(bytes, &SetupScript.ScriptEncoding);
+}
+
 bool ScriptFound() { return HaveStartupScript; }
 
 void InterpretScript(ScriptPass pass) {
@@ -212,6 +229,7 @@ void InterpretScript(ScriptPass pass) {
     if (pass == ScriptPass::StartupPass) {
         StartupScript = Text();
         HaveStartupScript = ReadChosenScript(StartupScript);
+        StartupScript = ScriptLinesText(StartupScript);
     } else if (!HaveStartupScript) {
         ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     }

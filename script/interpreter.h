@@ -5,4 +5,9 @@
 #include "script/line_reader.h"
 #include "script/setup_script.h"
 
+// Reads lines of UTF-8 text; SetupScript.ScriptEncoding says which line
+// rules apply.
 void InterpretScriptLines(ScriptPass pass, LineReader& reader);
+// The script file's bytes as the lines read them: UTF-8 without the
+// byte-order mark. Sets SetupScript.ScriptEncoding.
+Text ScriptLinesText(const Text& bytes);

@@ -11,11 +11,14 @@ Text CleanScriptLine(const Text& raw) {
     return TrimBlanks(semicolon == Text::npos ? raw : raw.Sub(0, semicolon));
 }
 
-bool IsReadableLine(const Text& cleaned) {
-    if (cleaned.size() < 3) return false;
+bool IsReadableLine(const Text& cleaned, TextEncoding encoding) {
+    if (cleaned.size() < 3 || Utf8CharCount(cleaned.view()) < 3) return false;
     char c = cleaned[0];
-    return c == '!' || c == '#' || c == '*' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z') || c == '[' || c == '^' || c == '~';
+    if (c == '!' || c == '#' || c == '*' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+        (c >= 'a' && c <= 'z') || c == '[' || c == '^' || c == '~')
+        return true;
+    size_t length = 0;
+    return encoding == TextEncoding::Utf8 && IsLetterCodePoint(DecodeFirst(cleaned.view(), &length));
 }
 
 char SectionOfHeader(const Text& cleaned) {

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "support/text.h"
+#include "support/utf8.h"
 
 // The line up to its first NUL byte.
 Text TextBeforeNul(const Text& raw);
 // Outside the welcome text: cut at the first ";", then trim bytes 0..32.
 Text CleanScriptLine(const Text& raw);
 // True when a cleaned line of at least three characters may be read at all.
-bool IsReadableLine(const Text& cleaned);
+// Characters, not bytes: the text is UTF-8 whatever the script was written in,
+// and a legacy script's "Ä" was one character. A UTF-8 script may also begin a
+// line with a letter of any alphabet; a legacy one keeps to ASCII letters.
+bool IsReadableLine(const Text& cleaned, TextEncoding encoding = TextEncoding::Legacy);
 inline bool IsHeaderLine(const Text& cleaned) { return cleaned.front() == '['; }
 // The section a header opens: the character after "[" in upper case.
 char SectionOfHeader(const Text& cleaned);

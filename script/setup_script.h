@@ -6,6 +6,7 @@
 
 #include "state/icon_choices.h"
 #include "support/text.h"
+#include "support/utf8.h"
 
 constexpr int kTableSlots = 51;
 
@@ -23,6 +24,13 @@ struct GroupIconEntry {
     Text LinkFolder;
     Text LinkTarget;
     Text LinkArguments;
+};
+
+// "[Version]": what the list of installed programs shows beside the name.
+struct VersionInfo {
+    Text DisplayVersion;  // ~v
+    Text Publisher;       // ~p
+    Text AboutUrl;        // ~h
 };
 
 struct SetupScriptRecord {
@@ -43,6 +51,9 @@ struct SetupScriptRecord {
     // '1' ticked at first, 'H' hidden, anything else shown and not ticked.
     char SpecialIconMarks[kSpecialIconCount] = {'0', '0', '0', '0'};
     Text ExtraLogValue;
+    // What the script was written in; every text above is UTF-8 either way.
+    TextEncoding ScriptEncoding = TextEncoding::Legacy;
+    VersionInfo Version;
 };
 
 extern SetupScriptRecord SetupScript;

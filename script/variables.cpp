@@ -6,6 +6,7 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
+#include "support/utf8.h"
 
 SetupVariablesRecord SetupVariables;
 PathLogValuesRecord PathLogValues;
@@ -87,9 +88,10 @@ void UninstallLookup(SetupVariablesRecord& v) {
     v.c = ReadMachine(key, "UninstallString");
     // The last character is not examined: a lone trailing "\" is no folder.
     // At most the 255 characters right after the "\" go; any beyond them stay.
+    // Characters, not bytes: a UTF-8 name loses whole characters.
     for (size_t k = v.c.size() >= 2 ? v.c.size() - 1 : 0; k-- > 0;) {
         if (v.c[k] == '\\') {
-            v.c = v.c.Sub(0, k + 1) + v.c.Sub(k + 1 + 255);
+            v.c = v.c.Sub(0, k + 1) + v.c.Sub(k + 1 + Utf8PrefixBytesFrom(v.c, k + 1, 255));
             return;
         }
     }

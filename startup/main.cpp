@@ -2,7 +2,10 @@
 // command line, the message loop, and the end with the shutdown handlers.
 #include <windows.h>
 
+#include "platform/win32/wide.h"
+
 #include "install/install_run.h"
+#include "install/shortcut_rules.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
@@ -30,7 +33,7 @@ namespace {
 
 void StartLog(const Text& logFile) {
     if (logFile.empty()) return;
-    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), ProgramPath(), CommandLineArguments(GetCommandLineA())));
+    StartRunLog(logFile, RunLogHeader(PlatLocalTime(), ProgramPath(), CommandLineArguments(CommandLineUtf8())));
 }
 
 void InitProcess() {
@@ -84,10 +87,7 @@ void TakeDestination(const Text& destination) {
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     TakeDestination(destination);
     SetupState.AutoMode = true;
-    InstallChoices choices{SetupVariables.a, SetupVariables.i, IconChoices()};
-    choices.icons.group = true;
-    for (int k = 0; k < kSpecialIconCount; ++k)
-        choices.icons.special[k] = SetupScript.SpecialIconMarks[k] == '1';
+    InstallChoices choices{SetupVariables.a, SetupVariables.i, AutomaticChoices(SetupScript.SpecialIconMarks)};
     if (TrimBlanks(choices.destination).empty()) {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
@@ -99,7 +99,7 @@ void TakeDestination(const Text& destination) {
 }  // namespace
 
 int main() {
-    CommandLineChoices choices = ParseCommandLine(GetCommandLineA());
+    CommandLineChoices choices = ParseCommandLine(CommandLineUtf8());
     SilentRun = choices.silent;
     RestrictDllLoading();
     StartLog(choices.logFile);

@@ -30,6 +30,9 @@ struct WizardButton {
 struct SetupStateRecord {
     int32_t WindowWidth = 0;
     int32_t WindowHeight = 0;
+    // The main window's dots per inch. WindowWidth, WindowHeight and every
+    // place of the layout are at 96; the window shells scale them by this.
+    int32_t WindowDpi = 96;
     Text WindowClassName = "MorvelSetup";
     Text WindowCaption = "Caption of MorvelSetup";
     WindowHandle MainWindowHandle = nullptr;

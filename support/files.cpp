@@ -36,13 +36,14 @@ void SearchClose(TSearchRec& rec) {
     rec.SearchHandle = nullptr;
 }
 
-bool IsExistingFile(const Text& name, uint64_t* size) {
+bool IsExistingFile(const Text& name, uint64_t* size, uint32_t* time) {
     if (name.empty()) return false;
     PlatFindData data;
     PlatSearch search;
     if (PlatFindFirst(name.c_str(), &search, &data) != 0) return false;
     PlatFindClose(search);
     if (size) *size = (static_cast<uint64_t>(data.sizeHigh) << 32) | data.sizeLow;
+    if (time) *time = static_cast<uint32_t>(data.dosDateTime);
     return !(data.attributes & kAttrDirectory);
 }
 
@@ -52,7 +53,7 @@ bool IsExistingDirectory(const Text& name) {
     return PlatGetFileAttributes(name.c_str(), &attr) == 0 && (attr & kAttrDirectory);
 }
 
-uint32_t CreateDirectoryPath(const Text& path, Text* failed) {
+uint32_t CreateDirectoryPath(const Text& path, Text* failed, FolderMade made, void* context) {
     Text s = WithTrailingBackslash(path);
     size_t first = s.Find('\\');
     if (first == Text::npos) return 0;
@@ -64,6 +65,7 @@ uint32_t CreateDirectoryPath(const Text& path, Text* failed) {
         if (s[i] != '\\') continue;
         Text folder = s.Sub(0, i);
         PlatError code = PlatCreateDirectory(folder.c_str());
+        if (code == 0 && made) made(folder, context);
         if (code == 0 || firstCode != 0 || IsExistingDirectory(folder)) continue;
         firstCode = code;
         firstFolder = folder;
@@ -74,18 +76,18 @@ uint32_t CreateDirectoryPath(const Text& path, Text* failed) {
 }
 
 Text CurrentDirectory() {
-    char buffer[260];
+    char buffer[kPlatPathBytes];
     PlatCurrentDirectory(buffer, sizeof(buffer));
     return Text(buffer);
 }
 
 Text ProgramPath() {
-    char buffer[1024];
+    char buffer[kPlatPathBytes];
     return PlatModulePath(buffer, sizeof buffer) == 0 ? Text(buffer) : Text();
 }
 
 Text PlatformFolder(PlatError (*query)(char*, size_t)) {
-    char buffer[260] = "";
+    char buffer[kPlatPathBytes] = "";
     query(buffer, sizeof buffer - 1);
     return buffer;
 }

@@ -21,12 +21,15 @@ uint32_t AcceptSearchEntry(TSearchRec& rec);
 void SearchClose(TSearchRec& rec);
 
 // True only for an existing file that is not a folder; *size gets its size.
-bool IsExistingFile(const Text& name, uint64_t* size = nullptr);
+bool IsExistingFile(const Text& name, uint64_t* size = nullptr, uint32_t* time = nullptr);
 bool IsExistingDirectory(const Text& name);
 // Creates every missing folder of path. When path is still no folder after it,
 // returns the platform error of the first folder that could be neither created
-// nor found, and names that folder in *failed; else 0.
-uint32_t CreateDirectoryPath(const Text& path, Text* failed = nullptr);
+// nor found, and names that folder in *failed; else 0. made hears of each
+// folder this call created (not one that was there).
+using FolderMade = void (*)(const Text& folder, void* context);
+uint32_t CreateDirectoryPath(const Text& path, Text* failed = nullptr, FolderMade made = nullptr,
+                             void* context = nullptr);
 Text CurrentDirectory();
 // The running program's full path; empty when the platform cannot say.
 Text ProgramPath();

@@ -1,5 +1,7 @@
 #include "support/paths.h"
 
+#include "support/utf8.h"
+
 // Position (from 1) of the last character of s found in delimiters; 0 if none.
 static size_t LastDelimiter(const Text& s, const char* delimiters) {
     for (size_t i = s.size(); i > 0; --i)
@@ -18,12 +20,13 @@ Text FileDirPart(const Text& path) {
     return path.Sub(0, i);
 }
 
-Text FileNamePart(const Text& path) { return path.Sub(LastDelimiter(path, "\\:"), kMaxNamePart); }
+// The limit counts characters, so that it never cuts one of a UTF-8 name in two.
+Text FileNamePart(const Text& path) { return SubChars(path, LastDelimiter(path, "\\:"), kMaxNamePart); }
 
 Text FileExtPart(const Text& path) {
     size_t i = LastDelimiter(path, ".\\:");
     if (i == 0 || path[i - 1] != '.') return Text();
-    return path.Sub(i - 1, kMaxNamePart);
+    return SubChars(path, i - 1, kMaxNamePart);
 }
 
 Text ReplaceFileExt(const Text& name, const Text& newExt) {

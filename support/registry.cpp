@@ -14,8 +14,12 @@ uint32_t RegWriteString(RegRoot root, const Text& key, const Text& value, const 
     return PlatRegSetString(root, key.c_str(), value.c_str(), data.c_str());
 }
 
+uint32_t RegWriteDword(RegRoot root, const Text& key, const Text& value, uint32_t data) {
+    return PlatRegSetDword(root, key.c_str(), value.c_str(), data);
+}
+
 Text SpecialFolderPath(int csidl, uint32_t* code) {
-    char buffer[260];
+    char buffer[kPlatPathBytes];
     PlatError result = PlatSpecialFolder(csidl, buffer);
     if (code) *code = result;
     return result == 0 ? Text(buffer) : Text();

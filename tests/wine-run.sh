@@ -14,6 +14,7 @@
 #                     DISPLAY, to watch a test on a real screen.
 #   WINE_RUN_KEEP     1: keep the run's folder (prefix, logs) for a look after.
 #   WINE_RUN_PREFIX   run in this prefix as it is instead of a fresh copy.
+#   WINE_RUN_SCREEN   the private display's size and depth (default 1024x768x24).
 #   E2E_SCREENSHOTS   a folder whose BMP files are turned into PNG afterwards.
 #   WINEDEBUG         passed on; -all unless set.
 set -u
@@ -67,7 +68,7 @@ trap 'exit 130' INT TERM
 # Xvfb picks a free display itself and writes its number when it is ready;
 # xvfb-run -a guesses a number first, and parallel tests then collide.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$run/display" \
+    Xvfb -displayfd 3 -screen 0 "${WINE_RUN_SCREEN:-1024x768x24}" -nolisten tcp 3>"$run/display" \
         >"$run/xvfb.log" 2>&1 &
     xvfb_pid=$!
     tries=0

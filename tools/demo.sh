@@ -39,7 +39,7 @@ mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
     { cat "$log"; fail "cmake configuration failed"; }
-cmake --build "$build" -j2 --target Setup Vazararo isutool demo_walk uninstall_walk >>"$log" 2>&1 ||
+cmake --build "$build" -j2 --target Setup Vazararo isutool demo_walk demo_pages uninstall_walk >>"$log" 2>&1 ||
     { tail -40 "$log"; fail "build failed (whole log: $log)"; }
 # The vendor's tool as a Linux program: optimised, without the sanitizers of
 # the test tree.
@@ -50,6 +50,7 @@ cmake --build "$tool_build" -j2 --target isutool >>"$log" 2>&1 ||
 setup_exe=$build/startup/Setup.exe
 isutool=$tool_build/tools/isutool
 walk_exe=$build/tests/e2e/wizard/demo_walk.exe
+pages_exe=$build/tests/e2e/wizard/demo_pages.exe
 uninstaller_exe=$build/uninstaller/Vazararo.exe
 uninstall_walk_exe=$build/tests/e2e/uninstall/uninstall_walk.exe
 echo "Setup.exe    $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
@@ -100,6 +101,10 @@ fi
 cd "$root"
 echo "$out/package: one file, Setup.exe, holding the script, the files it installs and the uninstaller"
 sizes "$out/package"
+echo "isutool plan setup.isu $out/package: what the install will do, decided on Linux"
+"$isutool" plan "$root/tools/sample/setup.isu" "$out/package" >"$out/plan.txt" 2>"$out/plan.err" ||
+    { cat "$out/plan.err"; fail "isutool plan found errors in the sample package"; }
+sed 's/^/    /' "$out/plan.txt"
 
 # What a user sees of the machine: every file and folder below C: outside the
 # Windows folder, the uninstall entry, the links.
@@ -119,6 +124,15 @@ WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/sc
     "$root/tests/wine-run.sh" "$walk_exe" "$package_win" "$entry" >"$out/walk.log" 2>&1 || status=$?
 # The X server's farewell to Wine's desktop process is noise here.
 tr -d '\r' <"$out/walk.log" | grep -v '^X connection to .* broken' || true
+
+echo "Pages 1 and 3 on a 150 % screen (LogPixels 144), then cancelled:"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+pstatus=0
+WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/screenshots" \
+    "$root/tests/wine-run.sh" "$pages_exe" "$package_win" 150 >"$out/pages-150.log" 2>&1 || pstatus=$?
+tr -d '\r' <"$out/pages-150.log" | grep -v '^X connection to .* broken' || true
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+[ "$pstatus" -eq 0 ] || fail "the pages at 150 % did not come up (exit code $pstatus)"
 
 step "6/9 What happened"
 dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo

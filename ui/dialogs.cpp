@@ -6,6 +6,8 @@
 #include "support/shutdown.h"
 #include "ui/window_placement_rules.h"
 
+#include "platform/win32/wide.h"
+
 namespace {
 
 constexpr int kPromptId = 8;
@@ -31,15 +33,15 @@ ClientRect WindowBox(HWND window) {
 
 void StartQuery(HWND dialog) {
     CenterDialog(nullptr, dialog);
-    SetDlgItemTextA(dialog, kPromptId, CurrentQuery->Prompt.c_str());
-    SetDlgItemTextA(dialog, kValueId, CurrentQuery->Value.c_str());
-    SetWindowTextA(dialog, CurrentQuery->Caption.c_str());
+    SetWindowTextUtf8(GetDlgItem(dialog, kPromptId), CurrentQuery->Prompt.c_str());
+    SetWindowTextUtf8(GetDlgItem(dialog, kValueId), CurrentQuery->Value.c_str());
+    SetWindowTextUtf8(dialog, CurrentQuery->Caption.c_str());
     SetFocus(GetDlgItem(dialog, kValueId));
 }
 
 void AcceptQuery(HWND dialog) {
-    char buffer[kValueLimit + 1];
-    GetDlgItemTextA(dialog, kValueId, buffer, sizeof buffer);
+    char buffer[3 * kValueLimit + 1];
+    WindowTextUtf8(GetDlgItem(dialog, kValueId), buffer, sizeof buffer, kValueLimit);
     CurrentQuery->Value = buffer;
     EndDialog(dialog, IDOK);
 }
@@ -65,7 +67,7 @@ INT_PTR CALLBACK QueryDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 bool QueryText(WindowHandle owner, const Text& caption, const Text& prompt, Text& value) {
     tDlgVars query = {caption, prompt, value, static_cast<HWND>(owner)};
     CurrentQuery = &query;
-    INT_PTR result = DialogBoxParamA(GetModuleHandleA(nullptr), "DLG_QRY", query.Owner, QueryDialogProc, 0);
+    INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), L"DLG_QRY", query.Owner, QueryDialogProc, 0);
     CurrentQuery = nullptr;
     if (result != IDOK) return false;
     value = query.Value;

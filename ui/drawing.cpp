@@ -1,9 +1,13 @@
 #include "ui/drawing.h"
 
+#include "platform/win32/dpi.h"
+#include "platform/win32/wide.h"
 #include "support/strings.h"
 #include "ui/drawing_rules.h"
 
 DrawingStateRecord DrawingState;
+
+static int Scaled(int length) { return Px(length, SetupState.WindowDpi); }
 
 void InitDrawFont(LOGFONTA& font) {
     font = LOGFONTA{};
@@ -88,7 +92,12 @@ void SelectDrawFont(const LOGFONTA& font) {
         s.ReplacedFont = nullptr;
     }
     if (s.OwnFont) DeleteObject(s.OwnFont);
-    s.OwnFont = CreateFontIndirectA(&font);
+    LOGFONTA scaled = font;
+    scaled.lfHeight = Scaled(font.lfHeight);
+    // The bitmap face has no sizes between its steps; its outline twin has
+    // the same shapes at any size.
+    if (SetupState.WindowDpi != 96) CopyCStrLimited(scaled.lfFaceName, "Microsoft Sans Serif", LF_FACESIZE - 1);
+    s.OwnFont = CreateFontIndirectA(&scaled);
     s.ReplacedFont = static_cast<HFONT>(SelectObject(s.Context, s.OwnFont));
 }
 
@@ -114,10 +123,10 @@ void ReleaseDrawingObjects() {
 
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     HDC dc = DrawingState.Context;
-    SelectDrawPen(DrawingState.PenStyle, DrawingState.PenWidth, DrawingState.LineColor);
+    SelectDrawPen(DrawingState.PenStyle, Scaled(DrawingState.PenWidth), DrawingState.LineColor);
     int previousMode = SetBkMode(dc, TRANSPARENT);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, ExtendLineEnd(x1, x2), ExtendLineEnd(y1, y2));
+    MoveToEx(dc, Scaled(x1), Scaled(y1), nullptr);
+    LineTo(dc, ExtendLineEnd(Scaled(x1), Scaled(x2)), ExtendLineEnd(Scaled(y1), Scaled(y2)));
     SetBkMode(dc, previousMode);
     RestoreDrawPen();
 }
@@ -127,7 +136,8 @@ void DrawTextAt(int32_t x, int32_t y, const Text& text) {
     SetTextColor(dc, DrawingState.TextColor);
     int previousMode = SetBkMode(dc, TRANSPARENT);
     SelectDrawFont(DrawingState.DrawFont);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+    Wide wide(text.c_str());
+    TextOutW(dc, Scaled(x), Scaled(y), wide, static_cast<int>(wcslen(wide)));
     RestoreDrawFont();
     SetBkMode(dc, previousMode);
 }
@@ -137,13 +147,20 @@ int32_t DrawTextBox(const Text& text, int32_t left, int32_t top, int32_t right, 
     SetTextColor(dc, DrawingState.TextColor);
     int previousMode = SetBkMode(dc, TRANSPARENT);
     SelectDrawFont(DrawingState.DrawFont);
-    // DrawTextExA takes a writable pointer but only writes with DT_MODIFYSTRING.
-    char* chars = const_cast<char*>(text.c_str());
-    int length = static_cast<int>(text.size());
-    RECT box = {left, top, right, bottom};
-    int32_t height = DrawTextExA(dc, chars, length, &box, DT_CALCRECT | DT_WORDBREAK, nullptr);
-    DrawTextExA(dc, chars, length, &box, DT_WORDBREAK, nullptr);
+    // DrawTextExW takes a writable pointer but only writes with DT_MODIFYSTRING.
+    Wide wide(text.c_str());
+    int length = static_cast<int>(wcslen(wide));
+    RECT box = {Scaled(left), Scaled(top), Scaled(right), Scaled(bottom)};
+    int32_t height = DrawTextExW(dc, wide.get(), length, &box, DT_CALCRECT | DT_WORDBREAK, nullptr);
+    DrawTextExW(dc, wide.get(), length, &box, DT_WORDBREAK, nullptr);
     RestoreDrawFont();
     SetBkMode(dc, previousMode);
     return height;
+}
+
+void DrawPageIcon(int32_t x, int32_t y, HICON icon) {
+    if (SetupState.WindowDpi == 96)
+        DrawIcon(DrawingState.Context, x, y, icon);
+    else
+        DrawIconEx(DrawingState.Context, Scaled(x), Scaled(y), icon, Scaled(32), Scaled(32), 0, nullptr, DI_NORMAL);
 }

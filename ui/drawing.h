@@ -1,5 +1,6 @@
 // The drawing kit: the thin layer over GDI through which the wizard pages are
-// painted. One module-wide state; every GDI object it makes belongs to one
+// painted. Its calls take places of the 96-dpi layout and draw them at the
+// main window's density (SetupState.WindowDpi). One module-wide state; every GDI object it makes belongs to one
 // paint and is gone after EndDraw.
 #pragma once
 
@@ -46,6 +47,8 @@ void SetDrawColor(COLORREF color);
 void SetTextAlignment(uint32_t flags);
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void DrawTextAt(int32_t x, int32_t y, const Text& text);
+// The icon at 32 x 32 of the layout (DrawIcon itself at 96 dpi).
+void DrawPageIcon(int32_t x, int32_t y, HICON icon);
 // Word-wrapped text; returns its height. Text taller than the box runs on
 // below it, cut only by the clip.
 int32_t DrawTextBox(const Text& text, int32_t left, int32_t top, int32_t right, int32_t bottom);

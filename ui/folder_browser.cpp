@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 #include "support/files.h"
 #include "state/ids_and_texts.h"
 #include "support/paths.h"
@@ -27,8 +28,9 @@ struct BrowseStateRecord {
 BrowseStateRecord BrowseState;
 
 Text ItemPath(LPCITEMIDLIST item) {
-    char path[MAX_PATH + 1] = "";
-    if (!item || !SHGetPathFromIDListA(item, path)) return Text();
+    wchar_t wide[MAX_PATH + 1];
+    char path[kUtf8PathBytes] = "";
+    if (!item || !SHGetPathFromIDListW(item, wide) || !WideToUtf8(wide, -1, path, sizeof path)) return Text();
     return Text(path);
 }
 
@@ -36,10 +38,10 @@ void SelectPathInTree(HWND dialog, const Text& path) {
     IShellFolder* desktop = nullptr;
     if (FAILED(SHGetDesktopFolder(&desktop))) return;
     WCHAR wide[MAX_PATH + 1];
-    if (MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH + 1) > 0) {
+    if (MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide, MAX_PATH + 1) > 0) {
         LPITEMIDLIST item = nullptr;
         if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &item, nullptr)) && item) {
-            SendMessageA(dialog, BFFM_SETSELECTIONA, FALSE, reinterpret_cast<LPARAM>(item));
+            SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(item));
             CoTaskMemFree(item);
         }
     }
@@ -49,18 +51,18 @@ void SelectPathInTree(HWND dialog, const Text& path) {
 void ShowCannotCreate(HWND dialog) {
     char text[512];
     PlatErrorText(82, text, sizeof text);  // "The directory or file cannot be created."
-    MessageBoxA(dialog, text, kCreateCaption, MB_ICONEXCLAMATION);
+    MessageBoxUtf8(dialog, text, kCreateCaption, MB_ICONEXCLAMATION);
 }
 
 // Closing as cancelled lets BrowseForFolder reopen the dialog on the new folder.
-void DismissAsCancelled(HWND dialog) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }
+void DismissAsCancelled(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }
 
 void CreateFolderCommand(HWND dialog) {
     Text name;
     if (!QueryText(dialog, kCreateCaption, BrowseState.CurrentFolder, name) || name.empty()) return;
     Text path = NewFolderPath(BrowseState.CurrentFolder, name);
     if (IsExistingDirectory(path)) {
-        MessageBoxA(dialog, (Text("Folder ") + path + " already exists").c_str(), kCreateCaption,
+        MessageBoxUtf8(dialog, (Text("Folder ") + path + " already exists").c_str(), kCreateCaption,
                     MB_ICONEXCLAMATION);
         SelectPathInTree(dialog, path);
         // The tree's selection notice may come late or not at all (Wine's tree
@@ -85,31 +87,33 @@ LRESULT CALLBACK BrowseDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         CreateFolderCommand(dialog);
         return 0;
     }
-    return DefDlgProcA(dialog, message, wParam, lParam);
+    return DefDlgProcW(dialog, message, wParam, lParam);
 }
 
 void AddCreateButton(HWND dialog) {
     BrowseState.FolderCreated = false;
     RECT client;
     GetClientRect(dialog, &client);
-    HWND button = CreateWindowExA(0, "Button", "&Create", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 12,
+    HWND button = CreateWindowExW(0, L"Button", L"&Create", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 12,
                                   client.bottom - 36, 80, 23, dialog, reinterpret_cast<HMENU>(kCreateFolderButtonId),
-                                  GetModuleHandleA(nullptr), nullptr);
-    PostMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(BrowseState.ButtonFont), TRUE);
+                                  GetModuleHandleW(nullptr), nullptr);
+    PostMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(BrowseState.ButtonFont), TRUE);
     EnableWindow(button, IsExistingDirectory(BrowseState.CurrentFolder) ? TRUE : FALSE);
-    SetWindowLongPtrA(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowseDialogProc));
+    SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(BrowseDialogProc));
     BrowseState.CreateButton = button;
 }
 
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM parameter, LPARAM) {
     if (message == BFFM_INITIALIZED) {
-        LPARAM selection = reinterpret_cast<LPARAM>(BrowseState.InitialSelection.c_str());
-        SendMessageA(dialog, BFFM_SETSELECTIONA, TRUE, selection);
-        SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, selection);
+        Wide initial(BrowseState.InitialSelection.c_str());
+        LPARAM selection = reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(initial));
+        SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, selection);
+        SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, selection);
         AddCreateButton(dialog);
     } else if (message == BFFM_SELCHANGED) {
         Text path = ItemPath(reinterpret_cast<LPCITEMIDLIST>(parameter));
-        SendMessageA(dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0,
+                     reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(Wide(path.c_str()))));
         BrowseState.CurrentFolder = path;
         EnableWindow(BrowseState.CreateButton, path.empty() ? FALSE : TRUE);
     }
@@ -129,12 +133,13 @@ Text BrowseForFolder(WindowHandle owner, const Text& initial, const Text& title,
         BrowseState.ButtonFont = static_cast<HFONT>(font);
         BrowseState.FolderCreated = false;
         BrowseState.CreateButton = nullptr;
-        BROWSEINFOA info = {};
+        BROWSEINFOW info = {};
+        Wide wideTitle(displayTitle.c_str());
         info.hwndOwner = static_cast<HWND>(owner);
-        info.lpszTitle = displayTitle.c_str();
+        info.lpszTitle = wideTitle;
         info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
         info.lpfn = BrowseCallback;
-        item = SHBrowseForFolderA(&info);
+        item = SHBrowseForFolderW(&info);
     } while (BrowseState.FolderCreated);
     if (!item) return Text();
     Text result = BrowseState.CurrentFolder;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/win32/dpi.h"
+#include "platform/win32/wide.h"
+
 #include "ui/dialogs.h"
 #include "ui/drawing.h"
 #include "ui/main_window_rules.h"
@@ -55,11 +58,19 @@ WINDOWPOS LastWindowPosition = {};
 
 HWND MainWindow() { return static_cast<HWND>(SetupState.MainWindowHandle); }
 
+int Scaled(int length) { return Px(length, SetupState.WindowDpi); }
+
 HWND CreateControl(DWORD extendedStyle, const char* className, const char* text, DWORD style,
                    const ControlPlace& place, int id) {
-    return CreateWindowExA(extendedStyle, className, text, style, place.x, place.y, place.width, place.height,
-                           MainWindow(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           DrawingState.ModuleInstance, nullptr);
+    return CreateWindowExW(extendedStyle, Wide(className), Wide(text), style, Scaled(place.x), Scaled(place.y),
+                           Scaled(place.width), Scaled(place.height), MainWindow(),
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), DrawingState.ModuleInstance, nullptr);
+}
+
+void PlaceControl(WindowHandle control, const ControlPlace& place) {
+    if (!control) return;
+    SetWindowPos(static_cast<HWND>(control), nullptr, Scaled(place.x), Scaled(place.y), Scaled(place.width),
+                 Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CreateWizardButtons() {
@@ -86,10 +97,55 @@ void SendFont(WindowHandle control) {
 void CreateControlFont() {
     NONCLIENTMETRICSA metrics = {};
     metrics.cbSize = kClassicMetricsSize;
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kClassicMetricsSize, &metrics, 0))
-        SetupState.ControlFont = CreateFontIndirectA(&metrics.lfMessageFont);
+    LOGFONTA font = DrawingState.DrawFont;
+    font.lfHeight = Scaled(font.lfHeight);
+    // The system's message font is at the system's density; the window may
+    // be on a screen of another.
+    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kClassicMetricsSize, &metrics, 0)) {
+        font = metrics.lfMessageFont;
+        font.lfHeight = MulDiv(font.lfHeight, SetupState.WindowDpi, WindowDpiOf(nullptr));
+    }
+    SetupState.ControlFont = CreateFontIndirectA(&font);
+}
+
+void LoadMainIcon() {
+    // At 96 dpi the icon the class and the page share, as it always was; else
+    // the size of the icon's own image for this density (32, 48 or 64 pixels).
+    if (SetupState.WindowDpi == 96)
+        SetupState.MainIcon = LoadIconW(DrawingState.ModuleInstance, L"MAIN");
     else
-        SetupState.ControlFont = CreateFontIndirectA(&DrawingState.DrawFont);
+        SetupState.MainIcon = LoadImageW(DrawingState.ModuleInstance, L"MAIN", IMAGE_ICON, Scaled(32), Scaled(32),
+                                         LR_SHARED);
+}
+
+// Every control to its place at the window's density, the fonts made again
+// for it (the paint sends them).
+void LayOutForDpi(HWND window, int dpi) {
+    SetupState.WindowDpi = dpi;
+    for (WizardButton& button : SetupState.WizardButtons) PlaceControl(button.handle, WizardButtonPlace(button.left));
+    for (const PageControlKind& kind : kPageControls)
+        PlaceControl(SetupState.ControlSlots[kind.slot],
+                     PageControlPlace(kind.slot, SetupState.WindowWidth, SetupState.WindowHeight));
+    // The controls take the new font before the old one is deleted.
+    FontHandle old = SetupState.ControlFont;
+    CreateControlFont();
+    for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
+    for (int slot = 1; slot <= kControlSlotCount; ++slot) {
+        SendFont(SetupState.ControlSlots[slot]);
+        FontSentTo[slot] = SetupState.ControlSlots[slot];
+    }
+    FontSent = SetupState.ControlFont;
+    if (old) DeleteObject(old);
+    LoadMainIcon();
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// Moved to a screen of another density: the system proposes the new outer
+// rectangle, and everything inside is laid out again from the 96-dpi places.
+void ChangeDpi(HWND window, WPARAM wParam, LPARAM lParam) {
+    const RECT& r = *reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutForDpi(window, LOWORD(wParam));
 }
 
 void PaintMainWindow(HWND window) {
@@ -127,7 +183,7 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
 }
 
 LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!SetupState.CommandHook) return DefWindowProcA(window, message, wParam, lParam);
+    if (!SetupState.CommandHook) return DefWindowProcW(window, message, wParam, lParam);
     return SetupState.CommandHook(window, message, wParam, lParam);
 }
 
@@ -151,8 +207,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_QUERYENDSESSION: return 0;
     case WM_WINDOWPOSCHANGED: MeasureClientBox(window, *reinterpret_cast<WINDOWPOS*>(lParam)); return 0;
     case WM_COMMAND: return RunCommandHook(window, message, wParam, lParam);
+    case WM_DPICHANGED: ChangeDpi(window, wParam, lParam); return 0;
     }
-    return DefDlgProcA(window, message, wParam, lParam);
+    return DefDlgProcW(window, message, wParam, lParam);
 }
 
 // The field takes every key so that Tab and Enter, which a single-line edit
@@ -163,7 +220,7 @@ LRESULT CALLBACK DestinationFieldProc(HWND field, UINT message, WPARAM wParam, L
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
         if (wParam == VK_TAB) {
-            PostMessageA(MainWindow(), WM_NEXTDLGCTL, 0, 0);
+            PostMessageW(MainWindow(), WM_NEXTDLGCTL, 0, 0);
             return 0;
         }
         if (wParam == VK_RETURN) {
@@ -175,19 +232,20 @@ LRESULT CALLBACK DestinationFieldProc(HWND field, UINT message, WPARAM wParam, L
         if (wParam == '\r' || wParam == '\t') return 0;
         break;
     }
-    return CallWindowProcA(DestinationFieldDefault, field, message, wParam, lParam);
+    return CallWindowProcW(DestinationFieldDefault, field, message, wParam, lParam);
 }
 
 void RegisterMainClass() {
-    WNDCLASSA windowClass = {};
+    WNDCLASSW windowClass = {};
+    Wide className(SetupState.WindowClassName.c_str());
     windowClass.style = CS_NOCLOSE | CS_PARENTDC;
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
     windowClass.hInstance = DrawingState.ModuleInstance;
     windowClass.hIcon = static_cast<HICON>(SetupState.MainIcon);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = SetupState.WindowClassName.c_str();
-    if (!RegisterClassA(&windowClass)) FailAndHalt("RegisterClass-" + SetupState.WindowClassName);
+    windowClass.lpszClassName = className;
+    if (!RegisterClassW(&windowClass)) FailAndHalt("RegisterClass-" + SetupState.WindowClassName);
 }
 
 }  // namespace
@@ -212,23 +270,34 @@ void CentreOnDesktop() {
     RECT desktop = {};
     GetWindowRect(GetDesktopWindow(), &desktop);
     MainWindowOrigin = CentredWindowOrigin(ClientRect{desktop.left, desktop.top, desktop.right, desktop.bottom},
-                                           SetupState.WindowWidth, SetupState.WindowHeight);
+                                           Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight));
 }
 
 void CreateMainWindow() {
-    SetupState.MainIcon = LoadIconA(DrawingState.ModuleInstance, "MAIN");
+    SetupState.WindowDpi = WindowDpiOf(nullptr);
+    LoadMainIcon();
     RegisterMainClass();
     CentreOnDesktop();
-    SetupState.MainWindowHandle = CreateWindowExA(
-        0, SetupState.WindowClassName.c_str(), SetupState.WindowCaption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-        MainWindowOrigin.x, MainWindowOrigin.y, SetupState.WindowWidth, SetupState.WindowHeight, nullptr, nullptr,
-        DrawingState.ModuleInstance, nullptr);
+    SetupState.MainWindowHandle = CreateWindowExW(
+        0, Wide(SetupState.WindowClassName.c_str()), Wide(SetupState.WindowCaption.c_str()), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+        MainWindowOrigin.x, MainWindowOrigin.y, Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight),
+        nullptr, nullptr, DrawingState.ModuleInstance, nullptr);
+    // Per-monitor awareness: the screen the window opened on may have
+    // another density than the system's.
+    int dpi = WindowDpiOf(MainWindow());
+    bool otherDpi = dpi != SetupState.WindowDpi;
+    if (otherDpi) {
+        SetupState.WindowDpi = dpi;
+        SetWindowPos(MainWindow(), nullptr, 0, 0, Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CreateWizardButtons();
     CreatePageControls();
+    if (otherDpi) LayOutForDpi(MainWindow(), dpi);
     HWND field = static_cast<HWND>(SetupState.ControlSlots[kSlotDestination]);
     if (field)
         DestinationFieldDefault = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestinationFieldProc)));
+            SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestinationFieldProc)));
     ShowWindow(MainWindow(), SW_SHOW);
 }
 
@@ -236,7 +305,7 @@ namespace {
 
 // Brings the main window of a running copy to the front; false when none runs.
 bool ActivateRunningCopy() {
-    HWND running = FindWindowA(SetupState.WindowClassName.c_str(), nullptr);
+    HWND running = FindWindowW(Wide(SetupState.WindowClassName.c_str()), nullptr);
     if (!running) return false;
     if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
@@ -256,10 +325,10 @@ void RunMessageLoop() {
     CreateMainWindow();
     LoadCursors();
     MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageA(MainWindow(), &message)) continue;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(MainWindow(), &message)) continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        DispatchMessageW(&message);
     }
 }
 
@@ -272,9 +341,10 @@ bool IsChecked(int slot) {
 SetupStateRecord& MainWindowState() { return SetupState; }
 
 Text GetControlText(WindowHandle control) {
-    char buffer[301];
+    // 300 characters, as many as the fields ever held; UTF-8 takes up to three bytes each.
+    char buffer[3 * 300 + 1];
     buffer[0] = '\0';
-    if (control) SendMessageA(static_cast<HWND>(control), WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    if (control) WindowTextUtf8(static_cast<HWND>(control), buffer, sizeof buffer, 300);
     return Text(buffer);
 }
 
@@ -301,5 +371,5 @@ void PaintPageFrame() {
     SetTextAlignment(TA_LEFT | TA_TOP);
     DrawingState.DrawFont.lfWeight = FW_BOLD;
     DrawTextAt(24, 248, SetupState.FooterText);
-    DrawIcon(DrawingState.Context, w - 50, 6, static_cast<HICON>(SetupState.MainIcon));
+    DrawPageIcon(w - 50, 6, static_cast<HICON>(SetupState.MainIcon));
 }

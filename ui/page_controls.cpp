@@ -6,6 +6,8 @@
 #include "ui/main_window.h"
 #include "ui/wizard_rules.h"
 
+#include "platform/win32/wide.h"
+
 namespace {
 
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
@@ -22,11 +24,11 @@ void ApplyButtonCode(WizardButton& button, const Text& code) {
     }
     if (parsed.hasId) {
         button.controlId = parsed.controlId;
-        if (handle) SetWindowLongPtrA(handle, GWLP_ID, parsed.controlId);
+        if (handle) SetWindowLongPtrW(handle, GWLP_ID, parsed.controlId);
     }
     if (!parsed.label.empty()) {
         button.label = parsed.label;
-        if (handle) SetWindowTextA(handle, parsed.label.c_str());
+        if (handle) SetWindowTextUtf8(handle, parsed.label.c_str());
     }
     if (!handle) return;
     EnableWindow(handle, TRUE);

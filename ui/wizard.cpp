@@ -11,6 +11,8 @@
 #include "ui/wizard_pages.h"
 #include "ui/wizard_rules.h"
 
+#include "platform/win32/wide.h"
+
 namespace {
 
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
@@ -21,7 +23,7 @@ void AskToCancel() {
         EndMainWindow();
         return;
     }
-    int answer = MessageBoxA(Window(SetupState.MainWindowHandle), "Do you wish to cancel this Setup?", "Question",
+    int answer = MessageBoxW(Window(SetupState.MainWindowHandle), L"Do you wish to cancel this Setup?", L"Question",
                              MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) EndMainWindow();
 }
@@ -30,8 +32,8 @@ void GoToPage(int32_t page) {
     // Made when Next is pressed on the ready page; the run starts only then.
     InstallChoices choices = ChoicesForTheRun();
     if (RefusesCopying(page, choices.destination)) {
-        MessageBoxA(Window(SetupState.MainWindowHandle), "Please choose a destination folder.",
-                    SetupState.WindowCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxUtf8(Window(SetupState.MainWindowHandle), "Please choose a destination folder.",
+                       SetupState.WindowCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     SetupState.WizardPage = page;
@@ -45,7 +47,7 @@ void Browse() {
                                   Text(), SetupState.ControlFont);
     if (chosen.empty()) return;
     ChooseDestination(chosen);
-    SetWindowTextA(Slot(kSlotDestination), chosen.c_str());
+    SetWindowTextUtf8(Slot(kSlotDestination), chosen.c_str());
 }
 
 void EnableProgramFolderChoice() {
@@ -56,13 +58,13 @@ void EnableProgramFolderChoice() {
 
 void TakeListSelection() {
     HWND list = Slot(kSlotFolderList);
-    LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+    LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
     if (index == LB_ERR) return;
-    char name[MAX_PATH + 1];
-    LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
+    wchar_t name[MAX_PATH + 1];
+    LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
     if (length == LB_ERR || length > MAX_PATH) return;
-    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name));
-    SetWindowTextA(Slot(kSlotProgramFolder), name);
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(name));
+    SetWindowTextW(Slot(kSlotProgramFolder), name);
 }
 
 using PageRoutine = void (*)();
@@ -103,6 +105,6 @@ intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, 
         if (HIWORD(wParam) == LBN_SELCHANGE) TakeListSelection();
         return 0;
     default:
-        return DefDlgProcA(Window(window), message, wParam, lParam);
+        return DefDlgProcW(Window(window), message, wParam, lParam);
     }
 }

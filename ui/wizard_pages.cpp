@@ -17,6 +17,8 @@
 #include "ui/page_controls.h"
 #include "ui/wizard_rules.h"
 
+#include "platform/win32/wide.h"
+
 namespace {
 
 // What the text box holds: setting a long text again at every paint cost
@@ -32,7 +34,7 @@ HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
 
 Text FieldText(int slot) { return GetControlText(SetupState.ControlSlots[slot]); }
 
-void SetFieldText(int slot, const Text& text) { SetWindowTextA(Slot(slot), text.c_str()); }
+void SetFieldText(int slot, const Text& text) { SetWindowTextUtf8(Slot(slot), text.c_str()); }
 
 // Returns false when the box held the text already.
 bool SetTextBox(const Text& text) {
@@ -77,7 +79,8 @@ void FillExistingFolders() {
     uint32_t found = SearchFirst(WithTrailingBackslash(SetupVariables.g) + "*.*", kAttrDirectory, rec);
     while (found == 0) {
         if ((rec.SearchAttr & kAttrDirectory) && rec.SearchName.front() != '.')
-            SendMessageA(Slot(kSlotFolderList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(rec.SearchName.c_str()));
+            SendMessageW(Slot(kSlotFolderList), LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(Wide(rec.SearchName.c_str()))));
         found = SearchNext(rec);
     }
     SearchClose(rec);

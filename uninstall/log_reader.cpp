@@ -2,6 +2,7 @@
 
 #include "install/uninstall_log_format.h"
 #include "platform/platform.h"
+#include "support/encoding.h"
 #include "support/strings.h"
 
 namespace {
@@ -158,10 +159,18 @@ LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why)
     PlatFindClose(search);
     PlatFile file = nullptr;
     if (PlatError code = PlatOpenRead(path.c_str(), &file)) return Unreadable(code, why);
-    LineReader reader;
-    StartLineReader(reader, ReadFromPlatFile, file);
-    LogStatus status = ParseUninstallLog(reader, log, why);
+    // Whole, for its encoding: a byte-order mark says UTF-8, else the legacy
+    // code page of the logs written for legacy scripts.
+    Text bytes;
+    char block[4096];
+    size_t got = 0;
+    while (PlatRead(file, block, sizeof block, &got) == 0 && got) bytes += std::string_view(block, got);
     PlatClose(file);
+    Text text = LogFileText(bytes);
+    MemorySource source{text.data(), text.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    LogStatus status = ParseUninstallLog(reader, log, why);
     log.writtenAt = static_cast<uint32_t>(data.dosDateTime);
     return status;
 }

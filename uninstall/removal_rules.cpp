@@ -55,6 +55,11 @@ RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders
     f.group = log.paths.i;
     f.windows = Folder(system.windows);
     f.system = Folder(system.system);
+    const Text* links[] = {&system.programs, &system.startup, &system.desktop, &system.startMenu};
+    for (int k = 0; k < 4; ++k) f.linkFolders[k] = CanonicalPath(*links[k]);
+    const Text* kept[] = {&system.windows,      &system.system,  &system.programs, &system.programFiles,
+                          &system.commonFiles, &system.startup, &system.desktop,  &system.startMenu};
+    for (int k = 0; k < 8; ++k) f.kept[k] = CanonicalPath(*kept[k]);
     return f;
 }
 
@@ -84,9 +89,85 @@ bool ReachesOutside(const Text& relative) {
     return IsSeparator(relative[0]) || relative.Find(':') != Text::npos || HasParentPiece(relative);
 }
 
+namespace {
+
+bool StartsWithNoCase(const Text& text, const char* head) {
+    Text h(head);
+    return CompareTextNoCase(text.Sub(0, h.size()), h) == 0;
+}
+
+// The end of a full path's root: after "X:" or after "\\server\share"; 0 when none.
+size_t RootEnd(const Text& s) {
+    if (s.size() >= 3 && IsSeparator(s[2]) && s[1] == ':' && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z')))
+        return 2;
+    if (s.size() < 3 || s[0] != '\\' || s[1] != '\\' || s[2] == '\\') return 0;
+    size_t server = s.Find('\\', 2);
+    if (server == Text::npos || server + 1 >= s.size() || s[server + 1] == '\\') return 0;
+    size_t share = s.Find('\\', server + 1);
+    return share == Text::npos ? s.size() : share;
+}
+
+}  // namespace
+
+Text CanonicalPath(const Text& path) {
+    Text s;
+    for (size_t i = 0; i < path.size(); ++i) s += path[i] == '/' ? '\\' : path[i];
+    if (StartsWithNoCase(s, "\\\\?\\UNC\\") || StartsWithNoCase(s, "\\\\.\\UNC\\"))
+        s = "\\" + s.Sub(7);
+    else if (StartsWithNoCase(s, "\\\\?\\") || StartsWithNoCase(s, "\\\\.\\"))
+        s = s.Sub(4);
+    size_t rootEnd = RootEnd(s);
+    // "\\Windows": from the root of the drive the program runs on.
+    bool currentDrive = rootEnd == 0 && !s.empty() && s[0] == '\\' && (s.size() == 1 || s[1] != '\\');
+    if (rootEnd == 0 && !currentDrive) return Text();
+    Text out = s.Sub(0, rootEnd);
+    size_t rootSize = out.size();
+    size_t i = rootEnd;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == '\\') ++i;
+        size_t start = i;
+        while (i < s.size() && s[i] != '\\') ++i;
+        Text piece = s.Sub(start, i - start);
+        if (piece == "..") {
+            size_t cut = out.size();
+            while (cut > rootSize && out[cut - 1] != '\\') --cut;
+            out = out.Sub(0, cut > rootSize ? cut - 1 : rootSize);
+            continue;
+        }
+        size_t keep = piece.size();
+        while (keep > 0 && (piece[keep - 1] == '.' || piece[keep - 1] == ' ')) --keep;
+        if (keep == 0) continue;  // ".", "..." and blanks name the folder itself
+        out += '\\';
+        out += piece.Sub(0, keep);
+    }
+    if (out.size() == rootSize) out += '\\';
+    return out;
+}
+
+bool IsAtOrBelow(const Text& path, const Text& folder) {
+    if (path.empty() || folder.empty() || path.size() < folder.size()) return false;
+    if (CompareTextNoCase(path.Sub(0, folder.size()), folder) != 0) return false;
+    return path.size() == folder.size() || folder.back() == '\\' || path[folder.size()] == '\\';
+}
+
+bool IsKeptFolder(const Text& folder, const RemovalFolders& folders) {
+    if (IsDriveRoot(folder)) return true;
+    Text full = CanonicalPath(folder);
+    if (full.empty()) return false;
+    if (full.back() == '\\' || RootEnd(full) == full.size()) return true;
+    // A path without its drive may be on any drive: compared without the drives.
+    auto driveless = [](const Text& p) { return p.size() >= 2 && p[1] == ':' ? p.Sub(2) : p; };
+    for (const Text& kept : folders.kept)
+        if (!kept.empty() && (CompareTextNoCase(full, kept) == 0 ||
+                              ((full[0] == '\\' || kept[0] == '\\') &&
+                               CompareTextNoCase(driveless(full), driveless(kept)) == 0)))
+            return true;
+    return false;
+}
+
 bool IsSharedFolder(const Text& folder, const RemovalFolders& folders) {
     return IsDriveRoot(folder) || SameFolder(folder, folders.windows) || SameFolder(folder, folders.system) ||
-           SameFolder(folder, folders.programs);
+           SameFolder(folder, folders.programs) || IsKeptFolder(folder, folders);
 }
 
 LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders) {
@@ -117,6 +198,53 @@ LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders) 
     if (HasWildcards(FileNamePart(line.pattern)) && IsSharedFolder(t.folder, folders))
         t.refusal = "a pattern for every file of " + t.folder + " is not removed";
     return t;
+}
+
+Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Text* full) {
+    *full = Text();
+    if (item.kind == RecordKind::Entry) {
+        if (item.path.empty() || item.path.Find('\\') != Text::npos) return "not an uninstall entry's name";
+        *full = item.path;
+        return Text();
+    }
+    *full = CanonicalPath(item.path);
+    if (full->empty()) return "not a full path";
+    if (item.kind != RecordKind::Folder && IsKeptFolder(*full, folders)) return "a folder the system keeps";
+    const Text* letters[] = {&folders.a, &folders.o, &folders.t, &folders.w};
+    if (item.kind == RecordKind::Shortcut) {
+        if (UpperText(FileExtPart(*full)) != ".LNK") return "not a shortcut";
+        for (const Text& links : folders.linkFolders)
+            if (IsAtOrBelow(*full, links) && CompareTextNoCase(*full, links) != 0) return Text();
+        return "the shortcut is outside the shortcut folders";
+    }
+    for (const Text* letter : letters) {
+        Text folder = CanonicalPath(*letter);
+        if (folder.empty()) continue;
+        if (item.kind == RecordKind::Folder) {
+            // The folders made on the way to a letter's folder are the installation's too.
+            if (IsAtOrBelow(*full, folder) || IsAtOrBelow(folder, *full)) return Text();
+        } else if (IsAtOrBelow(*full, folder) && CompareTextNoCase(*full, folder) != 0) {
+            return Text();
+        }
+    }
+    if (item.kind == RecordKind::Folder)
+        for (const Text& links : folders.linkFolders)
+            if (IsAtOrBelow(*full, links)) return Text();
+    return "outside the installation's folders";
+}
+
+void FoldersDeepestFirst(const InstallRecord& record, int32_t* order, int32_t* count) {
+    *count = 0;
+    for (int32_t k = 0; k < record.count; ++k)
+        if (record.items[k].kind == RecordKind::Folder) order[(*count)++] = k;
+    // Longer is deeper for the folders of one chain, which is all the order must keep.
+    auto depth = [&](int32_t k) { return record.items[k].path.size(); };
+    for (int32_t i = 1; i < *count; ++i)
+        for (int32_t k = i; k > 0 && depth(order[k]) > depth(order[k - 1]); --k) {
+            int32_t swap = order[k];
+            order[k] = order[k - 1];
+            order[k - 1] = swap;
+        }
 }
 
 int32_t ExclusionEntries(const UninstallLogRecord& log, FileEntry* table, int32_t size) {

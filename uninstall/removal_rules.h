@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "script/setup_script.h"
+#include "install/uninstall_log_format.h"
 #include "support/text.h"
 #include "uninstall/log_reader.h"
 
@@ -16,6 +17,8 @@ struct SystemFolders {
     Text system;     // the System folder
     Text programs;   // the Start menu's Programs folder (~g)
     Text logFolder;  // where the log was found
+    // Folders the system keeps, never removed even when empty; empty when unknown.
+    Text programFiles, commonFiles, startup, desktop, startMenu;
 };
 
 // Each folder "\"-terminated, or empty when the log names none for it.
@@ -24,6 +27,9 @@ struct RemovalFolders {
     Text programs;
     Text group;  // ~i as logged: the program group below the Programs folder
     Text windows, system;
+    // Canonical: the folders a shortcut may be in, and every folder the system keeps.
+    Text linkFolders[4];  // Programs, Startup, Desktop, Start Menu
+    Text kept[8];
 };
 
 // What the installer read from the registry for ~p (~1), ~v and ~c, which the
@@ -42,6 +48,19 @@ Text FolderOfLetter(const RemovalFolders& folders, char letter);
 bool ReachesOutside(const Text& relative);
 // A ".." piece anywhere in the path.
 bool HasParentPiece(const Text& path);
+
+// The one spelling of a full path that rules compare: "\\" for "/", the
+// "\\?\" and "\\.\" forms without their prefix, "." and ".." pieces
+// resolved, the trailing dots and blanks of each piece dropped (as Windows
+// drops them), doubled separators as one, no final "\\" but a root's.
+// Empty for a path that is not full (no "X:\\" or "\\\\server\\share").
+Text CanonicalPath(const Text& path);
+// Both canonical: path is folder or below it.
+bool IsAtOrBelow(const Text& path, const Text& folder);
+// A drive's or share's root, or a folder the system keeps (Windows, System,
+// Program Files, Common Files, Programs, Startup, Desktop, Start Menu), in
+// any spelling.
+bool IsKeptFolder(const Text& folder, const RemovalFolders& folders);
 // A folder that holds more than one installation and is never emptied by a
 // pattern nor removed: a drive root, the Windows, System or Programs folder.
 bool IsSharedFolder(const Text& folder, const RemovalFolders& folders);
@@ -54,6 +73,12 @@ struct LineTarget {
     Text searchPattern;  // folder + the pattern's name part
 };
 LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders);
+
+// Empty when the removal may act on a record's item; else why not. *full is
+// the item's canonical path.
+Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Text* full);
+// The record's folders in the order they are tried: deepest first.
+void FoldersDeepestFirst(const InstallRecord& record, int32_t* order, int32_t* count);
 
 // The exclusion lines ("=~e") as the copy's file table holds them; returns the count.
 int32_t ExclusionEntries(const UninstallLogRecord& log, FileEntry* table, int32_t size);

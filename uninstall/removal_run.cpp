@@ -1,8 +1,11 @@
 #include "uninstall/removal_run.h"
 
+#include <cstdlib>
+
 #include "install/copy_rules.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_log_format.h"
+#include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_variables.h"
 #include "support/files.h"
@@ -21,6 +24,9 @@ struct Run {
     RemovalOutcome outcome;
     FolderList candidates;
     Text keptPaths;  // "\n"-separated, so that a file two lines match is listed once
+    const InstallRecord* record = nullptr;  // nullptr: the log alone says what goes
+    InstallRecord left;                     // what a second run still has to remove
+    bool othersInLogFolder = false;         // another product's log shares ~o and its uninstaller
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -73,7 +79,8 @@ struct Run {
             DeleteOne(path);
     }
 
-    void StartProgramFirst() {
+    void StartProgramFirst(bool silent) {
+        if (silent) return;
         Text program = ProgramToStartBeforeRemoval(log, folders);
         if (program.empty() || !IsExistingFile(program)) return;
         Line(RemovalLineKind::Step, "Starting " + program + " -u");
@@ -116,6 +123,8 @@ struct Run {
     bool RemoveUninstaller(const Text& ownPath) {
         Text installed = folders.o + kUninstallerFileName;
         if (CompareTextNoCase(installed, ownPath) == 0) return true;
+        // The record names it when the install copied it; another log still needs it.
+        if (record || othersInLogFolder) return false;
         TSearchRec rec;
         if (SearchFirst(installed, 0, rec) == 0)
             RemoveFileOrKeep(installed, static_cast<uint32_t>(rec.FindData.dosDateTime), false);
@@ -174,19 +183,143 @@ struct Run {
             Failed("HKEY_LOCAL_MACHINE\\" + key, code);
     }
 
-    void RemoveFolder(const Text& folder) {
+    // False when the folder is still there.
+    bool RemoveFolder(const Text& folder) {
+        // Never a folder the system keeps, even when empty (a program group named StartUp).
+        if (IsKeptFolder(folder, folders)) return false;
         Text name = WithoutTrailingBackslash(folder);
         uint32_t code = PlatRemoveDirectory(name.c_str());
         if (code == 0) Removed(folder);
         // A folder that still holds something stays; that is no failure.
         else if (code != kErrDirNotEmpty && code != kErrFileNotFound && code != kErrPathNotFound)
             Failed(folder, code);
+        return code == 0 || code == kErrFileNotFound || code == kErrPathNotFound;
     }
 
     void RemoveFolders() {
         Line(RemovalLineKind::Step, "Removing folders...");
+        if (record) return RemoveRecordedFolders();
         SortDeepestFirst(candidates);
         for (int32_t k = 0; k < candidates.count; ++k) RemoveFolder(candidates.items[k]);
+    }
+
+    // The record's own path for an item, or empty (and an error line) for one it may not touch.
+    Text Accepted(const RecordItem& item) {
+        Text full;
+        Text refusal = RecordItemRefusal(item, folders, &full);
+        if (refusal.empty()) return full;
+        ++outcome.errors;
+        Line(RemovalLineKind::Error, item.path + ": " + refusal);
+        return Text();
+    }
+
+    void Leave(const RecordItem& item) { AddRecordItem(left, item.kind, item.path, item.size, item.time); }
+
+    bool IsSharedUninstaller(const Text& path) const {
+        return othersInLogFolder && CompareTextNoCase(path, CanonicalPath(folders.o + kUninstallerFileName)) == 0;
+    }
+
+    void RemoveRecordedFiles(const Text& ownPath) {
+        Line(RemovalLineKind::Step, "Removing files...");
+        Text own = CanonicalPath(ownPath);
+        for (int32_t k = 0; k < record->count; ++k) {
+            const RecordItem& item = record->items[k];
+            if (item.kind != RecordKind::File && item.kind != RecordKind::Backup) continue;
+            Text path = Accepted(item);
+            // The running uninstaller goes last, and one that other logs still need stays.
+            if (path.empty() || CompareTextNoCase(path, own) == 0 || IsSharedUninstaller(path)) continue;
+            Tick();
+            uint64_t size = 0;
+            uint32_t time = 0;
+            if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
+            if (size != item.size || time != item.time) {
+                Keep(path);
+                continue;
+            }
+            if (PlatError code = PlatDeleteFile(path.c_str())) {
+                Failed(path, code);
+                Leave(item);
+            } else {
+                Removed(path);
+                if (UpperText(FileExtPart(path)) == ".HLP") RemoveHelpCompanions(path);
+            }
+        }
+    }
+
+    // The help viewer makes these beside a help file after the install, so no record names them.
+    void RemoveHelpCompanions(const Text& help) {
+        for (const char* ext : {".gid", ".FTS"}) {
+            Text companion = ReplaceFileExt(help, ext);
+            if (IsExistingFile(companion)) DeleteOne(companion);
+        }
+    }
+
+    void RemoveRecordedShortcuts() {
+        Line(RemovalLineKind::Step, "Removing shortcuts...");
+        for (int32_t k = 0; k < record->count; ++k) {
+            const RecordItem& item = record->items[k];
+            if (item.kind != RecordKind::Shortcut) continue;
+            Text path = Accepted(item);
+            if (path.empty() || !IsExistingFile(path)) continue;
+            if (PlatError code = PlatDeleteFile(path.c_str())) {
+                Failed(path, code);
+                Leave(item);
+            } else {
+                Removed(path);
+            }
+        }
+    }
+
+    void RemoveRecordedFolders() {
+        int32_t* order = NewIndex(record->count);
+        int32_t count = 0;
+        FoldersDeepestFirst(*record, order, &count);
+        for (int32_t k = 0; k < count; ++k) {
+            const RecordItem& item = record->items[order[k]];
+            Text path = Accepted(item);
+            if (path.empty() || IsKeptFolder(path, folders)) continue;
+            if (!RemoveFolder(WithTrailingBackslash(path))) Leave(item);
+        }
+        std::free(order);
+    }
+
+    // The log's folder and the ones the install made on the way to it held the
+    // log until now; the running uninstaller's go with it at the restart.
+    void RemoveFoldersAroundTheLog(const Text& ownPath, bool selfInstalled) {
+        if (!record || left.count == 0) return;
+        Text logFolder = CanonicalPath(folders.o);
+        bool holdsOnlySelf = selfInstalled && HoldsOnly(folders.o, ownPath);
+        for (int32_t k = 0; k < left.count; ++k) {
+            const RecordItem& item = left.items[k];
+            Text path = CanonicalPath(item.path);
+            if (item.kind != RecordKind::Folder || path.empty() || IsKeptFolder(path, folders)) continue;
+            if (!IsAtOrBelow(logFolder, path)) continue;
+            if (!selfInstalled) {
+                if (CompareTextNoCase(path, logFolder) != 0) RemoveFolder(WithTrailingBackslash(path));
+            } else if (holdsOnlySelf && CompareTextNoCase(path, logFolder) != 0 &&
+                       PlatDeleteAtRestart(path.c_str()) == 0) {
+                Line(RemovalLineKind::Removed, "Removed at the next restart: " + WithTrailingBackslash(path));
+            }
+        }
+    }
+
+    // A second run finds what is left; an empty one would mean nothing is.
+    void RewriteRecord(const Text& recordPath) {
+        for (int32_t k = 0; k < record->count; ++k)
+            if (record->items[k].kind == RecordKind::Entry) Leave(record->items[k]);
+        if (PlatError code = WriteWholeFile(recordPath, InstallRecordText(left))) Failed(recordPath, code);
+    }
+
+    bool OtherLogsIn(const Text& folder, const Text& logPath) {
+        TSearchRec rec;
+        bool other = false;
+        for (uint32_t found = SearchFirst(folder + "*" + kLogExtension, 0, rec); found == 0 && !other;
+             found = SearchNext(rec))
+            other = UpperText(FileExtPart(rec.SearchName)) == UpperText(kLogExtension) &&
+                    CompareTextNoCase(folder + rec.SearchName, logPath) != 0 &&
+                    CompareTextNoCase(rec.SearchName, FileNamePart(logPath)) != 0;
+        SearchClose(rec);
+        return other;
     }
 
     // Only the running uninstaller is left in its folder, or nothing at all.
@@ -202,8 +335,10 @@ struct Run {
         return !other;
     }
 
-    void RemoveLogAndSelf(const Text& logPath, const Text& ownPath, bool selfInstalled) {
+    void RemoveLogAndSelf(const Text& logPath, const Text& recordPath, const Text& ownPath, bool selfInstalled) {
         DeleteIfPresent(logPath);
+        DeleteIfPresent(recordPath);
+        if (othersInLogFolder) return;
         bool ownFolderRemovable = !IsSharedFolder(folders.o, folders);
         if (selfInstalled) {
             uint32_t code = PlatDeleteAtRestart(ownPath.c_str());
@@ -221,6 +356,7 @@ struct Run {
         } else if (ownFolderRemovable) {
             RemoveFolder(folders.o);
         }
+        RemoveFoldersAroundTheLog(ownPath, selfInstalled);
     }
 };
 
@@ -238,15 +374,54 @@ RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log) {
 Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
-                                  const Text& ownPath, const RemovalReporter& reporter) {
+                                  const Text& ownPath, const RemovalReporter& reporter, bool silent) {
     Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log)), RemovalOutcome(), FolderList(), Text()};
-    run.StartProgramFirst();
-    run.RemoveFiles();
-    bool selfInstalled = run.RemoveUninstaller(ownPath);
-    run.RemoveShortcuts();
-    run.RemoveEntry();
+    Text recordPath = ReplaceFileExt(logPath, kRecordExtension);
+    InstallRecord record;
+    Text content, why;
+    PlatError code = ReadWholeFile(recordPath, &content);
+    if (code == 0 && !ParseInstallRecord(content.view(), record, &why)) {
+        // Without knowing what the install wrote, nothing is safe to remove.
+        ++run.outcome.errors;
+        run.Line(RemovalLineKind::Error, "the install record " + recordPath + " is damaged (" + why +
+                                             "); nothing was removed");
+        run.Line(RemovalLineKind::Step, ClosingLine(true));
+        return run.outcome;
+    }
+    if (code != 0 && code != kErrFileNotFound && code != kErrPathNotFound) {
+        run.Failed(recordPath, code);
+        run.Line(RemovalLineKind::Step, ClosingLine(true));
+        return run.outcome;
+    }
+    if (code == 0) run.record = &record;
+    run.othersInLogFolder = run.OtherLogsIn(FilePathPart(logPath), logPath);
+
+    run.StartProgramFirst(silent);
+    if (run.record)
+        run.RemoveRecordedFiles(ownPath);
+    else
+        run.RemoveFiles();
+    bool selfInstalled = run.RemoveUninstaller(ownPath) && !run.othersInLogFolder;
+    if (run.record)
+        run.RemoveRecordedShortcuts();
+    else
+        run.RemoveShortcuts();
+    // Whatever failed so far, a second run has to find the entry and the log again.
+    if (run.outcome.errors == 0) run.RemoveEntry();
     run.RemoveFolders();
-    run.RemoveLogAndSelf(logPath, ownPath, selfInstalled);
+    if (run.outcome.errors == 0)
+        run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
+    else if (run.record)
+        run.RewriteRecord(recordPath);
     run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0));
     return run.outcome;
+}
+
+void AddKeptFolders(SystemFolders& system) {
+    static const char kCurrentVersionKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    system.startup = SpecialFolderPath(kCsidlStartup);
+    system.desktop = SpecialFolderPath(kCsidlDesktop);
+    system.startMenu = SpecialFolderPath(kCsidlStartMenu);
+    system.programFiles = RegReadString(RegRoot::LocalMachine, kCurrentVersionKey, "ProgramFilesDir");
+    system.commonFiles = RegReadString(RegRoot::LocalMachine, kCurrentVersionKey, "CommonFilesDir");
 }

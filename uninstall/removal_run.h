@@ -26,7 +26,13 @@ struct RemovalOutcome {
 
 // logPath: the log that was read; ownPath: the running uninstaller, whose
 // file and folder are left to the next restart when they are the installed ones.
+// With the install record beside the log, exactly what it names goes; without
+// one, what the log's lines match. Anything that fails leaves the log, the
+// entry and a record of what is left, for a second run. silent: no program is
+// started ("~y=u"), as nobody may be there to answer it.
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
-                                  const Text& ownPath, const RemovalReporter& reporter);
+                                  const Text& ownPath, const RemovalReporter& reporter, bool silent = false);
+// The machine's folders that are never removed, for SystemFolders.
+void AddKeptFolders(SystemFolders& system);
 // The line an Error carries in the report.
 Text ErrorLine(const Text& text);

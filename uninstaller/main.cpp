@@ -3,6 +3,8 @@
 // entry has a name of its own), or silently by an administrator with /S.
 #include <windows.h>
 
+#include "platform/win32/wide.h"
+
 #include "platform/platform.h"
 #include "support/files.h"
 #include "support/error_box.h"
@@ -12,6 +14,7 @@
 #include "ui/dll_safety.h"
 #include "ui/drawing.h"
 #include "uninstall/log_choice.h"
+#include "uninstall/removal_run.h"
 #include "uninstaller/exit_code_rules.h"
 #include "uninstaller/silent_removal.h"
 #include "uninstaller/uninstall_pages.h"
@@ -19,9 +22,10 @@
 namespace {
 
 Text FullPath(const Text& path) {
-    char full[MAX_PATH];
-    DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return n > 0 && n < sizeof full ? Text(full) : path;
+    wchar_t full[MAX_PATH];
+    DWORD n = GetFullPathNameW(Wide(path.c_str()), MAX_PATH, full, nullptr);
+    char utf8[kUtf8PathBytes];
+    return n > 0 && n < MAX_PATH && WideToUtf8(full, static_cast<int>(n), utf8, sizeof utf8) ? Text(utf8) : path;
 }
 
 }  // namespace
@@ -29,7 +33,7 @@ Text FullPath(const Text& path) {
 int main() {
     RestrictDllLoading();
     InitDrawing();
-    UninstallArguments args = ParseUninstallArguments(GetCommandLineA());
+    UninstallArguments args = ParseUninstallArguments(CommandLineUtf8());
     SilentRun = args.silent;
     if (!args.reportFile.empty()) args.reportFile = FullPath(args.reportFile);
     Text ownPath = ProgramPath();
@@ -43,9 +47,10 @@ int main() {
     system.system = PlatformFolder(PlatSystemDirectory);
     system.programs = SpecialFolderPath(kCsidlPrograms);
     system.logFolder = logPath.empty() ? ownFolder : FilePathPart(logPath);
+    AddKeptFolders(system);
     // A folder that is some process's current directory cannot be removed,
     // and this one's would otherwise be the folder it was started in.
-    SetCurrentDirectoryA(system.system.c_str());
+    SetCurrentDirectoryW(Wide(system.system.c_str()));
 
     if (args.silent) ExitProcess(static_cast<UINT>(RemoveSilently(args, logPath, candidates, system, ownPath)));
     if (logPath.empty() && candidates.count == 0) {

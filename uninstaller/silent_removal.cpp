@@ -34,7 +34,7 @@ int RemoveSilently(const UninstallArguments& args, const Text& logPath, const Lo
     } else {
         SystemFolders folders = system;
         folders.logFolder = FilePathPart(path);
-        RemovalOutcome outcome = RemoveInstallation(log, path, folders, ownPath, RemovalReporter());
+        RemovalOutcome outcome = RemoveInstallation(log, path, folders, ownPath, RemovalReporter(), true);
         LogLines(outcome.report);
         end = outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
     }

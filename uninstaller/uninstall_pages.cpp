@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide.h"
+
 #include "install/progress.h"
 #include "support/error_box.h"
 #include "support/paths.h"
@@ -61,8 +63,8 @@ void ChoosePage() {
     HideAllPageControls();
     HWND list = Slot(kSlotFolderList);
     for (int32_t k = 0; k < Session->candidates->count; ++k) {
-        LRESULT at = SendMessageA(list, LB_ADDSTRING, 0,
-                                  reinterpret_cast<LPARAM>(Session->candidates->names[k].c_str()));
+        Wide name(Session->candidates->names[k].c_str());
+        LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(name)));
         SendMessageA(list, LB_SETITEMDATA, at, k);
     }
     SendMessageA(list, LB_SETCURSEL, 0, 0);
@@ -98,7 +100,7 @@ void ResultPage() {
     ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
     if (Session->shownReport != Session->outcome.report) {
         Session->shownReport = Session->outcome.report;
-        SetWindowTextA(Slot(kSlotTextBox), Session->shownReport.c_str());
+        SetWindowTextUtf8(Slot(kSlotTextBox), Session->shownReport.c_str());
     }
     PaintPageFrame();
 }
@@ -144,7 +146,7 @@ bool LoadLog(const Text& path) {
     if (status == LogStatus::Ok) {
         Session->logPath = path;
         Window().WindowCaption = Session->log.n + " Uninstall";
-        SetWindowTextA(MainWindow(), Window().WindowCaption.c_str());
+        SetWindowTextUtf8(MainWindow(), Window().WindowCaption.c_str());
         return true;
     }
     if (status == LogStatus::Missing) {
@@ -186,7 +188,7 @@ intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wPara
     case kSharedBoxId:
         if (page == kChoose && HIWORD(wParam) == LBN_DBLCLK) TakeChoice();
         return 0;
-    default: return DefDlgProcA(static_cast<HWND>(window), message, wParam, lParam);
+    default: return DefDlgProcW(static_cast<HWND>(window), message, wParam, lParam);
     }
 }
 

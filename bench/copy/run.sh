@@ -8,6 +8,10 @@
 #          1-4 KiB (default 20,000); also prints what the pass that totals the
 #          bytes for the progress bar costs against the copy, and the window's
 #          answer times while the large file alone is copied (copy_probe)
+#   record: LARGE_FILES files of 1-4 KiB (default 20,000), copied by the engine
+#          without and with the install record, alternating; prints what the
+#          record costs against the copy (the difference of the copies plus
+#          writing the merged record)
 set -eu
 
 rounds=${1:-5}
@@ -33,7 +37,10 @@ def write(name, size):
     with open(os.path.join(root, name), "wb") as f:
         for left in range(size, 0, -(1 << 20)):
             f.write(os.urandom(min(left, 1 << 20)))
-if package == "large":
+if package == "record":
+    for k in range(large_files):
+        write("f%05d.dat" % k, random.randint(1, 4) * 1024)
+elif package == "large":
     write("big.bin", large_mib << 20)
     for k in range(large_files):
         write("f%05d.dat" % k, random.randint(1, 4) * 1024)
@@ -53,6 +60,45 @@ one() {  # program [option] -> milliseconds of its copy, on an empty destination
 }
 
 one copy_engine >/dev/null  # warm the page cache and the prefix once
+if [ "$package" = record ]; then
+    : >"$work/plain.txt"
+    : >"$work/recorded.txt"
+    i=0
+    while [ $i -lt "$rounds" ]; do
+        if [ $((i % 2)) -eq 0 ]; then
+            one copy_engine >>"$work/plain.txt"
+            one copy_engine --record >>"$work/recorded.txt"
+        else
+            one copy_engine --record >>"$work/recorded.txt"
+            one copy_engine >>"$work/plain.txt"
+        fi
+        i=$((i + 1))
+    done
+    wineserver -k
+    python3 - "$work/plain.txt" "$work/recorded.txt" "$large_files" <<'PY'
+import statistics, sys
+plain = [float(x) for x in open(sys.argv[1])]
+rows = [x.split() for x in open(sys.argv[2])]
+recorded = [float(r[0]) for r in rows]
+write = [float(r[1]) for r in rows]
+items = rows[0][2]
+print("copy of %s files of 1-4 KiB, %d rounds, ms inside the process; the record holds %s items"
+      % (sys.argv[3], len(plain), items))
+print("                     min     median")
+print("copy              %8.1f  %8.1f" % (min(plain), statistics.median(plain)))
+print("copy, recording   %8.1f  %8.1f" % (min(recorded), statistics.median(recorded)))
+print("record written    %8.1f  %8.1f  (read, merged with an equal record, written, moved)"
+      % (min(write), statistics.median(write)))
+# A round's two copies share the machine's load of that moment.
+pairs = [(r + w - p) / p for p, r, w in zip(plain, recorded, write)]
+print("recording cost: median of the rounds' own shares %.2f%% of the copy; of the medians %.2f%% (target <= 2%%)"
+      % (100 * statistics.median(pairs),
+         100 * (statistics.median(recorded) + statistics.median(write) - statistics.median(plain))
+         / statistics.median(plain)))
+PY
+    rm -rf "$work/prefix/drive_c/pkg" "$work/prefix/drive_c/dest"
+    exit 0
+fi
 : >"$work/engine.txt"
 : >"$work/floor.txt"
 : >"$work/total.txt"

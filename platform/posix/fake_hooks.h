@@ -20,6 +20,9 @@ bool PlatFakeMakeSystem(const char* name);
 // Every search then fails with code, as a folder the user may not list does;
 // 0: searches answer again.
 void PlatFakeFailSearches(PlatError code);
+// Deleting the file at name then fails as a file another program holds open
+// does on Windows (32); nullptr: deletes succeed again.
+void PlatFakeHoldOpen(const char* name);
 
 // Registry: starts empty; values are stored with PlatRegSetString.
 void PlatFakeRegistryClear();                     // also stops failing

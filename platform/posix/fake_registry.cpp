@@ -1,4 +1,5 @@
-// In-memory registry: string values only, keys and names compared without case.
+// In-memory registry: string values only (a DWORD as its decimal text), keys
+// and names compared without case.
 #include <strings.h>
 
 #include <cstdio>
@@ -57,6 +58,13 @@ PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, con
     if (strlen(data) >= sizeof(v->data)) return kOutOfMemory;
     strcpy(v->data, data);
     return 0;
+}
+
+// Kept as its decimal text: the stand-in has no value types.
+PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data) {
+    char text[16];
+    snprintf(text, sizeof text, "%u", data);
+    return PlatRegSetString(root, key, value, text);
 }
 
 uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {

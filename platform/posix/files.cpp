@@ -194,9 +194,17 @@ PlatError PlatMoveReplace(const char* from, const char* to) {
 // unlink asks nothing of the file's own permissions.
 PlatError PlatDeleteOwnFile(const char* name) { return PlatDeleteFile(name); }
 
+static char heldOpen[4096];
+
+void PlatFakeHoldOpen(const char* name) {
+    heldOpen[0] = '\0';
+    if (name) ToPosix(name, heldOpen, sizeof(heldOpen));
+}
+
 PlatError PlatDeleteFile(const char* name) {
     char path[4096];
     ToPosix(name, path, sizeof(path));
+    if (heldOpen[0] && strcmp(path, heldOpen) == 0) return 32;
     return unlink(path) == 0 ? 0 : ErrorFor(path);
 }
 
@@ -267,6 +275,12 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime) {
     times[1].tv_sec = static_cast<time_t>(since1970 / 10000000);
     times[1].tv_nsec = static_cast<long>(since1970 % 10000000) * 100;
     return futimens(fileno(f), times) == 0 ? 0 : ErrorFromErrno();
+}
+
+uint32_t PlatLocalDosTime(uint64_t fileTime) {
+    constexpr uint64_t kEpochDifference = 116444736000000000ull;
+    if (fileTime < kEpochDifference) return 0;
+    return static_cast<uint32_t>(DosDateTime(static_cast<time_t>((fileTime - kEpochDifference) / 10000000)));
 }
 
 // Read-only and system (the sticky bit) have POSIX stand-ins; hidden is the

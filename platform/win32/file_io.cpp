@@ -1,7 +1,8 @@
-// Block file access through CreateFileA handles.
+// Block file access through CreateFile handles.
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 static PlatError Opened(HANDLE h, PlatFile* file) {
     *file = h == INVALID_HANDLE_VALUE ? nullptr : h;
@@ -10,16 +11,16 @@ static PlatError Opened(HANDLE h, PlatFile* file) {
 
 PlatError PlatOpenRead(const char* name, PlatFile* file) {
     return Opened(
-        CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+        CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatCreateWrite(const char* name, PlatFile* file) {
-    return Opened(CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+    return Opened(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatOpenAppend(const char* name, PlatFile* file) {
     return Opened(
-        CreateFileA(name, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+        CreateFileW(Wide(name), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {

@@ -1,11 +1,12 @@
-// File search, attributes, folders and error texts through the ANSI Win32 calls.
+// File search, attributes, folders and error texts.
 #include <windows.h>
 
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
-static void FillFindData(const WIN32_FIND_DATAA& w, PlatFindData* data) {
+static void FillFindData(const WIN32_FIND_DATAW& w, PlatFindData* data) {
     data->attributes = w.dwFileAttributes;
     data->sizeLow = w.nFileSizeLow;
     data->sizeHigh = w.nFileSizeHigh;
@@ -14,13 +15,12 @@ static void FillFindData(const WIN32_FIND_DATAA& w, PlatFindData* data) {
     FileTimeToLocalFileTime(&w.ftLastWriteTime, &local);
     FileTimeToDosDateTime(&local, &date, &time);
     data->dosDateTime = static_cast<int32_t>((static_cast<uint32_t>(date) << 16) | time);
-    memcpy(data->name, w.cFileName, sizeof(data->name));
-    data->name[sizeof(data->name) - 1] = '\0';
+    WideToUtf8(w.cFileName, -1, data->name, sizeof data->name);
 }
 
 PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data) {
-    WIN32_FIND_DATAA w;
-    HANDLE h = FindFirstFileA(pattern, &w);
+    WIN32_FIND_DATAW w;
+    HANDLE h = FindFirstFileW(Wide(pattern), &w);
     *search = nullptr;
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
     FillFindData(w, data);
@@ -29,8 +29,8 @@ PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* d
 }
 
 PlatError PlatFindNext(PlatSearch search, PlatFindData* data) {
-    WIN32_FIND_DATAA w;
-    if (!FindNextFileA(static_cast<HANDLE>(search), &w)) return GetLastError();
+    WIN32_FIND_DATAW w;
+    if (!FindNextFileW(static_cast<HANDLE>(search), &w)) return GetLastError();
     FillFindData(w, data);
     return 0;
 }
@@ -38,8 +38,10 @@ PlatError PlatFindNext(PlatSearch search, PlatFindData* data) {
 void PlatFindClose(PlatSearch search) { FindClose(static_cast<HANDLE>(search)); }
 
 static DWORD SystemText(DWORD code, char* buffer, size_t size) {
-    return FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buffer,
-                          static_cast<DWORD>(size), nullptr);
+    wchar_t wide[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, wide,
+                             sizeof wide / sizeof wide[0], nullptr);
+    return n ? static_cast<DWORD>(WideToUtf8(wide, static_cast<int>(n), buffer, size)) : 0;
 }
 
 size_t PlatErrorText(PlatError code, char* buffer, size_t size) {
@@ -70,11 +72,11 @@ size_t PlatErrorText(PlatError code, char* buffer, size_t size) {
 static PlatError Done(BOOL ok) { return ok ? 0 : GetLastError(); }
 
 PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
-    *attributes = GetFileAttributesA(name);
+    *attributes = GetFileAttributesW(Wide(name));
     return Done(*attributes != INVALID_FILE_ATTRIBUTES);
 }
-PlatError PlatCreateDirectory(const char* name) { return Done(CreateDirectoryA(name, nullptr)); }
-PlatError PlatDeleteFile(const char* name) { return Done(DeleteFileA(name)); }
+PlatError PlatCreateDirectory(const char* name) { return Done(CreateDirectoryW(Wide(name), nullptr)); }
+PlatError PlatDeleteFile(const char* name) { return Done(DeleteFileW(Wide(name))); }
 
 // The folder calls return the needed size when the buffer is too small; that
 // counts as failure here so callers never read a truncated path.
@@ -85,12 +87,24 @@ static PlatError FolderResult(UINT n, char* buffer, size_t size) {
     return code ? code : ERROR_INSUFFICIENT_BUFFER;
 }
 
+// The wide answer in UTF-8, by FolderResult's rules.
+static PlatError FolderAsUtf8(UINT n, const wchar_t* wide, UINT wideSize, char* buffer, size_t size) {
+    if (n != 0 && n < wideSize) {
+        size_t put = WideToUtf8(wide, static_cast<int>(n), buffer, size);
+        return FolderResult(put ? static_cast<UINT>(put) : 0xFFFFFFFFu, buffer, size);
+    }
+    return FolderResult(n, buffer, size);
+}
+
 PlatError PlatCurrentDirectory(char* buffer, size_t size) {
-    return FolderResult(GetCurrentDirectoryA(static_cast<DWORD>(size), buffer), buffer, size);
+    wchar_t wide[MAX_PATH + 1];
+    return FolderAsUtf8(GetCurrentDirectoryW(MAX_PATH + 1, wide), wide, MAX_PATH + 1, buffer, size);
 }
 PlatError PlatWindowsDirectory(char* buffer, size_t size) {
-    return FolderResult(GetWindowsDirectoryA(buffer, static_cast<UINT>(size)), buffer, size);
+    wchar_t wide[MAX_PATH + 1];
+    return FolderAsUtf8(GetWindowsDirectoryW(wide, MAX_PATH + 1), wide, MAX_PATH + 1, buffer, size);
 }
 PlatError PlatSystemDirectory(char* buffer, size_t size) {
-    return FolderResult(GetSystemDirectoryA(buffer, static_cast<UINT>(size)), buffer, size);
+    wchar_t wide[MAX_PATH + 1];
+    return FolderAsUtf8(GetSystemDirectoryW(wide, MAX_PATH + 1), wide, MAX_PATH + 1, buffer, size);
 }

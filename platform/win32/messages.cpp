@@ -2,9 +2,10 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
-bool PlatWindowClassExists(const char* className) { return FindWindowA(className, nullptr) != nullptr; }
+bool PlatWindowClassExists(const char* className) { return FindWindowW(Wide(className), nullptr) != nullptr; }
 
 void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow) {
-    MessageBoxA(ownedByTopWindow ? GetTopWindow(nullptr) : nullptr, text, caption, flags);
+    MessageBoxW(ownedByTopWindow ? GetTopWindow(nullptr) : nullptr, Wide(text), Wide(caption), flags);
 }

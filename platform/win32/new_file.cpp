@@ -2,9 +2,10 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 PlatError PlatCreateNew(const char* name, PlatFile* file) {
-    HANDLE h = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     *file = h == INVALID_HANDLE_VALUE ? nullptr : h;
     return *file ? 0 : GetLastError();
 }
@@ -17,5 +18,16 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime) {
 }
 
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes) {
-    return SetFileAttributesA(name, attributes) ? 0 : GetLastError();
+    return SetFileAttributesW(Wide(name), attributes) ? 0 : GetLastError();
+}
+
+// The same conversion the search's answer goes through, so that the two agree.
+uint32_t PlatLocalDosTime(uint64_t fileTime) {
+    FILETIME utc, local;
+    utc.dwLowDateTime = static_cast<DWORD>(fileTime);
+    utc.dwHighDateTime = static_cast<DWORD>(fileTime >> 32);
+    WORD date = 0, time = 0;
+    FileTimeToLocalFileTime(&utc, &local);
+    FileTimeToDosDateTime(&local, &date, &time);
+    return (static_cast<uint32_t>(date) << 16) | time;
 }

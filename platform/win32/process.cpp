@@ -2,11 +2,14 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 PlatError PlatModulePath(char* buffer, size_t size) {
-    DWORD n = GetModuleFileNameA(nullptr, buffer, static_cast<DWORD>(size));
-    PlatError code = n == 0 ? GetLastError() : n >= size ? ERROR_INSUFFICIENT_BUFFER : 0;
-    buffer[code ? 0 : n] = '\0';
+    wchar_t wide[MAX_PATH + 1];
+    DWORD n = GetModuleFileNameW(nullptr, wide, MAX_PATH + 1);
+    PlatError code = n == 0 ? GetLastError() : n > MAX_PATH ? ERROR_INSUFFICIENT_BUFFER : 0;
+    if (!code && WideToUtf8(wide, static_cast<int>(n), buffer, size) == 0) code = ERROR_INSUFFICIENT_BUFFER;
+    if (code && size) buffer[0] = '\0';
     return code;
 }
 

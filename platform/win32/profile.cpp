@@ -2,12 +2,22 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 size_t PlatProfileRead(const char* section, const char* key, const char* def, char* buffer, size_t size,
                        const char* file) {
-    return GetPrivateProfileStringA(section, key, def, buffer, static_cast<DWORD>(size), file);
+    if (size == 0) return 0;
+    wchar_t* wide = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, size * sizeof(wchar_t)));
+    if (!wide) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    DWORD n = GetPrivateProfileStringW(Wide(section), Wide(key), Wide(def), wide, static_cast<DWORD>(size), Wide(file));
+    size_t put = WideToUtf8(wide, static_cast<int>(n), buffer, size);
+    HeapFree(GetProcessHeap(), 0, wide);
+    return put;
 }
 
 PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
-    return WritePrivateProfileStringA(section, key, value, file) ? 0 : GetLastError();
+    return WritePrivateProfileStringW(Wide(section), Wide(key), Wide(value), Wide(file)) ? 0 : GetLastError();
 }

@@ -4,26 +4,56 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 static HKEY RootKey(RegRoot root) { return root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
 // The registry calls return their code instead of setting the last error.
 PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size) {
     HKEY h;
-    LONG r = RegOpenKeyExA(RootKey(root), key, 0, KEY_READ, &h);
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ, &h);
     if (r != ERROR_SUCCESS) return r;
-    DWORD n = size;
-    r = RegQueryValueExA(h, value, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &n);
+    DWORD type = 0, n = 0;
+    Wide name(value);
+    r = RegQueryValueExW(h, name, nullptr, &type, nullptr, &n);
+    bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    // A text must fit as UTF-8; other types come as their raw bytes, as before.
+    DWORD room = text ? size * sizeof(wchar_t) : size;
+    if (r == ERROR_SUCCESS && n > room) r = ERROR_MORE_DATA;
+    if (r == ERROR_SUCCESS && !text) r = RegQueryValueExW(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &n);
+    if (r == ERROR_SUCCESS && text) {
+        wchar_t* wide = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, room + sizeof(wchar_t)));
+        if (!wide) r = ERROR_NOT_ENOUGH_MEMORY;
+        if (wide && (r = RegQueryValueExW(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(wide), &n)) == 0) {
+            int length = static_cast<int>(n / sizeof(wchar_t));
+            while (length && wide[length - 1] == L'\0') --length;
+            if (WideToUtf8(wide, length, buffer, size) == 0 && length) r = ERROR_MORE_DATA;
+        }
+        if (wide) HeapFree(GetProcessHeap(), 0, wide);
+    }
     RegCloseKey(h);
     return r;
 }
 
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data) {
     HKEY h;
-    LONG r = RegCreateKeyExA(RootKey(root), key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
                              nullptr);
     if (r != ERROR_SUCCESS) return r;
-    r = RegSetValueExA(h, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data), static_cast<DWORD>(strlen(data) + 1));
+    Wide wide(data);
+    r = RegSetValueExW(h, Wide(value), 0, REG_SZ, reinterpret_cast<const BYTE*>(static_cast<const wchar_t*>(wide)),
+                       static_cast<DWORD>((wcslen(wide) + 1) * sizeof(wchar_t)));
+    RegCloseKey(h);
+    return r;
+}
+
+PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data) {
+    HKEY h;
+    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+                             nullptr);
+    if (r != ERROR_SUCCESS) return r;
+    DWORD number = data;
+    r = RegSetValueExW(h, Wide(value), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
     RegCloseKey(h);
     return r;
 }

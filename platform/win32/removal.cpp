@@ -2,18 +2,19 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/wide.h"
 
 static uint32_t Result(BOOL ok) { return ok ? 0 : GetLastError(); }
 
-uint32_t PlatRemoveDirectory(const char* name) { return Result(RemoveDirectoryA(name)); }
+uint32_t PlatRemoveDirectory(const char* name) { return Result(RemoveDirectoryW(Wide(name))); }
 
 uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
     HKEY base = root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    return static_cast<uint32_t>(RegDeleteKeyA(base, key));
+    return static_cast<uint32_t>(RegDeleteKeyW(base, Wide(key)));
 }
 
 uint32_t PlatDeleteAtRestart(const char* name) {
-    return Result(MoveFileExA(name, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    return Result(MoveFileExW(Wide(name), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 uint32_t PlatRunAndWait(const char* file, const char* parameters, const char* directory) {
@@ -26,18 +27,20 @@ uint32_t PlatRunAndWait(const char* file, const char* parameters, const char* di
             commandLine[n++] = *piece;
         }
     commandLine[n] = '\0';
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(file, commandLine, nullptr, nullptr, FALSE, 0, nullptr,
-                        directory && *directory ? directory : nullptr, &startup, &process))
+    Wide wideCommand(commandLine);
+    if (!CreateProcessW(Wide(file), wideCommand.get(), nullptr, nullptr, FALSE, 0, nullptr,
+                        directory && *directory ? static_cast<const wchar_t*>(Wide(directory)) : nullptr, &startup,
+                        &process))
         return GetLastError();
     CloseHandle(process.hThread);
     while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
         MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
-            DispatchMessageA(&message);
+            DispatchMessageW(&message);
         }
     }
     CloseHandle(process.hProcess);

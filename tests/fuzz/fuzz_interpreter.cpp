@@ -47,6 +47,10 @@ std::string RunPasses(const uint8_t* data, size_t size, size_t step) {
     SetupScript = SetupScriptRecord();
     SetupVariables = SetupVariablesRecord();
     PathLogValues = PathLogValuesRecord();
+    // Read as start-up reads a file: the encoding first, then the lines.
+    Text text = ScriptLinesText(Text(reinterpret_cast<const char*>(data), size));
+    data = reinterpret_cast<const uint8_t*>(text.data());
+    size = text.size();
     for (ScriptPass pass : {ScriptPass::StartupPass, ScriptPass::InstallPass}) {
         TrickleSource source{reinterpret_cast<const char*>(data), size, 0, step};
         LineReader reader;

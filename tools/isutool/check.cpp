@@ -6,7 +6,9 @@
 #include "script/script_line.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "support/encoding.h"
 #include "support/strings.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -56,6 +58,7 @@ struct Checker {
     bool anythingRead = false;  // a line the installer acts on
     bool noUninstallInfo = false;
     bool installsUninstaller = false;
+    TextEncoding encoding = TextEncoding::Legacy;
 
     void Add(Severity severity, const std::string& message) { findings.push_back({line, severity, message}); }
     void Error(const std::string& message) { Add(Severity::Error, message); }
@@ -168,7 +171,7 @@ struct Checker {
 
     void CheckWelcomeLine(const Text& raw) {
         Text cleaned = CleanScriptLine(raw);
-        if (IsReadableLine(cleaned) && IsHeaderLine(cleaned) && IsKnownSection(SectionOfHeader(cleaned)))
+        if (IsReadableLine(cleaned, encoding) && IsHeaderLine(cleaned) && IsKnownSection(SectionOfHeader(cleaned)))
             Error(Quoted(cleaned) + " and its lines become welcome text; put \"[0]\" last");
     }
 
@@ -201,8 +204,11 @@ struct Checker {
             Error("the line begins with \"=\"; it is ignored");
             return;
         }
-        if (!IsReadableLine(cleaned)) {
-            Error(std::string("first character '") + cleaned[0] + "' is not allowed; the line is ignored");
+        if (!IsReadableLine(cleaned, encoding)) {
+            size_t length = 0;
+            DecodeFirst(cleaned.view(), &length);
+            Error("first character '" + std::string(cleaned.view().substr(0, length)) +
+                  "' is not allowed; the line is ignored");
             return;
         }
         if (IsHeaderLine(cleaned)) {
@@ -234,11 +240,55 @@ struct Checker {
 
 }  // namespace
 
+namespace {
+
+// The line of the first byte that is no part of a valid UTF-8 sequence, when
+// the script also holds valid sequences of two bytes or more: a script saved
+// partly as UTF-8 and partly in a legacy code page. 0 when it does not mix.
+int MixedEncodingLine(const std::string& bytes) {
+    std::string_view script = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+    bool sawUtf8 = false;
+    int line = 1, firstBad = 0;
+    for (size_t i = 0; i < script.size();) {
+        size_t length = 0;
+        uint32_t cp = DecodeFirst(script.substr(i), &length);
+        if (cp == 0xFFFD && !(length == 3 && script.substr(i, 3) == "\xEF\xBF\xBD")) {
+            if (!firstBad) firstBad = line;
+        } else if (length > 1) {
+            sawUtf8 = true;
+        }
+        if (script[i] == '\r') ++line;
+        i += length;
+    }
+    return sawUtf8 && firstBad ? firstBad : 0;
+}
+
+}  // namespace
+
+std::string EncodingReport(const std::string& bytes) {
+    EncodingChoice choice = DecideScriptEncoding(bytes);
+    if (choice.bomSize) return "read as UTF-8 (byte-order mark)";
+    if (choice.encoding == TextEncoding::Utf8) return "read as UTF-8";
+    std::string_view script = std::string_view(bytes).substr(0, bytes.find('\x1a'));
+    return HasByteAbove127(script) ? "read in the system's legacy code page" : std::string();
+}
+
 std::vector<Finding> CheckScript(const std::string& bytes) {
-    MemorySource source{bytes.data(), bytes.size(), 0};
+    Checker checker;
+    Text text = ScriptTextAsUtf8(Text(bytes.data(), bytes.size()), &checker.encoding);
+    MemorySource source{text.data(), text.size(), 0};
     LineReader reader;
     StartLineReader(reader, ReadFromMemory, &source);
-    Checker checker;
+    if (int mixed = MixedEncodingLine(bytes)) {
+        checker.line = mixed;
+        checker.Warning(checker.encoding == TextEncoding::Utf8
+                            ? "bytes that are not UTF-8 in a script marked as UTF-8: each shows as \"\xEF\xBF\xBD\"; "
+                              "save the script as UTF-8 throughout"
+                            : "the script mixes UTF-8 with another encoding: it is read in the system's legacy code "
+                              "page, so its UTF-8 letters show as two or three characters each; save it as UTF-8 "
+                              "throughout");
+        checker.line = 0;
+    }
     Text raw;
     while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
     const int lines = checker.line;

@@ -8,3 +8,6 @@
 #include "tools/isutool/diagnostics.h"
 
 std::vector<Finding> CheckScript(const std::string& bytes);
+// What the installer reads the script as, for the report: empty for a script
+// of ASCII bytes only, which reads the same in either encoding.
+std::string EncodingReport(const std::string& bytes);

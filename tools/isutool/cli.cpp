@@ -10,12 +10,14 @@
 #include "tools/isutool/pack.h"
 #include "tools/isutool/payload_pack.h"
 #include "tools/isutool/pe_image.h"
+#include "tools/isutool/plan.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: isutool check [--files DIR] SCRIPT\n"
     "       isutool pack [--force] [--files DIR] SETUP.EXE SCRIPT OUTPUT\n"
+    "       isutool plan [--existing DEST] SCRIPT DIR\n"
     "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
@@ -35,9 +37,19 @@ const char kUsage[] =
     "       installs without a folder beside it. Refuses as well when DIR holds a\n"
     "       file that no [Files] line installs (--force packs it anyway) or when\n"
     "       the payload would pass 2 GiB.\n"
+    "plan   prints what Setup.exe started in DIR (the package's files beside the\n"
+    "       script) would do with the script's own folders and boxes, as the\n"
+    "       installer's interpreter and copy rules decide it: the folders made,\n"
+    "       each file copied, backed up, kept or skipped (with the [Files] entry or\n"
+    "       the reason), the shortcuts, the uninstall entry's registry values, the\n"
+    "       uninstall log line by line, and the program started at the end. The\n"
+    "       destination is taken as empty; --existing DEST stands for it as it is\n"
+    "       before the install, so that \"^\" and \"#\" entries show their choice.\n"
+    "       Nothing is installed; check's findings go to the error output.\n"
     "\n"
     "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
-    "2 bad usage or an unreadable file.\n";
+    "2 bad usage or an unreadable file.\n"
+    "For plan, a named package file that is missing is an error too.\n";
 
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
     std::ifstream in(name, std::ios::binary);
@@ -77,6 +89,8 @@ int Check(const std::string& scriptName, const std::string& folder, std::ostream
         for (const std::string& name : coverage.neverInstalled)
             findings.push_back({1, Severity::Warning, folder + "\\" + name + " is in the package, but no line installs it"});
     }
+    std::string encoding = EncodingReport(script);
+    if (!encoding.empty()) out << scriptName << ": " << encoding << '\n';
     PrintFindings(out, scriptName, findings);
     return ErrorCount(findings) ? 1 : 0;
 }
@@ -172,6 +186,26 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
         return 0;
     }
     if (args.empty()) return BadUsage(err, "no command");
+    if (args[0] == "plan") {
+        PlanRequest request;
+        std::vector<std::string> operands;
+        for (size_t i = 1; i < args.size(); ++i) {
+            // The single-file form's "--files DIR" (the package's files taken
+            // from DIR instead of beside the script) joins these options.
+            if (args[i] == "--existing") {
+                if (++i == args.size()) return BadUsage(err, "--existing takes a folder");
+                request.existing = args[i];
+            } else if (args[i].rfind("--", 0) == 0) {
+                return BadUsage(err, "unknown option " + args[i]);
+            } else {
+                operands.push_back(args[i]);
+            }
+        }
+        if (operands.size() != 2) return BadUsage(err, "plan takes SCRIPT DIR");
+        request.script = operands[0];
+        request.package = operands[1];
+        return PrintInstallPlan(request, out, err);
+    }
     if (args[0] != "check" && args[0] != "pack") return BadUsage(err, "unknown command " + args[0]);
     PackRequest request;
     std::vector<std::string> files;
@@ -196,5 +230,4 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
     request.script = files[1];
     request.output = files[2];
     return Pack(request, out, err);
-    return BadUsage(err, "unknown command " + args[0]);
 }

@@ -1,5 +1,5 @@
 // isutool's command line: "check SCRIPT", "pack [--force] SETUP.EXE SCRIPT
-// OUTPUT", "--help" and "--version". Returns the exit code: 0 fine, 1 errors
+// OUTPUT", "plan [--existing DEST] SCRIPT DIR", "--help" and "--version". Returns the exit code: 0 fine, 1 errors
 // or refused, 2 bad usage or an unreadable file.
 #pragma once
 

@@ -53,7 +53,7 @@ std::string FolderOf(const std::string& name) {
 #ifdef _WIN32
 void ReadMetadata(PackItem& item) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(item.path.c_str(), GetFileExInfoStandard, &data)) return;
+    if (!GetFileAttributesExW(fs::u8path(item.path).c_str(), GetFileExInfoStandard, &data)) return;
     item.attributes = data.dwFileAttributes &
                       (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive);
     item.writeTime = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
@@ -128,7 +128,7 @@ SRes ReadFiles(void* p, void* buffer, size_t* size) {
             return SZ_OK;
         }
         PackItem& item = (*in->items)[in->next++];
-        in->file.open(item.path, std::ios::binary);
+        in->file.open(fs::u8path(item.path), std::ios::binary);
         if (!in->file) {
             in->problem = "cannot read " + item.path;
             return SZ_ERROR_READ;
@@ -164,7 +164,7 @@ CLzmaEncProps Level9(uint64_t rawSize) {
 // True when the file's first bytes do not get smaller: it goes into a stored block.
 bool LooksIncompressible(const PackItem& item) {
     if (item.size < 512) return false;
-    std::ifstream in(item.path, std::ios::binary);
+    std::ifstream in(fs::u8path(item.path), std::ios::binary);
     std::vector<unsigned char> sample(static_cast<size_t>(std::min<uint64_t>(item.size, kSampleSize)));
     in.read(reinterpret_cast<char*>(sample.data()), static_cast<std::streamsize>(sample.size()));
     sample.resize(static_cast<size_t>(in.gcount()));
@@ -288,8 +288,8 @@ std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& 
         if (error) return "cannot read " + folder + ": " + error.message();
         fs::path relative = it->path().lexically_relative(folder);
         PackItem item;
-        for (const fs::path& piece : relative) item.name += (item.name.empty() ? "" : "\\") + piece.string();
-        item.path = it->path().string();
+        for (const fs::path& piece : relative) item.name += (item.name.empty() ? "" : "\\") + piece.u8string();
+        item.path = it->path().u8string();
         bool directory = it->is_directory(error);
         if (!directory && !it->is_regular_file(error)) return item.path + " is neither a file nor a folder";
         item.size = directory ? 0 : it->file_size(error);

@@ -13,7 +13,7 @@
 
 struct PackItem {
     std::string name;  // below the folder, "\" between the pieces
-    std::string path;  // where pack reads it
+    std::string path;  // where pack reads it, UTF-8
     uint32_t attributes = 0;
     uint64_t writeTime = 0;  // 100 ns since 1601, UTC
     uint64_t size = 0;

@@ -60,35 +60,61 @@ struct Installed {
 };
 using Tree = std::map<std::string, Installed>;
 
-std::string Digest(const std::string& path) {
-    HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+std::wstring W(const std::string& utf8) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide(n > 0 ? n - 1 : 0, L'\0');
+    if (n > 1) MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], n);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, wide, -1, &text[0], n, nullptr, nullptr);
+    return text;
+}
+
+// A name in other letters than the legacy code page's, through the W calls.
+void WriteUtf8Named(const std::string& utf8Path, const std::string& bytes) {
+    HANDLE f = CreateFileW(W(utf8Path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE) << utf8Path;
+    DWORD put = 0;
+    WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    CloseHandle(f);
+}
+
+// The file's bytes, or for a large one its size and a digest.
+std::string Contents(const std::string& utf8Path) {
+    HANDLE f = CreateFileW(W(utf8Path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return "<unreadable>";
     std::vector<char> block(1 << 20);
+    std::string bytes;
     uint64_t sum = 1469598103934665603ull, size = 0;
     DWORD got = 0;
     while (ReadFile(f, block.data(), static_cast<DWORD>(block.size()), &got, nullptr) && got > 0) {
         for (DWORD i = 0; i < got; ++i) sum = (sum ^ static_cast<unsigned char>(block[i])) * 1099511628211ull;
+        if (size + got <= 100000) bytes.append(block.data(), got);
         size += got;
     }
     CloseHandle(f);
-    return std::to_string(size) + " bytes, " + std::to_string(sum);
+    return size <= 100000 ? bytes : std::to_string(size) + " bytes, " + std::to_string(sum);
 }
 
 void Walk(const std::string& folder, const std::string& below, Tree& tree) {
-    WIN32_FIND_DATAA d;
-    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &d);
+    WIN32_FIND_DATAW d;
+    HANDLE h = FindFirstFileW(W(folder + "\\*").c_str(), &d);
     if (h == INVALID_HANDLE_VALUE) return;
     do {
-        std::string name = d.cFileName;
+        std::string name = Utf8(d.cFileName);
         if (name == "." || name == "..") continue;
         std::string path = folder + "\\" + name;
         bool dir = d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
         Installed& entry = tree[below + name];
         entry.attributes = d.dwFileAttributes;
         entry.written = dir ? FILETIME{} : d.ftLastWriteTime;
-        entry.bytes = dir ? "<folder>" : d.nFileSizeLow > 100000 ? Digest(path) : driver::ReadTextFile(path);
+        entry.bytes = dir ? "<folder>" : Contents(path);
         if (dir) Walk(path, below + name + "\\", tree);
-    } while (FindNextFileA(h, &d));
+    } while (FindNextFileW(h, &d));
     FindClose(h);
 }
 
@@ -127,9 +153,12 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
+const std::string kCyrillic = "\xD0\xA1\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F.txt";  // Студия.txt
+const std::string kCjk = "\xE9\x9F\xB3\xE9\x9F\xBF";                                    // 音響
+
 const char kScript[] =
     "[AppName]\r\n~n=Payload Demo\r\n~b=PayloadDemo\r\n\r\n[Paths]\r\n~a=C:\\Unused\r\n\r\n[Files]\r\n"
-    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
+    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\nData\\\xE9\x9F\xB3\xE9\x9F\xBF\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
     "\r\n[Options]\r\n~z=1\r\n~u=1\r\n";
 
 void UserFiles(const std::string& destination) {
@@ -156,6 +185,9 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     driver::WriteTextFile(files + "\\scratch.tmp", "excluded");
     driver::WriteTextFile(files + "\\Data\\a.dll", Prose(300000));
     driver::WriteTextFile(files + "\\Data\\Deep\\b.txt", "deep");
+    WriteUtf8Named(files + "\\" + kCyrillic, "cyrillic");
+    CreateDirectoryW(W(files + "\\Data\\" + kCjk).c_str(), nullptr);
+    WriteUtf8Named(files + "\\Data\\" + kCjk + "\\" + kCjk + ".txt", "cjk");
     driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new settings");
     driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new config");
     ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 2463534242u));
@@ -194,8 +226,10 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     EXPECT_EQ(b["Conf\\Once.cfg"].bytes, "user config");
     EXPECT_EQ(b["Conf\\Keep_backup_0.ini"].bytes, "user settings");
     EXPECT_EQ(b["Data\\Deep\\b.txt"].bytes, "deep");
+    EXPECT_EQ(b[kCyrillic].bytes, "cyrillic");
+    EXPECT_EQ(b["Data\\" + kCjk + "\\" + kCjk + ".txt"].bytes, "cjk");
     EXPECT_EQ(b["empty.dat"].bytes, "");
-    EXPECT_EQ(b["big.bin"].bytes, Digest(files + "\\big.bin"));
+    EXPECT_EQ(b["big.bin"].bytes, Contents(files + "\\big.bin"));
     EXPECT_FALSE(b.count("hidden.txt") || b.count("scratch.tmp") || b.count("Setup.exe")) << "skipped as from the folder";
 }
 

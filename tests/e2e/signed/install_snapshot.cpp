@@ -68,8 +68,12 @@ void WriteRegistryKey(std::ofstream& out, const std::string& key) {
         BYTE data[2048];
         DWORD nameSize = sizeof name, dataSize = sizeof data, type = 0;
         if (RegEnumValueA(opened, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
-        out << "  value " << name << " type " << type << " = " << std::string(reinterpret_cast<char*>(data), dataSize)
-            << "\n";
+        std::string text(reinterpret_cast<char*>(data), dataSize);
+        if (type == REG_DWORD && dataSize == 4)
+            text = std::to_string(data[0] | data[1] << 8 | data[2] << 16 | static_cast<DWORD>(data[3]) << 24);
+        else if (type == REG_SZ && !text.empty() && text.back() == '\0')
+            text.pop_back();
+        out << "  value " << name << " type " << type << " = " << text << "\n";
     }
     RegCloseKey(opened);
 }

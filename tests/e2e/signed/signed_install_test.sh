@@ -5,7 +5,9 @@
 # installations must leave exactly the same files, registry values and logs.
 # The same for the single file: packed with --files, signed, verified, and
 # installed alone from an empty folder, it must install the same again.
-# isutool must refuse to pack the signed file and write nothing.
+# isutool must refuse to pack the signed file and write nothing. "isutool plan"
+# of the same script and package must name the files, the uninstall log byte
+# for byte, the registry values and the shortcuts that the install made.
 #
 # Usage: signed_install_test.sh <wine-run.sh> <isutool.exe> <Setup.exe>
 #            <install_snapshot.exe> <fixture folder> <scratch folder>
@@ -37,7 +39,8 @@ osslsigncode verify -CAfile cert.pem -in signed.exe >verify.log 2>&1 ||
 osslsigncode verify -CAfile cert.pem -in packed.exe >unsigned-verify.log 2>&1 &&
     fail "osslsigncode verify accepted the unsigned installer: the check above proves nothing"
 
-cp "$fixtures"/package/* files/
+# Every copy of the package keeps the same times: the install record holds them.
+cp -p "$fixtures"/package/* files/
 printf 'A stand-in for the uninstaller; the installer copies it, nobody runs it.\r\n' >files/Vazararo.exe
 "$wine_run" "$isutool" pack --files "$scratch/files" "$scratch/Setup.exe" "$scratch/setup.isu" \
     "$scratch/single-packed.exe" >single-pack.log 2>&1 ||
@@ -48,10 +51,7 @@ osslsigncode verify -CAfile cert.pem -in single-signed.exe >single-verify.log 2>
     { cat single-verify.log; fail "osslsigncode verify rejected the signed single file"; }
 cp single-signed.exe single/Setup.exe
 
-for kind in unsigned signed; do
-    cp "$fixtures"/package/* "$kind/"
-    printf 'A stand-in for the uninstaller; the installer copies it, nobody runs it.\r\n' >"$kind/Vazararo.exe"
-done
+for kind in unsigned signed; do cp -p files/* "$kind/"; done
 cp packed.exe unsigned/Setup.exe
 cp signed.exe signed/Setup.exe
 
@@ -84,6 +84,11 @@ wait $single || { cat single.log; fail "the signed single file did not complete"
 dest='C:\Program Files\Vst\SignedDemo' common='C:\Program Files\Common Files\SignedDemo'
 for expected in "exit code 0" "file $dest\readme.txt 16 bytes" "file $dest\notes.txt" \
     "value DisplayName type 1 = $entry" "value UninstallString type 1 = $common\Vazararo.exe" \
+    "value InstallLocation type 1 = $dest" "value DisplayIcon type 1 = $common\Vazararo.exe" \
+    "value EstimatedSize type 4 = 1" "value NoModify type 4 = 1" "value NoRepair type 4 = 1" \
+    "value QuietUninstallString type 1 = \"$common\Vazararo.exe\" /S \"$entry\"" \
+    "value DisplayVersion type 1 = 1.0" "value Publisher type 1 = Test Vendor" \
+    "value URLInfoAbout type 1 = https://example.org/signed-demo" \
     "file $common\Vazararo.exe" "file $common\\$entry.uns" \
     "\\$entry\\Read Me.lnk -> $dest\readme.txt"; do
     grep -qF -- "$expected" unsigned.txt || fail "the unsigned installation has no line \"$expected\""
@@ -96,6 +101,47 @@ cmp -s unsigned.txt signed.txt || {
 cmp -s unsigned.txt single.txt || {
     diff unsigned.txt single.txt | head -40
     fail "the signed single file installed something else than the installer beside its files"
+}
+
+# The plan against the unsigned installation, made after it so that no
+# fifth Wine process slows the installs' start; isutool.exe writes CR LF.
+"$wine_run" "$isutool" plan "$scratch/setup.isu" "$scratch/unsigned" >plan.out 2>plan.err ||
+    { cat plan.err; fail "isutool plan ended with $? for a script without errors"; }
+tr -d '\r' <plan.out >plan.txt
+{
+    sed -n 's/^copy .* -> \(.*\) (\([0-9]*\) bytes; .*/file \1 \2 bytes/p' plan.txt
+    sed -n 's/^uninstall log \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
+} | sort -u >plan-files.txt
+# The snapshot's own file lines end with their size; the install record's
+# text, which the snapshot also holds, has "file" lines of its own. The plan
+# does not list the record it would write.
+grep -a '^file .* [0-9]* bytes$' unsigned.txt | grep -av '\.unr [0-9]* bytes$' | sort -u >installed-files.txt
+sed -n -e 's/^  \([A-Za-z]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
+    -e 's/^  \([A-Za-z]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
+grep -a '^  value ' unsigned.txt | sort >installed-values.txt
+sed -n 's/^shortcut \(.*\) -> \(.*\)$/link \1 -> \2/p' plan.txt | sed 's/ arguments .*$//' | sort -u >plan-links.txt
+grep -a '^link ' unsigned.txt | sort -u >installed-links.txt
+# The log: the plan's indented lines, each ended by CR LF again, against the
+# bytes the snapshot holds after the log's "file" line.
+sed -n '/^uninstall log /,$p' plan.txt | sed -n '1d; /^  /!q; s/^  //p' | sed 's/$/\r/' >plan.uns
+header=$(grep -a -m1 '^file .*\.uns [0-9]* bytes$' unsigned.txt)
+offset=$(grep -a -b -m1 '^file .*\.uns [0-9]* bytes$' unsigned.txt | cut -d: -f1)
+size=$(echo "$header" | sed 's/.* \([0-9]*\) bytes$/\1/')
+if [ -z "$header" ]; then
+    fail "the installation wrote no uninstall log"
+else
+    tail -c +$((offset + ${#header} + 2)) unsigned.txt | head -c "$size" >installed.uns
+fi
+for part in files values links; do
+    [ -s "plan-$part.txt" ] || fail "the plan lists no $part"
+    cmp -s "plan-$part.txt" "installed-$part.txt" || {
+        diff "plan-$part.txt" "installed-$part.txt" | head -20
+        fail "the plan's $part differ from the installation's"
+    }
+done
+cmp -s plan.uns installed.uns || {
+    diff plan.uns installed.uns | head -20
+    fail "the plan's uninstall log differs from the installed one"
 }
 
 [ "$failures" -eq 0 ] || exit 1

@@ -145,7 +145,7 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
         EXPECT_FALSE(Exists(app + gone)) << gone << "\n" << report;
     for (const char* kept : {"readme.txt", "Data\\mine.dat", "old.bak"}) EXPECT_TRUE(Exists(app + kept)) << kept;
     EXPECT_NE(report.find("Kept (changed after the installation): " + app + "readme.txt"), std::string::npos) << report;
-    EXPECT_NE(report.find("Kept (changed after the installation): " + app + "Data\\mine.dat"), std::string::npos);
+    EXPECT_EQ(report.find(app + "Data\\mine.dat"), std::string::npos) << "never recorded, never looked at";
     EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
     EXPECT_FALSE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Full App")) << "the emptied group stays";
     for (int csidl : {CSIDL_STARTUP, CSIDL_DESKTOP, CSIDL_STARTMENU, CSIDL_PROGRAMS})
@@ -227,8 +227,130 @@ TEST(Uninstall, FileInUseIsAnErrorLineAndTheRestIsRemoved) {
     EXPECT_NE(report.find("Uninstall completed with errors."), std::string::npos) << report;
     EXPECT_FALSE(Exists("C:\\Apps\\Busy\\readme.txt"));
     EXPECT_TRUE(Exists("C:\\Apps\\Busy\\notes.txt"));
+    // What is left stays findable: the log, the entry and a record of the rest.
+    EXPECT_TRUE(Exists("C:\\windows\\Busy App.uns"));
+    EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Busy App", "DisplayName"), "Busy App");
+    std::string left = driver::ReadTextFile("C:\\windows\\Busy App.unr");
+    EXPECT_NE(left.find(" C:\\Apps\\Busy\\notes.txt\r\n"), std::string::npos) << left;
+    EXPECT_EQ(left.find("readme.txt"), std::string::npos) << left;
+
+    EXPECT_EQ(RunToEnd(command.exe, "/S" + command.arguments + " /LOG=C:\\busy-report.txt"), 0u)
+        << driver::ReadTextFile("C:\\busy-report.txt");
+    EXPECT_FALSE(Exists("C:\\Apps\\Busy\\notes.txt"));
+    EXPECT_FALSE(Exists("C:\\Apps\\Busy")) << "the folder the install made";
     EXPECT_FALSE(Exists("C:\\windows\\Busy App.uns"));
+    EXPECT_FALSE(Exists("C:\\windows\\Busy App.unr"));
+    EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Busy App", "DisplayName"), "");
     EXPECT_TRUE(Exists("C:\\windows")) << "never the Windows folder";
+}
+
+// Files of other vendors and of the user in the folders an install wrote to,
+// a later install into the same folder, a kept file's backup, a sub-folder the
+// log does not name and a log folder no file went to: the removal takes what
+// this installation wrote, and the folders it made, and nothing else.
+TEST(Uninstall, OnlyWhatTheInstallWroteGoes) {
+    Write("C:\\Plugins\\Other.dll", "another vendor's\r\n");
+    Write("C:\\Plugins\\Settings.ini", "the user's\r\n");
+    Write("C:\\Plugins\\Readme.txt", "the user's\r\n");
+    Script a;
+    a.n = "Plug A";
+    a.o = "C:\\Vendor\\Product\\Logs";
+    a.a = "C:\\Plugins";
+    a.files = "*.dll=~a\r\n^Settings.ini=~a\r\nReadme.txt=~a\\Morvel\r\n";
+    a.icons = "Read Me=~i>~a\\Morvel\\Readme.txt\r\n";
+    Install("plug-a", a, {{"PlugA.dll", "a"}, {"Settings.ini", "defaults"}, {"Readme.txt", "r"}});
+    ASSERT_TRUE(Exists("C:\\Plugins\\Settings_backup_0.ini"));
+    ASSERT_TRUE(Exists("C:\\Plugins\\Morvel\\Readme.txt"));
+    Script b = a;
+    b.n = "Plug B";
+    b.o = "C:\\Vendor\\B";
+    b.files = "*.dll=~a\r\n";
+    b.icons = "";
+    Install("plug-b", b, {{"PlugB.dll", "b"}});
+
+    const std::string log = "C:\\Vendor\\Product\\Logs\\Plug A.uns";
+    ASSERT_TRUE(Exists(log)) << "the install makes the log's folder";
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\Plugins-Vazararo.exe"));
+    EXPECT_EQ(RunToEnd("C:\\Plugins-Vazararo.exe", "/S \"" + log + "\" /LOG=C:\\plug-report.txt"), 0u);
+    std::string report = driver::ReadTextFile("C:\\plug-report.txt");
+    for (const char* gone : {"PlugA.dll", "Settings_backup_0.ini", "Morvel\\Readme.txt", "Morvel"})
+        EXPECT_FALSE(Exists(std::string("C:\\Plugins\\") + gone)) << gone << "\n" << report;
+    for (const char* stays : {"Other.dll", "PlugB.dll", "Settings.ini", "Readme.txt"})
+        EXPECT_TRUE(Exists(std::string("C:\\Plugins\\") + stays)) << stays << "\n" << report;
+    EXPECT_EQ(driver::ReadTextFile("C:\\Plugins\\Settings.ini"), "the user's\r\n");
+    EXPECT_FALSE(Exists("C:\\Vendor\\Product")) << "the chain the install made\n" << report;
+    EXPECT_TRUE(Exists("C:\\Vendor\\B\\Plug B.uns"));
+    EXPECT_FALSE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Plug A"));
+}
+
+// Version 2 over version 1 without v1's lines, a program group named StartUp,
+// "~y=u" in the silent form; then a damaged record and a missing one.
+TEST(Uninstall, UpgradesMergeAndTheSilentFormStartsNothing) {
+    Script v1;
+    v1.n = "Ver App";
+    v1.o = "~a";
+    v1.a = "C:\\Ver";
+    v1.i = "StartUp";
+    v1.files = "Tool.exe=~a\r\nOld.txt=~a\r\nShared.txt=~a\r\nVazararo.exe=~o\r\n";
+    v1.icons = "Tool=~i>~a\\Tool.exe\r\n";
+    v1.options = "~y=u\r\n";
+    Install("ver-1", v1, {{"Tool.exe", "not a program"}, {"Old.txt", "1"}, {"Shared.txt", "1"}});
+    Script v2 = v1;
+    v2.files = "Tool.exe=~a\r\nShared.txt=~a\r\nNew\\New.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("ver-2", v2, {{"Tool.exe", "not a program"}, {"Shared.txt", "version 2"}, {"New\\New.txt", "2"}});
+    std::string record = driver::ReadTextFile("C:\\Ver\\Ver App.unr");
+    EXPECT_EQ(record.rfind("InstallRecord 1\r\n", 0), 0u) << record;
+    EXPECT_EQ(record.find("Shared.txt"), record.rfind("Shared.txt")) << "once\n" << record;
+    std::string startup = SpecialFolder(CSIDL_STARTUP);
+    ASSERT_TRUE(Exists(startup + "\\Tool.lnk"));
+
+    Command command = EntryCommand("Ver App");
+    EXPECT_EQ(RunToEnd(command.exe, "/S" + command.arguments + " /LOG=C:\\ver-report.txt"), 0u);
+    std::string report = driver::ReadTextFile("C:\\ver-report.txt");
+    EXPECT_EQ(report.find("Starting"), std::string::npos) << report;
+    for (const char* gone : {"Tool.exe", "Old.txt", "Shared.txt", "New\\New.txt", "New"})
+        EXPECT_FALSE(Exists(std::string("C:\\Ver\\") + gone)) << gone << "\n" << report;
+    EXPECT_FALSE(Exists(startup + "\\Tool.lnk"));
+    EXPECT_TRUE(Exists(startup)) << "the Startup folder stays, even empty";
+
+    // A damaged record stops the removal; without one, the log's lines decide.
+    Script d = v1;
+    d.n = "Damaged App";
+    d.a = "C:\\Damaged";
+    d.i = "Damaged App";
+    d.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    d.icons = "";
+    d.options = "";
+    Install("damaged", d, {{"a.txt", "a"}});
+    Write("C:\\Damaged\\Damaged App.unr", "InstallRecord 1\r\nfile 1 C:\\Damaged\\a.txt\r\n");
+    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\" /LOG=C:\\damaged-report.txt"), 1u);
+    EXPECT_NE(driver::ReadTextFile("C:\\damaged-report.txt").find("is damaged"), std::string::npos);
+    EXPECT_TRUE(Exists("C:\\Damaged\\a.txt"));
+    EXPECT_TRUE(Exists("C:\\Damaged\\Damaged App.uns"));
+    DeleteFileA("C:\\Damaged\\Damaged App.unr");
+    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\""), 0u);
+    EXPECT_FALSE(Exists("C:\\Damaged\\a.txt"));
+}
+
+// A log without a record, as an older installer left it, whose lines try to
+// reach the drive's root and the system's folders in other spellings.
+TEST(Uninstall, ALogAloneIsRefusedInEverySpellingOfASharedFolder) {
+    Write("C:\\canary.txt");
+    Write("C:\\windows\\canary.txt");
+    Write("C:\\windows\\system32\\canary.txt");
+    Write("C:\\Odd\\Odd.uns",
+          "[DelApp]\r\n~n=Odd\r\n\r\n[DelPaths]\r\n~a=C:\\.\r\n~i=\r\n~o=C:\\Odd\r\n~t=\\\\?\\C:\\windows\\system32\r\n"
+          "~w=C:/windows.\r\n\r\n[DelFiles]\r\n*.txt=~a\r\n.\\*.txt=~w\r\nsystem32\\.\\*.txt=~w\r\n*.txt=~t\r\n"
+          "Odd.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\Odd\\Vazararo.exe"));
+    EXPECT_EQ(RunToEnd("C:\\Odd\\Vazararo.exe", "/S Odd /LOG=C:\\odd-report.txt"), 1u);
+    std::string report = driver::ReadTextFile("C:\\odd-report.txt");
+    for (const char* canary : {"C:\\canary.txt", "C:\\windows\\canary.txt", "C:\\windows\\system32\\canary.txt"})
+        EXPECT_TRUE(Exists(canary)) << canary << "\n" << report;
+    size_t errors = 0;
+    for (size_t at = report.find("ERROR: "); at != std::string::npos; at = report.find("ERROR: ", at + 1)) ++errors;
+    EXPECT_EQ(errors, 4u) << "one for each line\n" << report;
+    EXPECT_TRUE(Exists("C:\\Odd\\Odd.uns")) << "refusals are errors: the log stays";
 }
 
 // Two applications share the uninstaller's folder: started bare, it lists them.
@@ -315,3 +437,34 @@ TEST(Uninstall, MissingOrDamagedLogRemovesNothing) {
 }
 
 }  // namespace
+
+// A deployment system runs QuietUninstallString as it stands, parsed as a
+// prompt parses it: folders with blanks, an entry named apart from ~n.
+TEST(Uninstall, QuietUninstallStringRemovesSilentlyAsItStands) {
+    Script s;
+    s.n = "Quiet App";
+    s.u = "Quiet Entry";
+    s.o = "C:\\Apps\\Quiet Uninstall";
+    s.a = "C:\\Apps\\Quiet App";
+    s.files = "readme.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("quiet", s, {{"readme.txt", "r"}});
+    ASSERT_TRUE(Exists("C:\\Apps\\Quiet App\\readme.txt"));
+    std::string command = ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Quiet Entry",
+                                       "QuietUninstallString");
+    ASSERT_EQ(command, "\"C:\\Apps\\Quiet Uninstall\\Vazararo.exe\" /S \"Quiet App\"");
+
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, "C:\\", &startup, &process));
+    CloseHandle(process.hThread);
+    DWORD code = 0xFFFF;
+    EXPECT_EQ(WaitForSingleObject(process.hProcess, driver::kStartTimeoutMs), WAIT_OBJECT_0);
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hProcess);
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(Exists("C:\\Apps\\Quiet App\\readme.txt"));
+    EXPECT_FALSE(Exists("C:\\Apps\\Quiet App"));
+    for (const char* value : {"DisplayName", "QuietUninstallString", "EstimatedSize"})
+        EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Quiet Entry", value), "") << value;
+}

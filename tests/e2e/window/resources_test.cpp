@@ -42,14 +42,26 @@ TEST(SetupResources, IconDialogAndManifest) {
     ASSERT_NE(group, nullptr) << "icon group MAIN";
     const BYTE* dir = static_cast<const BYTE*>(LockResource(LoadResource(image, group)));
     const WORD count = *reinterpret_cast<const WORD*>(dir + 4);
-    ASSERT_EQ(count, 3);
-    const int bits[] = {1, 4, 4};
-    for (int i = 0; i < 3; ++i) {
+    // The three 32 x 32 images, then the sizes 150 % and 200 % screens take.
+    ASSERT_EQ(count, 5);
+    const int sizes[] = {32, 32, 32, 48, 64};
+    const int bits[] = {1, 4, 4, 32, 32};
+    for (int i = 0; i < 5; ++i) {
         const BYTE* entry = dir + 6 + 14 * i;  // width, height, colours, reserved, planes, bit count, ...
-        EXPECT_EQ(entry[0], 32) << i;
-        EXPECT_EQ(entry[1], 32) << i;
+        EXPECT_EQ(entry[0], sizes[i]) << i;
+        EXPECT_EQ(entry[1], sizes[i]) << i;
         EXPECT_EQ(*reinterpret_cast<const WORD*>(entry + 6), bits[i]) << i;
     }
+    HICON large = static_cast<HICON>(LoadImageA(image, "MAIN", IMAGE_ICON, 64, 64, 0));
+    ASSERT_NE(large, nullptr) << "the 64 pixel image loads";
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(large, &info));
+    BITMAP mask = {};
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 64);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(large);
 
     EXPECT_NE(FindResourceA(image, "DLG_QRY", MAKEINTRESOURCEA(5)), nullptr) << "dialog template";  // RT_DIALOG
 
@@ -58,9 +70,12 @@ TEST(SetupResources, IconDialogAndManifest) {
     std::string text(static_cast<const char*>(LockResource(LoadResource(image, manifest))),
                      SizeofResource(image, manifest));
     EXPECT_NE(text.find("level=\"requireAdministrator\""), std::string::npos);
-    // The layout is in pixels: the program stays DPI-unaware.
-    EXPECT_EQ(text.find("<dpiAware"), std::string::npos);
-    EXPECT_EQ(text.find("dpiAwareness>"), std::string::npos);
+    // Per-monitor v2 where Windows knows it, system-aware before.
+    EXPECT_NE(text.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(text.find(">true</dpiAware>"), std::string::npos);
+    // Names go through the W calls: the legacy code page stays the system's,
+    // in which legacy scripts are read.
+    EXPECT_EQ(text.find("activeCodePage"), std::string::npos);
     FreeLibrary(image);
 }
 

@@ -4,6 +4,7 @@
 #include "install/install_run.h"
 #include "install/run_failures.h"
 #include "install/progress.h"
+#include "install/run_failures.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
 #include "script/setup_variables.h"
@@ -49,7 +50,7 @@ TEST_F(UninstallTest, RegistryEntryShapes) {
         SetupVariables.o = c.o;
         SetupVariables.a = c.a;
         PathLogValues.i = "My Group";
-        WriteUninstallEntry();
+        WriteUninstallEntry(0);
         EXPECT_EQ(Value(c.entry, "DisplayName"), c.entry);
         EXPECT_EQ(Value(c.entry, "UninstallString"), c.command);
         EXPECT_EQ(Value(c.entry, "LastInstallPath"), c.lastInstall);
@@ -58,13 +59,53 @@ TEST_F(UninstallTest, RegistryEntryShapes) {
     EXPECT_FALSE(InstallFailed());
 }
 
+// The values a deployment system reads, with the types the real registry keeps.
+TEST_F(UninstallTest, ValuesForDeploymentWithTheirTypes) {
+    SetupVariables.n = "Fleet App";
+    SetupVariables.o = "C:\\Common\\Fleet";
+    SetupVariables.a = "C:\\Apps\\Fleet";
+    InterpretInstallPass("[Version]\r\n~v=3.2\r\n~p=Morvel\r\n~h=https://example.invalid/\r\n"
+                         "[Files]\r\n*.*=~a\r\nFleet.exe=~a\r\n");
+    WriteUninstallEntry(2049);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKey) + "Fleet App").c_str(), 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string data;
+    } cases[] = {
+        {"InstallLocation", REG_SZ, "C:\\Apps\\Fleet"},
+        {"DisplayIcon", REG_SZ, "C:\\Apps\\Fleet\\Fleet.exe"},
+        {"EstimatedSize", REG_DWORD, std::string("\3\0\0\0", 4)},
+        {"NoModify", REG_DWORD, std::string("\1\0\0\0", 4)},
+        {"NoRepair", REG_DWORD, std::string("\1\0\0\0", 4)},
+        {"QuietUninstallString", REG_SZ, "\"C:\\Common\\Fleet\\Vazararo.exe\" /S \"Fleet App\""},
+        {"DisplayVersion", REG_SZ, "3.2"},
+        {"Publisher", REG_SZ, "Morvel"},
+        {"URLInfoAbout", REG_SZ, "https://example.invalid/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char data[512];
+        DWORD type = 0, size = sizeof data;
+        ASSERT_EQ(RegQueryValueExA(key, c.name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, c.type);
+        std::string got(data, size);
+        if (type == REG_SZ && !got.empty() && got.back() == '\0') got.pop_back();
+        EXPECT_EQ(got, c.data);
+    }
+    RegCloseKey(key);
+    EXPECT_FALSE(InstallFailed());
+}
+
 TEST_F(UninstallTest, SecondInstallOverwritesItsValuesAndKeepsOthers) {
     SetupVariables.n = "Again";
     SetupVariables.a = "C:\\One\\App";
-    WriteUninstallEntry();
+    WriteUninstallEntry(0);
     RegWriteString(RegRoot::LocalMachine, Text(std::string(kUninstallKey) + "Again"), "Other", "kept");
     SetupVariables.a = "C:\\Two\\App";
-    WriteUninstallEntry();
+    WriteUninstallEntry(0);
     EXPECT_EQ(Value("Again", "LastInstallPath"), "C:\\Two");
     EXPECT_EQ(Value("Again", "Other"), "kept");
 }
@@ -118,26 +159,40 @@ TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
     std::string name(300, 'N');
     std::string key = kUninstallKey + name;
     HKEY h;
-    LONG code = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    // The W call, as the installer makes it: Wine answers an over-long name
+    // there with another code than through the A call.
+    std::wstring wideKey(key.begin(), key.end());
+    LONG code = RegCreateKeyExW(HKEY_LOCAL_MACHINE, wideKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
     ASSERT_NE(code, ERROR_SUCCESS) << "this system takes a key name of 300 characters";
     SetupVariables.n = Text(name);
     SetupVariables.a = "C:\\App";
-    WriteUninstallEntry();
+    WriteUninstallEntry(0);
+    // Each value is tried; the step names its first few failures and sums up the rest.
     std::string lines;
-    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath"})
+    for (const char* value : {"DisplayName", "UninstallString", "LastInstallPath", "LastIconPath", "InstallLocation"})
         lines += "\rERROR: Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value + ": " +
                  SystemText(code);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines);
+    EndFailureStep();
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines + "\rERROR: 5 more failures not listed");
     EXPECT_TRUE(InstallFailed());
 }
 
-TEST_F(UninstallTest, ALogThatCannotBeCreatedIsAnError) {
+// The log's folder is made when no file went there; one that cannot be made is an error.
+TEST_F(UninstallTest, ALogFolderIsMadeOrItsFailureIsAnError) {
+    std::string folder = ScratchFolder("logfolder");
     SetupVariables.n = "App";
-    SetupVariables.o = "C:\\no such folder";
+    SetupVariables.o = Text((folder + "\\Vendor\\Logs").c_str());
     IconChoices boxes;
     WriteUninstallLog(boxes);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()),
-              "\rERROR: Cannot create the uninstall log C:\\no such folder\\App.uns: " + SystemText(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(std::string(SetupState.PageBody.view()), "");
+    EXPECT_TRUE(FileExists(folder + "\\Vendor\\Logs\\App.uns"));
+
+    ResetEngine();
+    WriteFileText(folder + "\\plain.txt", "x");
+    SetupVariables.n = "App";
+    SetupVariables.o = Text((folder + "\\plain.txt\\Logs").c_str());
+    WriteUninstallLog(boxes);
+    EXPECT_FALSE(FileExists(folder + "\\plain.txt\\Logs\\App.uns"));
     EXPECT_TRUE(InstallFailed());
 }
 

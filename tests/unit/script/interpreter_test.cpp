@@ -82,6 +82,19 @@ TEST_F(Interpreter, LaunchModeAndExtraLogValue) {
     EXPECT_EQ(SetupScript.ExtraLogValue, "C:\\Windows\\x.ini");
 }
 
+// Texts for the list of installed programs, kept as written; any header
+// beginning with V opens the section, and its other keys are ignored.
+TEST_F(Interpreter, VersionSectionKeepsItsTextsAsWritten) {
+    InterpretBytes(ScriptPass::StartupPass,
+                   "[Version]\r\n~V=1.2 ~b\r\n~p=Morvel Audio\r\n~h=https://example.invalid/x\r\n~n=Other\r\n");
+    EXPECT_EQ(SetupScript.Version.DisplayVersion, "1.2 ~b");
+    EXPECT_EQ(SetupScript.Version.Publisher, "Morvel Audio");
+    EXPECT_EQ(SetupScript.Version.AboutUrl, "https://example.invalid/x");
+    EXPECT_EQ(SetupVariables.n, "");
+    InterpretBytes(ScriptPass::StartupPass, "[v]\r\n~v=2.0\r\n");
+    EXPECT_EQ(SetupScript.Version.DisplayVersion, "2.0");
+}
+
 TEST_F(Interpreter, FileEntries) {
     SetupVariables.a = "C:\\Dest";
     InterpretBytes(ScriptPass::StartupPass,
@@ -334,6 +347,53 @@ TEST_F(InterpretScriptFile, EmptyFileLeavesEverythingEmpty) {
     EXPECT_EQ(SetupScript.FileCount, 0);
     EXPECT_EQ(SetupVariables.n, "");
     EXPECT_EQ(SetupScript.LaunchMode, '0');
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a script file's bytes the way start-up does: encoding first.
+void InterpretFileBytes(const std::string& bytes) {
+    Text text = ScriptLinesText(Text(bytes.data(), bytes.size()));
+    InterpretBytes(ScriptPass::StartupPass, std::string(text.view()));
+}
+
+TEST_F(Interpreter, Utf8ScriptsReadTheirOwnLines) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string studio = "C:\\\xD0\xA1\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F";  // C:\Студия
+    const std::string reverb = "\xD0\xA0\xD0\xB5\xD0\xB2\xD1\x91\xD1\x80\xD0\xB1";    // Ревёрб
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string destination;  // ~a afterwards
+        std::string linkName;     // the first group icon's name, "" when none
+        TextEncoding encoding;
+    } cases[] = {
+        {"a byte-order mark before the first header", bom + "[Paths]\r\n~a=" + studio + "\r\n", studio, "",
+         TextEncoding::Utf8},
+        {"a shortcut name in Cyrillic", "[GroupIcons]\r\n" + reverb + "=Studio>~a\\r.exe\r\n", "", reverb,
+         TextEncoding::Utf8},
+        {"a file name in CJK", "[GroupIcons]\r\n\xE9\x9F\xB3\xE9\x9F\xBF.txt=S>x\r\n", "",
+         "\xE9\x9F\xB3\xE9\x9F\xBF.txt", TextEncoding::Utf8},
+        {"a guillemet is no letter", "[GroupIcons]\r\n\xC2\xAB" "R\xC2\xBB=S>x\r\n", "", "", TextEncoding::Utf8},
+        // The same "Ü" line in the Western code page keeps the old rule.
+        {"a legacy line beginning with a byte above 127", "[GroupIcons]\r\n\xDC" "bung=S>x\r\n", "", "",
+         TextEncoding::Legacy},
+        {"a legacy value becomes UTF-8", "[Paths]\r\n~a=C:\\M\xFCller\\Stra\xDF" "e\r\n",
+         "C:\\M\xC3\xBCller\\Stra\xC3\x9F" "e", "", TextEncoding::Legacy},
+        {"a two-character header in the legacy code page stays too short", "[Paths]\r\n[\xC4\r\n~a=X\\Y\r\n", "X\\Y",
+         "", TextEncoding::Legacy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        InterpretFileBytes(c.script);
+        EXPECT_EQ(c.encoding, SetupScript.ScriptEncoding);
+        EXPECT_EQ(c.destination, std::string(SetupVariables.a.view()));
+        EXPECT_EQ(c.linkName, SetupScript.GroupIconCount ? std::string(SetupScript.GroupIconTable[0].LinkName.view())
+                                                           : std::string());
+    }
 }
 
 }  // namespace

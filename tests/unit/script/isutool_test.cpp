@@ -68,6 +68,8 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"equals last", kUninstaller + "[AppName]\r\n~n=\r\n", {{4, E, "nothing follows"}}},
         {"unknown section", kUninstaller + "[Extras]\r\n~n=x\r\n", {{3, E, "section letter 'E'"}}},
         {"unknown key", kUninstaller + "[SpecialIcons]\r\n~q=1\r\n", {{4, E, "\"~q\" is not known in [SpecialIcons]"}}},
+        {"version section", kUninstaller + "[Version]\r\n~v=1.0\r\n~p=Morvel\r\n~h=https://example.invalid/\r\n", {}},
+        {"unknown version key", kUninstaller + "[Version]\r\n~n=App\r\n", {{4, E, "\"~n\" is not known in [Version]"}}},
         {"value cut at semicolon", kUninstaller + "[AppName]\r\n~n=Rock;Roll\r\n", {{4, W, "\"Rock\" is read"}}},
         {"option 01", kUninstaller + "[Options]\r\n~u=01\r\n", {{4, E, "\"01\" is not exactly \"1\""}}},
         {"52nd entry", many, {{53, E, "more than 51 entries in [Files]"}}},
@@ -215,6 +217,31 @@ TEST(Isutool, CheckPrintsFileAndLineAndSetsTheExitCode) {
     WriteFileText("in.isu", kUninstaller);
     EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0);
     EXPECT_EQ(out, "");
+}
+
+TEST(Isutool, CheckSaysWhichEncodingItReadAndWarnsOnAMixedScript) {
+    const std::string cyrillic = "\xD0\xA0\xD0\xB5\xD0\xB2";  // Рев
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string out;
+    } cases[] = {
+        {"ASCII reads the same either way", kUninstaller, ""},
+        {"byte-order mark", "\xEF\xBB\xBF" + kUninstaller, "in.isu: read as UTF-8 (byte-order mark)\n"},
+        {"a Cyrillic line that begins with a letter", kUninstaller + cyrillic + ".txt=~a\r\n", "in.isu: read as UTF-8\n"},
+        {"Western umlauts", kUninstaller + "M\xFCller.txt=~a\r\n", "in.isu: read in the system's legacy code page\n"},
+        {"mixed",
+         kUninstaller + "x" + cyrillic + ".txt=~a\r\nM\xFCller.txt=~a\r\n",
+         "in.isu: read in the system's legacy code page\nin.isu:4: warning: the script mixes UTF-8"},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        WriteFileText("in.isu", c.script);
+        std::string out;
+        EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << c.name << ": " << out;
+        EXPECT_EQ(out.substr(0, c.out.size()), c.out) << c.name;
+        EXPECT_EQ(out.size() == c.out.size(), c.out.empty() || c.out.back() == '\n') << c.name << ": " << out;
+    }
 }
 
 TEST(Isutool, WrongCallsGetTheUsageAndExitCodeTwo) {
@@ -489,3 +516,117 @@ TEST(Isutool, ForcePacksAScriptWithErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+bool Has(const std::string& text, const std::string& line) { return text.find(line) != std::string::npos; }
+
+const char kPlanScript[] =
+    "[AppName]\r\n~n=Plan App\r\n[Version]\r\n~v=4.5\r\n[Paths]\r\n~a=C:\\Plan\\App\r\n~o=C:\\Plan\\Uninstall\r\n"
+    "[Files]\r\nTool.exe=~a\r\n*.*=~a\r\n*.bak=~e\r\n^Options.ini=~a\r\n#Keep.ini=~a\r\nNamed.dll=~a\r\n"
+    "Vazararo.exe=~o\r\n[GroupIcons]\r\nTool=Grp>C:\\Plan\\App\\Tool.exe>-x\r\n"
+    "[SpecialIcons]\r\n~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n[Options]\r\n~y=b\r\n";
+
+void MakePlanPackage() {
+    MakeFolder("pkg");
+    MakeFolder("pkg\\Sub");
+    for (const char* name : {"Tool.exe", "Options.ini", "Keep.ini", "old.bak", ".dot", "Setup.exe", "Vazararo.exe"})
+        WriteFileText(std::string("pkg\\") + name, std::string(name) + "\r\n");
+    WriteFileText("in.isu", kPlanScript);
+}
+
+}  // namespace
+
+// The plan follows the copy rules step by step: a later "^" or "#" entry sees
+// the file an earlier entry copied, exclusions and skipped names are named with
+// their reason, and a named file missing from the package is an error.
+TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
+    ScratchDir dir;
+    MakePlanPackage();
+    std::string out, err;
+    EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 1) << out << err;
+    const char* lines[] = {
+        "folder C:\\Plan\\App\\\n",
+        "folder C:\\Plan\\Uninstall\\\n",
+        "copy Tool.exe -> C:\\Plan\\App\\Tool.exe (10 bytes; [Files] entry 1: Tool.exe=~a)\n",
+        "copy Options.ini -> C:\\Plan\\App\\Options.ini (13 bytes; [Files] entry 2: *.*=~a)\n",
+        "skip old.bak (excluded by an =~e entry)\n",
+        "skip Setup.exe (reserved name)\n",
+        "skip Sub (a folder)\n",
+        "skip .dot (dot-named)\n",
+        "back up C:\\Plan\\App\\Options.ini -> C:\\Plan\\App\\Options_backup_0.ini (13 bytes; [Files] entry 4: "
+        "^Options.ini=~a)\n",
+        "keep C:\\Plan\\App\\Keep.ini (there already; [Files] entry 5: #Keep.ini=~a)\n",
+        "missing Named.dll (not in the package: an error line; [Files] entry 6: Named.dll=~a)\n",
+        "copy Vazararo.exe -> C:\\Plan\\Uninstall\\Vazararo.exe (14 bytes; [Files] entry 7: Vazararo.exe=~o)\n",
+        "\\Grp\\Tool.lnk -> C:\\Plan\\App\\Tool.exe arguments \"-x\"\n",
+        "registry HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Plan App\n",
+        "  DisplayIcon REG_SZ C:\\Plan\\App\\Tool.exe\n",
+        // Tool.exe twice, Options.ini, Keep.ini, Vazararo.exe twice: 84 bytes.
+        "  EstimatedSize REG_DWORD 1\n",
+        "  DisplayVersion REG_SZ 4.5\n",
+        "uninstall log C:\\Plan\\Uninstall\\Plan App.uns (",
+        "  [DelFiles]\n  Tool.exe=~a\n  *.*=~a\n  *.bak=~e\n  Options.ini=~a\n  Keep.ini=~a\n  Named.dll=~a\n"
+        "  Plan App.uns=~o\n",
+        "  [DelOptions]\n  ~y=u\n",
+        "start C:\\Plan\\App\\Tool.exe -i \"-s",
+    };
+    for (const char* line : lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
+    EXPECT_FALSE(Has(out, "copy old.bak")) << out;
+    EXPECT_FALSE(FolderExists("C:\\Plan")) << "a plan installs nothing";
+}
+
+TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    WriteFileText("pkg\\Options.ini", "new\r\n");
+    WriteFileText("pkg\\Keep.ini", "new\r\n");
+    WriteFileText("in.isu", "[Paths]\r\n~a=C:\\Plan\\App\r\n[Files]\r\n^Options.ini=~a\r\n#Keep.ini=~a\r\n"
+                            "[Options]\r\n~u=1\r\n");
+    MakeFolder("dest");
+    WriteFileText("dest\\Options.ini", "the user's own\r\n");
+    WriteFileText("dest\\Keep.ini", "the user's own\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"plan", "in.isu", "pkg"},
+         {"copy Options.ini -> C:\\Plan\\App\\Options.ini (5 bytes; [Files] entry 1: ^Options.ini=~a)\n",
+          "copy Keep.ini -> C:\\Plan\\App\\Keep.ini (5 bytes; [Files] entry 2: #Keep.ini=~a)\n",
+          "no uninstall entry and no uninstall log (~u=1 in [Options])\n"}},
+        {{"plan", "--existing", "dest", "in.isu", "pkg"},
+         {"back up C:\\Plan\\App\\Options.ini -> C:\\Plan\\App\\Options_backup_0.ini (16 bytes; [Files] entry 1: "
+          "^Options.ini=~a)\n",
+          "keep C:\\Plan\\App\\Keep.ini (there already; [Files] entry 2: #Keep.ini=~a)\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        std::string out, err;
+        EXPECT_EQ(RunTool(c.args, &out, &err), 0) << out << err;
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
+    }
+    EXPECT_EQ(ReadFileText("dest\\Options.ini"), "the user's own\r\n") << "the stand-in is a copy";
+}
+
+TEST(IsutoolPlan, WrongCallsAndUnreadableInput) {
+    ScratchDir dir;
+    MakePlanPackage();
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"plan", "in.isu"}, "plan takes SCRIPT DIR"},
+        {{"plan", "--existing"}, "--existing takes a folder"},
+        {{"plan", "--fast", "in.isu", "pkg"}, "unknown option --fast"},
+        {{"plan", "missing.isu", "pkg"}, "cannot read missing.isu"},
+        {{"plan", "in.isu", "no-such-folder"}, "no-such-folder is not a folder"},
+        {{"plan", "--existing", "in.isu", "in.isu", "pkg"}, "in.isu is not a folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::string out, err;
+        EXPECT_EQ(RunTool(c.args, &out, &err), 2);
+        EXPECT_TRUE(Has(err, c.says)) << err;
+        EXPECT_EQ(out, "");
+    }
+}

@@ -173,4 +173,154 @@ TEST(UninstallArgumentsTest, ShapesOfTheCommandLine) {
     EXPECT_EQ(LogPathFor("C:\\W", "App.UNS"), "App.UNS");
 }
 
+TEST(RemovalRules, EverySpellingOfAPathComesToOne) {
+    struct Case {
+        const char* path;
+        const char* canonical;  // "": not a full path
+    } cases[] = {
+        {"C:\\Windows", "C:\\Windows"},
+        {"C:\\Windows\\", "C:\\Windows"},
+        {"C:/windows", "C:\\windows"},
+        {"C:\\windows.", "C:\\windows"},
+        {"C:\\windows. . ", "C:\\windows"},
+        {"\\\\?\\C:\\windows", "C:\\windows"},
+        {"\\\\.\\C:\\windows", "C:\\windows"},
+        {"\\\\?\\UNC\\server\\share\\App", "\\\\server\\share\\App"},
+        {"C:\\windows\\.\\system32", "C:\\windows\\system32"},
+        {"C:\\windows\\system32\\.\\", "C:\\windows\\system32"},
+        {"C:\\App\\..\\windows", "C:\\windows"},
+        {"C:\\..\\..\\windows", "C:\\windows"},
+        {"C:\\\\windows\\\\\\system32", "C:\\windows\\system32"},
+        {"C:\\.", "C:\\"},
+        {"C:\\", "C:\\"},
+        {"c:", ""},
+        {"C:windows", ""},
+        {"\\windows\\.", "\\windows"},
+        {"\\", "\\"},
+        {"windows\\system32", ""},
+        {"\\\\server", ""},
+        {"\\\\server\\share", "\\\\server\\share\\"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CanonicalPath(c.path), c.canonical) << c.path;
+}
+
+SystemFolders MachineFolders() {
+    SystemFolders s = kSystem;
+    s.programFiles = "C:\\Program Files";
+    s.commonFiles = "C:\\Program Files\\Common Files";
+    s.startup = "C:\\Start\\Programs\\StartUp";
+    s.desktop = "C:\\Desktop";
+    s.startMenu = "C:\\Start";
+    return s;
+}
+
+TEST(RemovalRules, FoldersTheSystemKeepsAreKeptInAnySpelling) {
+    RemovalFolders f = ResolveFolders(LogWith({}), MachineFolders());
+    struct Case {
+        const char* folder;
+        bool kept;
+    } cases[] = {
+        {"C:\\", true},
+        {"C:\\.", true},
+        {"D:\\", true},
+        {"\\\\server\\share", true},
+        {"C:\\WINDOWS", true},
+        {"C:/windows/", true},
+        {"\\\\?\\C:\\windows\\system32", true},
+        {"C:\\windows\\system32.", true},
+        {"C:\\Program Files", true},
+        {"C:\\Program Files\\Common Files\\", true},
+        {"C:\\Start\\Programs\\StartUp", true},
+        {"C:\\Start\\Programs\\startup\\.", true},
+        {"C:\\Start\\Programs", true},
+        {"C:\\Start", true},
+        {"C:\\Desktop", true},
+        {"C:\\Program Files\\Vendor", false},
+        {"C:\\Start\\Programs\\My App", false},
+        {"C:\\windows\\Vendor", false},
+        {"C:\\App", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsKeptFolder(c.folder, f), c.kept) << c.folder;
+}
+
+TEST(RemovalRules, ALogsPatternIsRefusedInEverySpellingOfAFolderTheSystemKeeps) {
+    struct Case {
+        const char* a;
+        const char* w;
+        LogFileLine line;
+    } cases[] = {
+        {"C:\\.", "", {"*.*", 'a'}},
+        {"C:\\App", "", {".\\*.txt", 'w'}},
+        {"C:\\App", "", {"system32\\.\\*.txt", 'w'}},
+        {"C:\\App", "C:/windows", {"*.txt", 'w'}},
+        {"C:\\App", "C:\\windows.", {"*.txt", 'w'}},
+        {"C:\\App", "\\\\?\\C:\\windows", {"*.txt", 'w'}},
+        {"C:\\Program Files\\.", "", {"*.*", 'a'}},
+    };
+    for (const Case& c : cases) {
+        UninstallLogRecord log = LogWith({});
+        log.paths.a = c.a;
+        log.paths.w = c.w;
+        RemovalFolders f = ResolveFolders(log, MachineFolders());
+        EXPECT_FALSE(TargetOfLine(c.line, f).refusal.empty()) << c.a << " " << c.w << " " << c.line.pattern.c_str();
+    }
+}
+
+TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
+    UninstallLogRecord log = LogWith({});
+    log.paths.a = "C:\\Vendor\\Product\\Plugins";
+    log.paths.o = "~c";
+    RemovalFolders f = ResolveFolders(log, MachineFolders());
+    struct Case {
+        RecordKind kind;
+        const char* path;
+        const char* full;  // nullptr: refused
+    } cases[] = {
+        {RecordKind::File, "C:\\Vendor\\Product\\Plugins\\a.dll", "C:\\Vendor\\Product\\Plugins\\a.dll"},
+        {RecordKind::File, "C:/Vendor/Product/Plugins/./a.dll", "C:\\Vendor\\Product\\Plugins\\a.dll"},
+        {RecordKind::Backup, "C:\\Common\\App\\x_backup_0.ini", "C:\\Common\\App\\x_backup_0.ini"},
+        {RecordKind::File, "C:\\windows\\system32\\x.dll", "C:\\windows\\system32\\x.dll"},
+        {RecordKind::File, "C:\\Vendor\\Product\\Plugins\\..\\..\\Other\\x.dll", nullptr},
+        {RecordKind::File, "C:\\Vendor\\Product\\Plugins", nullptr},
+        {RecordKind::File, "C:\\autoexec.bat", nullptr},
+        {RecordKind::File, "Plugins\\a.dll", nullptr},
+        {RecordKind::File, "\\\\?\\D:\\a.dll", nullptr},
+        {RecordKind::Folder, "C:\\Vendor", "C:\\Vendor"},
+        {RecordKind::Folder, "C:\\Vendor\\Product\\Plugins\\Sub", "C:\\Vendor\\Product\\Plugins\\Sub"},
+        {RecordKind::Folder, "C:\\Start\\Programs\\My App", "C:\\Start\\Programs\\My App"},
+        {RecordKind::Folder, "C:\\Elsewhere", nullptr},
+        {RecordKind::Shortcut, "C:\\Start\\Programs\\My App\\App.lnk", "C:\\Start\\Programs\\My App\\App.lnk"},
+        {RecordKind::Shortcut, "C:\\Desktop\\App.lnk", "C:\\Desktop\\App.lnk"},
+        {RecordKind::Shortcut, "C:\\Desktop\\App.exe", nullptr},
+        {RecordKind::Shortcut, "C:\\Vendor\\Product\\Plugins\\App.lnk", nullptr},
+        {RecordKind::Entry, "My App", "My App"},
+        {RecordKind::Entry, "..\\Run", nullptr},
+    };
+    for (const Case& c : cases) {
+        RecordItem item;
+        item.kind = c.kind;
+        item.path = c.path;
+        Text full;
+        Text refusal = RecordItemRefusal(item, f, &full);
+        EXPECT_EQ(refusal.empty(), c.full != nullptr) << c.path << ": " << refusal.c_str();
+        if (c.full) EXPECT_EQ(full, c.full) << c.path;
+    }
+}
+
+TEST(RemovalRules, ARecordsFoldersGoDeepestFirst) {
+    InstallRecord r;
+    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor");
+    AddRecordItem(r, RecordKind::File, "C:\\Vendor\\Product\\Plugins\\a.dll", 1, 1);
+    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor\\Product\\Plugins");
+    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor\\Product");
+    int32_t order[4];
+    int32_t count = 0;
+    FoldersDeepestFirst(r, order, &count);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(r.items[order[0]].path, "C:\\Vendor\\Product\\Plugins");
+    EXPECT_EQ(r.items[order[1]].path, "C:\\Vendor\\Product");
+    EXPECT_EQ(r.items[order[2]].path, "C:\\Vendor");
+}
+
 }  // namespace

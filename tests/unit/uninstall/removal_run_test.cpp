@@ -8,6 +8,8 @@
 #include <string>
 
 #include "install/uninstall_rules.h"
+#include "install/whole_files.h"
+#include "support/files.h"
 #include "platform/posix/fake_hooks.h"
 #include "support/registry.h"
 #include "scratch_folder.h"
@@ -199,7 +201,154 @@ TEST(RemovalRun, ALogThatCannotBeListedIsUnreadableNotMissing) {
     PlatFakeFailSearches(0);
     EXPECT_EQ(status, LogStatus::Unreadable);
     EXPECT_EQ(why, "Error 5");
-    EXPECT_EQ(ReadUninstallLog(in.root + "\no-such-folder\My App.uns", log, nullptr), LogStatus::Missing);
+    EXPECT_EQ(ReadUninstallLog(in.root + "\\no-such-folder\\My App.uns", log, nullptr), LogStatus::Missing);
+}
+
+// The same installation with the record an installer of this version leaves
+// beside the log: it names what the install wrote, and nothing else goes.
+struct Recorded : Installed {
+    Text recordPath = uninst + "My App.unr";
+    Text vendor = root + "\\Vendor";
+    Text plugins = vendor + "\\Product\\Plugins";
+    InstallRecord record;
+
+    void File(const Text& path) {
+        uint64_t size = 0;
+        uint32_t time = 0;
+        ASSERT_TRUE(IsExistingFile(path, &size, &time)) << path.c_str();
+        AddRecordItem(record, RecordKind::File, path, size, time);
+    }
+
+    explicit Recorded(bool withLaunch = false) : Installed(withLaunch) {
+        for (const Text& f : {vendor, vendor + "\\Product", plugins}) MakeFolder(f);
+        WriteAt(plugins + "\\Plug.dll", logTime - 600);
+        AddRecordItem(record, RecordKind::Entry, "MyEntry");
+        AddRecordItem(record, RecordKind::Folder, vendor);
+        AddRecordItem(record, RecordKind::Folder, vendor + "\\Product");
+        AddRecordItem(record, RecordKind::Folder, plugins);
+        AddRecordItem(record, RecordKind::Folder, app + "Data");
+        AddRecordItem(record, RecordKind::Folder, programs + "\\My App");
+        for (const char* name : {"App.exe", "readme.txt", "Data\\one.dat"}) File(app + name);
+        File(plugins + "\\Plug.dll");
+        File(own);
+        AddRecordItem(record, RecordKind::Shortcut, programs + "\\My App\\Read Me.lnk");
+        AddRecordItem(record, RecordKind::Shortcut, programs + "\\My App\\Uninstall.lnk");
+        AddRecordItem(record, RecordKind::Shortcut, desktop + "\\Read Me.lnk");
+        system.startup = programs + "\\StartUp";
+        system.desktop = desktop;
+        log.paths.w = plugins;  // a chain of new folders for another letter
+        Save();
+    }
+
+    void Save() { WriteFileText(recordPath.c_str(), InstallRecordText(record).c_str()); }
+};
+
+TEST(RemovalRun, WithARecordExactlyTheRecordedFilesGo) {
+    Recorded in;
+    WriteAt(in.app + "Data\\mine.dat", in.logTime + 120);  // the user's, in an installed folder
+    MakeFolder(in.programs + "\\StartUp");                  // a group named StartUp: kept
+    AddRecordItem(in.record, RecordKind::Folder, in.programs + "\\StartUp");
+    in.Save();
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    for (const char* gone : {"App.exe", "readme.txt", "Data\\one.dat"}) EXPECT_FALSE(Exists(in.app + gone)) << gone;
+    EXPECT_FALSE(Exists(in.vendor)) << "the chain the install made goes, deepest first";
+    // Matched by the log's "*.*" lines, but never recorded: the user's or another program's.
+    for (const char* stays : {"notes.bak", "Setup.exe", "Help\\Manual.hlp", "Data\\mine.dat"})
+        EXPECT_TRUE(Exists(in.app + stays)) << stays;
+    EXPECT_TRUE(Exists(in.app + "Data")) << "a folder holding the user's file stays";
+    EXPECT_TRUE(Exists(in.programs + "\\StartUp")) << "a folder the system keeps stays, even empty";
+    EXPECT_FALSE(Exists(in.programs + "\\My App"));
+    EXPECT_FALSE(Exists(in.desktop + "\\Read Me.lnk"));
+    EXPECT_FALSE(Exists(in.logPath));
+    EXPECT_FALSE(Exists(in.recordPath));
+    EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "");
+    ASSERT_EQ(PlatFakeRestartCount(), 2u) << report;
+    EXPECT_EQ(std::string(PlatFakeRestartAt(0)), in.own.c_str());
+}
+
+TEST(RemovalRun, ARecordedFileChangedSinceIsKept) {
+    Recorded in;
+    WriteAt(in.app + "readme.txt", in.logTime - 600 + 4);  // same size, other time
+    WriteFileText((in.app + "App.exe").c_str(), "xy");      // other size
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    EXPECT_EQ(out.kept, 2) << report;
+    EXPECT_TRUE(Exists(in.app + "readme.txt"));
+    EXPECT_TRUE(Exists(in.app + "App.exe"));
+    EXPECT_NE(report.find("App\\App.exe\r\n"), report.find("Kept (changed after the installation): ")) << report;
+}
+
+TEST(RemovalRun, WhatCouldNotBeRemovedStaysForASecondRun) {
+    Recorded in;
+    Text held = in.app + "Data\\one.dat";
+    PlatFakeHoldOpen(held.c_str());
+    RemovalOutcome first = in.Remove();
+    PlatFakeHoldOpen(nullptr);
+    std::string report(first.report.view());
+    EXPECT_EQ(first.errors, 1) << report;
+    EXPECT_TRUE(Exists(held));
+    EXPECT_FALSE(Exists(in.app + "App.exe")) << "the rest still goes";
+    EXPECT_TRUE(Exists(in.logPath));
+    EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "MyEntry");
+    EXPECT_EQ(PlatFakeRestartCount(), 0u);
+    Text left;
+    ASSERT_EQ(ReadWholeFile(in.recordPath, &left), 0u);
+    std::string text(left.view());
+    EXPECT_NE(text.find(std::string(held.c_str())), std::string::npos) << text;
+    EXPECT_NE(text.find("folder " + std::string(in.app.c_str()) + "Data\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("entry MyEntry\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("App.exe"), std::string::npos) << text;
+
+    UninstallLogRecord again;
+    ASSERT_EQ(ReadUninstallLog(in.logPath, again, nullptr), LogStatus::Ok);
+    again.paths.w = in.plugins;
+    RemovalOutcome second = RemoveInstallation(again, in.logPath, in.system, in.own, RemovalReporter());
+    EXPECT_EQ(second.errors, 0) << second.report.c_str();
+    EXPECT_FALSE(Exists(held));
+    EXPECT_TRUE(Exists(in.app + "Data\\Old.txt")) << "never recorded";
+    EXPECT_FALSE(Exists(in.logPath));
+    EXPECT_FALSE(Exists(in.recordPath));
+    EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "");
+}
+
+TEST(RemovalRun, ADamagedRecordStopsTheRemovalBeforeAnythingGoes) {
+    Recorded in;
+    WriteFileText(in.recordPath.c_str(), "InstallRecord 1\r\nfile 12 C:\\x\r\n");
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 1) << report;
+    EXPECT_EQ(out.removed, 0) << report;
+    EXPECT_TRUE(Exists(in.app + "App.exe"));
+    EXPECT_TRUE(Exists(in.logPath));
+    EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "MyEntry");
+    EXPECT_NE(report.find("is damaged"), std::string::npos) << report;
+}
+
+TEST(RemovalRun, TheSilentFormNeverStartsAProgram) {
+    for (bool record : {false, true}) {
+        Recorded in(true);
+        if (!record) PlatDeleteFile(in.recordPath.c_str());
+        RemoveInstallation(in.log, in.logPath, in.system, in.own, RemovalReporter(), true);
+        EXPECT_EQ(PlatFakeRunCount(), 0u) << record;
+    }
+}
+
+TEST(RemovalRun, AnUninstallerOtherLogsStillNeedStays) {
+    for (bool record : {false, true}) {
+        Recorded in;
+        if (!record) PlatDeleteFile(in.recordPath.c_str());
+        Text installed = in.uninst + "Vazararo.exe";
+        WriteFileText((in.uninst + "Other.uns").c_str(), "[DelApp]\r\n");
+        // Run from elsewhere, as from a copy, so that the installed one could go at once.
+        RemovalOutcome out = RemoveInstallation(in.log, in.logPath, in.system, in.root + "\\Copy.exe", RemovalReporter());
+        EXPECT_EQ(out.errors, 0) << out.report.c_str();
+        EXPECT_TRUE(Exists(installed)) << record;
+        EXPECT_FALSE(Exists(in.logPath)) << record;
+        EXPECT_EQ(PlatFakeRestartCount(), 0u) << record;
+    }
 }
 
 }  // namespace

@@ -62,4 +62,20 @@ TEST(SilentRemoval, TheReportIsAppendedAndTheCodeSaysHowItWent) {
     EXPECT_TRUE(FileExists(none.app + "\\a.txt"));
 }
 
+// What the read gave and what the removal met reach the exit code, not only
+// the mapping's own table.
+TEST(SilentRemoval, ADamagedLogOrAnErrorLineSetsTheExitCode) {
+    Installed damaged;
+    WriteFileText(damaged.uninst + "\\App.uns", "[DelApp]\r\n~n=App\r\n");
+    EXPECT_EQ(damaged.Remove(damaged.root + "\\r.log"), 4);
+    EXPECT_TRUE(FileExists(damaged.app + "\\a.txt")) << "nothing is removed after a damaged log";
+
+    Installed oneError;
+    std::string log = ReadFileText(oneError.uninst + "\\App.uns");
+    log.insert(log.find("App.uns=~o"), "..\\*.*=~a\r\n");
+    WriteFileText(oneError.uninst + "\\App.uns", log);
+    EXPECT_EQ(oneError.Remove(oneError.root + "\\r.log"), 1);
+    EXPECT_FALSE(FileExists(oneError.app + "\\a.txt")) << "the other lines still run";
+}
+
 }  // namespace

@@ -1,0 +1,34 @@
+#include "script/plan_pass.h"
+
+#include "script/interpreter.h"
+#include "script/line_reader.h"
+#include "state/setup_state.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+
+namespace {
+
+void Interpret(ScriptPass pass, const Text& bytes) {
+    MemorySource source{bytes.data(), bytes.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    InterpretScriptLines(pass, reader);
+}
+
+}  // namespace
+
+InterpretedScript InterpretForPlan(const Text& bytes, const Text& sourceFolder) {
+    SetupState = SetupStateRecord();
+    SetupScript = SetupScriptRecord();
+    SetupVariables = SetupVariablesRecord();
+    PathLogValues = PathLogValuesRecord();
+    SetupState.SourceFolder = sourceFolder;
+    SetupVariables.w = WithTrailingBackslash(PlatformFolder(PlatWindowsDirectory));
+    SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
+    SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
+    // Both passes, as an install with the script's own folders runs them.
+    Interpret(ScriptPass::StartupPass, bytes);
+    Interpret(ScriptPass::InstallPass, bytes);
+    return InterpretedScript{SetupScript, SetupVariables, PathLogValues};
+}

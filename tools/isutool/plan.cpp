@@ -1,0 +1,334 @@
+#include "tools/isutool/plan.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "install/copy_plan.h"
+#include "install/copy_rules.h"
+#include "install/launch_rules.h"
+#include "install/shortcut_rules.h"
+#include "install/uninstall_entry_rules.h"
+#include "install/uninstall_log_format.h"
+#include "install/uninstall_rules.h"
+#include "platform/platform.h"
+#include "script/plan_pass.h"
+#include "script/setup_script.h"
+#include "script/setup_variables.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+#include "support/strings.h"
+#include "tools/isutool/check.h"
+#ifndef _WIN32
+#include "platform/posix/fake_hooks.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string S(const Text& t) { return std::string(t.view()); }
+
+// A path of the platform's own form; the installer's texts use "\".
+fs::path NativePath(const Text& t) {
+    std::string s = S(t);
+#ifndef _WIN32
+    for (char& c : s)
+        if (c == '\\') c = '/';
+#endif
+    return fs::path(s);
+}
+
+#ifndef _WIN32
+// Linux has no registry and no shell folders: the plan assumes those of a
+// standard Windows machine, and the Windows folder the stand-in answers.
+void AssumeAStandardMachine() {
+    const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir", "C:\\Program Files");
+    PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "CommonFilesDir", "C:\\Program Files\\Common Files");
+    const char kStartMenu[] = "C:\\users\\<user>\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
+    PlatFakeSpecialFolder(kCsidlDesktop, "C:\\users\\<user>\\Desktop");
+    PlatFakeSpecialFolder(kCsidlStartMenu, kStartMenu);
+    PlatFakeSpecialFolder(kCsidlPrograms, (std::string(kStartMenu) + "\\Programs").c_str());
+    PlatFakeSpecialFolder(kCsidlStartup, (std::string(kStartMenu) + "\\Programs\\StartUp").c_str());
+}
+#endif
+
+// The machine's folders as an install would find them, kept below a temporary
+// root: every file an earlier step made is there (as a file of its size, no
+// bytes), so that a later "^" or "#" entry decides as it would after the real
+// copy. "C:\x" lives at root\C\x, "\x" at root\-\x and a relative "x" at root\+\x.
+struct StandIn {
+    Text root;
+
+    Text Of(const Text& real) const {
+        if (real.size() >= 2 && real[1] == ':') return root + "\\" + Text(real.Sub(0, 1)) + real.Sub(2);
+        if (!real.empty() && real[0] == '\\') return root + "\\-" + real;
+        return root + "\\+\\" + real;
+    }
+
+    Text Back(const Text& standIn) const {
+        if (standIn.size() < root.size() + 2 || !(standIn.Sub(0, root.size()) == root)) return standIn;
+        Text rest = standIn.Sub(root.size() + 1);
+        char first = rest[0];
+        Text tail = rest.Sub(1);
+        if (first == '-') return tail;
+        if (first == '+') return tail.empty() ? tail : tail.Sub(1);
+        return Text(rest.Sub(0, 1)) + ":" + tail;
+    }
+};
+
+void MakeFileOfSize(const Text& name, uint64_t size) {
+    fs::path path = NativePath(name);
+    std::error_code ignored;
+    fs::create_directories(path.parent_path(), ignored);
+    { std::ofstream touch(path, std::ios::binary); }
+    fs::resize_file(path, size, ignored);
+}
+
+// The destination before the install, as files of the same names and sizes.
+void MirrorExisting(const fs::path& from, const fs::path& to) {
+    std::error_code ignored;
+    fs::create_directories(to, ignored);
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(from, ignored)) {
+        fs::path target = to / fs::relative(e.path(), from);
+        if (e.is_directory())
+            fs::create_directories(target, ignored);
+        else if (e.is_regular_file())
+            MakeFileOfSize(Text(target.string().c_str()), e.file_size());
+    }
+}
+
+std::string EntryLabel(int32_t k, const FileEntry& e) {
+    std::string flag = e.CopyFlag == ' ' ? "" : std::string(1, e.CopyFlag);
+    return "[Files] entry " + std::to_string(k + 1) + ": " + flag + S(e.SourceBase) + S(e.SourceExt) + "=~" +
+           std::string(1, e.DestLetter);
+}
+
+struct Planner {
+    std::ostream& out;
+    StandIn standIn;
+    Text sourceFolder;
+    std::string entry;      // the label of the entry being walked
+    uint64_t written = 0;   // bytes of the package's files copied
+    int errors = 0;
+
+    std::string Source(const Text& path) const {
+        Text relative = path.Sub(0, sourceFolder.size()) == sourceFolder ? path.Sub(sourceFolder.size()) : path;
+        return S(relative);
+    }
+
+    void Step(const CopyStep& step) {
+        switch (step.kind) {
+        case CopyStepKind::Copy:
+            MakeFileOfSize(step.to, step.size);
+            written += step.size;
+            out << "copy " << Source(step.from) << " -> " << S(standIn.Back(step.to)) << " (" << step.size
+                << " bytes; " << entry << ")\n";
+            break;
+        case CopyStepKind::BackUp:
+            MakeFileOfSize(step.to, step.size);
+            out << "back up " << S(standIn.Back(step.from)) << " -> " << S(standIn.Back(step.to)) << " ("
+                << step.size << " bytes; " << entry << ")\n";
+            break;
+        case CopyStepKind::Missing:
+            ++errors;
+            out << "missing " << Source(step.from) << " (not in the package: an error line; " << entry << ")\n";
+            break;
+        case CopyStepKind::Passed: out << "skip " << Source(step.from) << " (" << PassedReason(step) << ")\n"; break;
+        }
+    }
+
+    static const char* PassedReason(const CopyStep& step) {
+        Text name = FileNamePart(step.from);
+        if (name.front() == '.') return "dot-named";
+        if (step.code & kAttrDirectory) return "a folder";
+        if (IsReservedName(name)) return "reserved name";
+        return "excluded by an =~e entry";
+    }
+
+    static void Sink(const CopyStep& step, void* context) { static_cast<Planner*>(context)->Step(step); }
+
+    // What the search leaves out before any rule sees it.
+    void HiddenItems(const CopyPaths& paths) {
+        TSearchRec rec;
+        uint32_t code = SearchFirst(paths.SearchPattern, kAttrDirectory | kAttrHidden | kAttrSystem, rec);
+        while (code == 0) {
+            bool selfOrParent = rec.SearchName == "." || rec.SearchName == "..";
+            if (!selfOrParent && (rec.SearchAttr & (kAttrHidden | kAttrSystem))) {
+                const char* why = rec.SearchName.front() == '.' ? "dot-named"
+                                  : (rec.SearchAttr & kAttrHidden) ? "hidden"
+                                                                   : "system";
+                out << "skip " << S(paths.SubFolder + rec.SearchName) << " (" << why << ")\n";
+            }
+            code = SearchNext(rec);
+        }
+        SearchClose(rec);
+    }
+};
+
+void PlanFiles(Planner& p, const SetupScriptRecord& s) {
+    std::vector<FileEntry> table(s.FileTable, s.FileTable + s.FileCount);
+    for (FileEntry& e : table) e.DestFolder = p.standIn.Of(e.DestFolder);
+
+    std::set<std::string> folders;
+    for (const FileEntry& e : table) {
+        Text folder = DeriveCopyPaths(e, p.sourceFolder).DestFolder;
+        if (folders.insert(S(folder)).second && !IsExistingDirectory(folder))
+            p.out << "folder " << S(p.standIn.Back(folder)) << "\n";
+        std::error_code ignored;
+        fs::create_directories(NativePath(folder), ignored);
+    }
+    if (s.FilesDropped > 0)
+        p.out << "error: " << s.FilesDropped << " [Files] lines beyond the first " << kTableSlots
+              << " are not installed\n";
+
+    // One entry at a time, with every exclusion entry beside it, so that each
+    // step is told by the entry that makes it; the rules see what they see in
+    // the whole table.
+    std::vector<FileEntry> exclusions;
+    for (const FileEntry& e : table)
+        if (e.DestLetter == 'e') exclusions.push_back(e);
+    for (size_t k = 0; k < table.size(); ++k) {
+        const FileEntry& e = table[k];
+        if (e.DestLetter == 'e') continue;
+        p.entry = EntryLabel(static_cast<int32_t>(k), s.FileTable[k]);
+        CopyPaths paths = DeriveCopyPaths(e, p.sourceFolder);
+        if (e.CopyFlag == '#' && IsExistingFile(paths.DestTestName))
+            p.out << "keep " << S(p.standIn.Back(paths.DestTestName)) << " (there already; " << p.entry << ")\n";
+        std::vector<FileEntry> walked{e};
+        walked.insert(walked.end(), exclusions.begin(), exclusions.end());
+        WalkCopySteps(walked.data(), static_cast<int32_t>(walked.size()), p.sourceFolder, Planner::Sink, &p);
+        p.HiddenItems(paths);
+    }
+}
+
+void PlanShortcuts(std::ostream& out, const InterpretedScript& r, const IconChoices& choices) {
+    const SetupScriptRecord& s = r.script;
+    if (s.NoShortcuts) return;
+    auto print = [&out](const Text& link, const GroupIconEntry& icon) {
+        out << "shortcut " << S(link) << " -> " << S(icon.LinkTarget);
+        Text arguments = QuotedArguments(icon.LinkArguments);
+        if (!arguments.empty()) out << " arguments " << S(arguments);
+        out << "\n";
+    };
+    if (choices.group) {
+        std::set<std::string> folders;
+        for (int32_t k = 0; k < s.GroupIconCount; ++k) {
+            const GroupIconEntry& icon = s.GroupIconTable[k];
+            if (icon.LinkName.empty()) continue;
+            Text link = GroupLinkFile(r.variables.g, icon);
+            if (folders.insert(S(FilePathPart(link))).second) out << "folder " << S(FilePathPart(link)) << "\n";
+            print(link, icon);
+        }
+    }
+    const GroupIconEntry& first = s.GroupIconTable[0];
+    for (int k = 0; k < kSpecialIconCount; ++k) {
+        if (!choices.special[k]) continue;
+        Text folder = SpecialFolderPath(kSpecialIcons[k].folder);
+        if (folder.empty())
+            out << "error: no folder for the special icon " << S(first.LinkName) << "\n";
+        else
+            print(SpecialLinkFile(folder, first), first);
+    }
+}
+
+void PlanUninstallSupport(std::ostream& out, const InterpretedScript& r, const IconChoices& choices, uint64_t written) {
+    if (r.script.NoUninstallInfo) {
+        out << "no uninstall entry and no uninstall log (~u=1 in [Options])\n";
+        return;
+    }
+    UninstallEntryValues entry =
+        UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, written));
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(entry.key) << "\n";
+    for (int k = 0; k < entry.count; ++k) {
+        const EntryValue& v = entry.values[k];
+        if (v.isDword)
+            out << "  " << v.name << " REG_DWORD " << v.number << "\n";
+        else
+            out << "  " << v.name << " REG_SZ " << S(v.text) << "\n";
+    }
+    Text text = UninstallLogText(LogFactsFor(r.script, r.variables, r.paths, choices));
+    out << "uninstall log " << S(UninstallLogName(r.variables.o, r.variables.n)) << " (" << text.size()
+        << " bytes, each line below ended by CR LF)\n";
+    std::string log = S(text);
+    for (size_t at = 0; at < log.size();) {
+        size_t end = log.find("\r\n", at);
+        if (end == std::string::npos) end = log.size();
+        out << "  " << log.substr(at, end - at) << "\n";
+        at = end + 2;
+    }
+}
+
+// Started only when the install put the program there.
+void PlanLaunch(std::ostream& out, const SetupScriptRecord& s, const StandIn& standIn, const Text& installer) {
+    if (!WantsLaunch(s.LaunchMode) || s.FileCount < 1) return;
+    const FileEntry& first = s.FileTable[0];
+    Text program = LaunchProgramPath(first);
+    if (program.empty() || !IsExistingFile(standIn.Of(program))) return;
+    out << "start " << S(program) << " " << S(LaunchParameters(installer)) << " (in " << S(first.DestFolder)
+        << "; not in a silent run)\n";
+}
+
+bool ReadWholeFile(const std::string& name, std::string& bytes) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+Text WindowsForm(const fs::path& path) { return Text(path.string().c_str()); }
+
+}  // namespace
+
+int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream& err) {
+    std::string script;
+    if (!ReadWholeFile(request.script, script)) {
+        err << "isutool: cannot read " << request.script << "\n";
+        return 2;
+    }
+    std::error_code failure;
+    for (const std::string* folder : {&request.package, &request.existing}) {
+        if (!folder->empty() && !fs::is_directory(*folder, failure)) {
+            err << "isutool: " << *folder << " is not a folder\n";
+            return 2;
+        }
+    }
+    std::vector<Finding> findings = CheckScript(script);
+    PrintFindings(err, request.script, findings);
+    int errors = ErrorCount(findings);
+
+    fs::path temp = fs::temp_directory_path(failure);
+    fs::path root;
+    for (int n = 0; root.empty() && n < 1000; ++n) {
+        fs::path candidate = temp / ("isutool-plan-" + std::to_string(PlatTickCount()) + "-" + std::to_string(n));
+        if (fs::create_directory(candidate, failure)) root = candidate;
+    }
+    if (root.empty()) {
+        err << "isutool: cannot make a temporary folder in " << temp.string() << "\n";
+        return 2;
+    }
+
+#ifndef _WIN32
+    AssumeAStandardMachine();
+#endif
+    Text sourceFolder = WithTrailingBackslash(WindowsForm(fs::absolute(request.package)));
+    InterpretedScript r = InterpretForPlan(Text(script.data(), script.size()), sourceFolder);
+    IconChoices choices = AutomaticChoices(r.script.SpecialIconMarks);
+
+    Planner planner{out, StandIn{WindowsForm(root)}, sourceFolder};
+    if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(r.variables.a)));
+    out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
+        << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
+    PlanFiles(planner, r.script);
+    PlanShortcuts(out, r, choices);
+    PlanUninstallSupport(out, r, choices, planner.written);
+    PlanLaunch(out, r.script, planner.standIn, sourceFolder + "Setup.exe");
+    fs::remove_all(root, failure);
+    return errors + planner.errors ? 1 : 0;
+}
