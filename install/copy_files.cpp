@@ -46,6 +46,10 @@ struct Extraction {
 
 PlatError WriteDecoded(const void* data, size_t size, void* context) {
     Extraction& x = *static_cast<Extraction*>(context);
+    if (size == 0) {
+        OnBytes(x.written, x.run);
+        return 0;
+    }
     if (PlatError code = PlatWrite(x.file, data, size)) return code;
     x.written += size;
     OnBytes(x.written, x.run);

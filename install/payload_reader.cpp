@@ -1,7 +1,6 @@
 #include "install/payload_reader.h"
 
 #include <cstdlib>
-#include <cstring>
 
 extern "C" {
 #include <LzmaDec.h>
@@ -10,12 +9,30 @@ extern "C" {
 namespace {
 
 constexpr uint32_t kBufferSize = 64u << 10;
+// Decoded between two looks at the reader's wishes, and handed to the sink at
+// most at once: large writes cost fewer calls, and the window still hears
+// from the sink several times a second.
+constexpr uint64_t kStep = 256u << 10;
+constexpr uint64_t kWriteSize = 1u << 20;
+constexpr uint32_t kWaitMs = 2;
+constexpr PlatError kErrNoMemory = 8;
 
 void* SdkAlloc(void*, size_t size) { return std::malloc(size); }
 void SdkFree(void*, void* address) { std::free(address); }
 ISzAlloc Allocator = {SdkAlloc, SdkFree};
 
-CLzmaDec& Decoder(PayloadReader& r) { return *static_cast<CLzmaDec*>(r.lzma); }
+template <class T>
+T Load(const T& value) {
+    return __atomic_load_n(&value, __ATOMIC_ACQUIRE);
+}
+template <class T>
+void Store(T& value, T to) {
+    __atomic_store_n(&value, to, __ATOMIC_RELEASE);
+}
+
+uint64_t Least(uint64_t a, uint64_t b) { return a < b ? a : b; }
+
+CLzmaDec& Lzma(PayloadDecoder& d) { return *static_cast<CLzmaDec*>(d.lzma); }
 
 PlatError ReadExactly(PlatFile file, unsigned char* buffer, uint32_t size) {
     uint32_t done = 0;
@@ -28,64 +45,174 @@ PlatError ReadExactly(PlatFile file, unsigned char* buffer, uint32_t size) {
     return 0;
 }
 
-PlatError StartBlock(PayloadReader& r, uint32_t index) {
-    const PayloadBlock& block = r.toc.blocks[index];
-    r.block = -1;
-    if (PlatError code = PlatSeek(r.file, r.base + static_cast<uint32_t>(block.packedOffset))) return code;
-    r.rawDone = r.packedRead = 0;
-    r.inPos = r.inLimit = 0;
-    if (block.method == kBlockLzma) {
-        // The dictionary is kept while the blocks' properties stay the same.
-        if (!r.dictAllocated || std::memcmp(r.dictProps, block.props, kLzmaPropsSize) != 0) {
-            if (r.dictAllocated) LzmaDec_Free(&Decoder(r), &Allocator);
-            r.dictAllocated = false;
-            if (LzmaDec_Allocate(&Decoder(r), block.props, kLzmaPropsSize, &Allocator) != SZ_OK) return kErrDataDamaged;
-            r.dictAllocated = true;
-            std::memcpy(r.dictProps, block.props, kLzmaPropsSize);
+// The helper's work: the block from its first byte into the window, never
+// further ahead of the reader's floor than the window holds.
+PlatError Decode(PayloadDecoder& d) {
+    CLzmaDec& lzma = Lzma(d);
+    const PayloadBlock& block = *d.info;
+    if (PlatError code = PlatSeek(d.file, d.base + static_cast<uint32_t>(block.packedOffset))) return code;
+    uint64_t packedRead = 0, done = 0;
+    uint32_t inPos = 0, inLimit = 0;
+    while (done < block.rawSize) {
+        if (Load(d.stop)) return 0;
+        uint64_t limit = Least(Load(d.floor) + d.windowSize, block.rawSize);
+        if (done >= limit) {
+            PlatSleep(kWaitMs);
+            continue;
         }
-        LzmaDec_Init(&Decoder(r));
+        if (inPos == inLimit && packedRead < block.packedSize) {
+            uint32_t n = static_cast<uint32_t>(Least(block.packedSize - packedRead, kBufferSize));
+            if (PlatError code = ReadExactly(d.file, d.in, n)) return code;
+            packedRead += n;
+            inPos = 0;
+            inLimit = n;
+        }
+        if (lzma.dicPos == d.windowSize) lzma.dicPos = 0;
+        SizeT before = lzma.dicPos, inLen = inLimit - inPos;
+        SizeT want = static_cast<SizeT>(Least(Least(limit - done, kStep), d.windowSize - before));
+        ELzmaStatus status;
+        if (LzmaDec_DecodeToDic(&lzma, before + want, d.in + inPos, &inLen, LZMA_FINISH_ANY, &status) != SZ_OK)
+            return kErrDataDamaged;
+        inPos += static_cast<uint32_t>(inLen);
+        SizeT made = lzma.dicPos - before;
+        // An end mark before the bytes the table promises, or no progress
+        // that more input could bring.
+        if (made == 0 && (status == LZMA_STATUS_FINISHED_WITH_MARK ||
+                          (inLen == 0 && (inPos < inLimit || packedRead == block.packedSize))))
+            return kErrDataDamaged;
+        done += made;
+        Store(d.done, done);
     }
-    r.block = static_cast<int32_t>(index);
     return 0;
 }
 
-// The next up-to-kBufferSize bytes of the block, at most want; *made is how many.
-PlatError NextBytes(PayloadReader& r, uint64_t want, uint32_t* made) {
-    const PayloadBlock& block = r.toc.blocks[r.block];
-    uint32_t ask = want < kBufferSize ? static_cast<uint32_t>(want) : kBufferSize;
-    if (block.method == kBlockStored) {
-        if (PlatError code = ReadExactly(r.file, r.out, ask)) return code;
-        r.packedRead += ask;
-        *made = ask;
-        return 0;
-    }
-    for (;;) {
-        if (r.inPos == r.inLimit && r.packedRead < block.packedSize) {
-            uint64_t left = block.packedSize - r.packedRead;
-            uint32_t n = left < kBufferSize ? static_cast<uint32_t>(left) : kBufferSize;
-            if (PlatError code = ReadExactly(r.file, r.in, n)) return code;
-            r.packedRead += n;
-            r.inPos = 0;
-            r.inLimit = n;
-        }
-        SizeT outLen = ask, inLen = r.inLimit - r.inPos;
-        ELzmaStatus status;
-        if (LzmaDec_DecodeToBuf(&Decoder(r), r.out, &outLen, r.in + r.inPos, &inLen, LZMA_FINISH_ANY, &status) !=
-            SZ_OK)
-            return kErrDataDamaged;
-        r.inPos += static_cast<uint32_t>(inLen);
-        if (outLen > 0) {
-            *made = static_cast<uint32_t>(outLen);
-            return 0;
-        }
-        // An end mark before the bytes the table promises, or no progress
-        // that more input could bring.
-        if (status == LZMA_STATUS_FINISHED_WITH_MARK) return kErrDataDamaged;
-        if (inLen == 0 && (r.inPos < r.inLimit || r.packedRead == block.packedSize)) return kErrDataDamaged;
-    }
+void RunDecoder(void* context) {
+    PayloadDecoder& d = *static_cast<PayloadDecoder*>(context);
+    Store(d.ended, Decode(d) + 1);
 }
 
-PlatError Discard(const void*, size_t, void*) { return 0; }
+void Release(PayloadDecoder& d) {
+    if (d.thread) {
+        Store(d.stop, 1u);
+        PlatJoinThread(d.thread);
+        d.thread = nullptr;
+    }
+    if (d.block < 0) return;
+    CLzmaDec& lzma = Lzma(d);
+    if (d.ownWindow) {
+        LzmaDec_FreeProbs(&lzma, &Allocator);
+        std::free(d.window);
+        lzma.dic = nullptr;
+    } else {
+        LzmaDec_Free(&lzma, &Allocator);
+    }
+    d.window = nullptr;
+    d.block = -1;
+}
+
+// A block that fits its dictionary is decoded whole into a window of its own
+// size, so that its files can be read in any order; a larger one goes round
+// the dictionary, and the helper waits for the reader.
+PlatError Start(PayloadReader& r, PayloadDecoder& d, uint32_t index) {
+    Release(d);
+    const PayloadBlock& block = r.toc.blocks[index];
+    CLzmaDec& lzma = Lzma(d);
+    LzmaDec_Construct(&lzma);
+    d.ownWindow = block.rawSize <= GetLe32(block.props + 1);
+    SRes res = d.ownWindow ? LzmaDec_AllocateProbs(&lzma, block.props, kLzmaPropsSize, &Allocator)
+                           : LzmaDec_Allocate(&lzma, block.props, kLzmaPropsSize, &Allocator);
+    if (res != SZ_OK) return res == SZ_ERROR_MEM ? kErrNoMemory : kErrDataDamaged;
+    d.block = static_cast<int32_t>(index);
+    if (d.ownWindow) {
+        lzma.dic = static_cast<Byte*>(std::malloc(static_cast<size_t>(block.rawSize) + 1));
+        lzma.dicBufSize = static_cast<SizeT>(block.rawSize);
+        if (!lzma.dic) {
+            Release(d);
+            return kErrNoMemory;
+        }
+    }
+    d.window = lzma.dic;
+    d.windowSize = lzma.dicBufSize;
+    LzmaDec_Init(&lzma);
+    d.info = &block;
+    d.base = r.base;
+    d.done = d.floor = 0;
+    d.ended = d.stop = 0;
+    PlatError code = PlatStartThread(RunDecoder, &d, &d.thread);
+    if (code != 0) Release(d);
+    return code;
+}
+
+// The decoder of the item's block, started or started again where the
+// bytes the item needs are gone; the next coded block then starts on the other.
+PlatError DecoderFor(PayloadReader& r, const PayloadItem& item, PayloadDecoder** found) {
+    int32_t at = r.decoders[0].block == static_cast<int32_t>(item.block)   ? 0
+                 : r.decoders[1].block == static_cast<int32_t>(item.block) ? 1
+                                                                           : -1;
+    PlatError code = 0;
+    if (at < 0) {
+        at = 1 - r.current;
+        code = Start(r, r.decoders[at], item.block);
+    } else {
+        PayloadDecoder& d = r.decoders[at];
+        if (d.windowSize < d.info->rawSize && item.offsetInBlock < Load(d.floor))
+            code = Start(r, d, item.block);
+    }
+    if (code != 0) return code;
+    r.current = at;
+    *found = &r.decoders[at];
+    uint32_t next = item.block + 1;
+    PayloadDecoder& other = r.decoders[1 - at];
+    if (next < r.toc.blockCount && r.toc.blocks[next].method == kBlockLzma && other.block != static_cast<int32_t>(next))
+        Start(r, other, next);  // a failure shows when its files are asked for
+    return 0;
+}
+
+PlatError ExtractCoded(PayloadReader& r, const PayloadItem& item, PayloadSink sink, void* context) {
+    PayloadDecoder* found = nullptr;
+    if (PlatError code = DecoderFor(r, item, &found)) return code;
+    PayloadDecoder& d = *found;
+    bool round = d.windowSize < d.info->rawSize;
+    uint64_t pos = item.offsetInBlock, end = pos + item.size;
+    uint32_t crc = 0;
+    while (pos < end) {
+        if (round) Store(d.floor, pos);
+        uint32_t ended = Load(d.ended);
+        uint64_t done = Load(d.done);
+        PlatError code = 0;
+        if (done > pos) {
+            uint64_t at = pos % d.windowSize;
+            size_t n = static_cast<size_t>(Least(Least(Least(done, end) - pos, d.windowSize - at), kWriteSize));
+            crc = Crc32(crc, d.window + at, n);
+            code = sink(d.window + at, n, context);
+            pos += n;
+        } else if (ended) {
+            code = ended > 1 ? ended - 1 : PlatError{kErrDataDamaged};
+        } else {
+            code = sink(d.window, 0, context);
+            PlatSleep(kWaitMs);
+        }
+        if (code != 0) return code;
+    }
+    if (round) Store(d.floor, pos);
+    return crc == item.crc ? PlatError{0} : PlatError{kErrDataDamaged};
+}
+
+// Stored bytes are read from where the file is, in any order.
+PlatError ExtractStored(PayloadReader& r, const PayloadItem& item, PayloadSink sink, void* context) {
+    const PayloadBlock& block = r.toc.blocks[item.block];
+    if (PlatError code = PlatSeek(r.file, r.base + static_cast<uint32_t>(block.packedOffset + item.offsetInBlock)))
+        return code;
+    uint32_t crc = 0;
+    for (uint64_t left = item.size; left > 0;) {
+        uint32_t n = static_cast<uint32_t>(Least(left, kBufferSize));
+        if (PlatError code = ReadExactly(r.file, r.out, n)) return code;
+        crc = Crc32(crc, r.out, n);
+        if (PlatError code = sink(r.out, n, context)) return code;
+        left -= n;
+    }
+    return crc == item.crc ? PlatError{0} : PlatError{kErrDataDamaged};
+}
 
 }  // namespace
 
@@ -101,62 +228,37 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
     *problem = TocProblem::Damaged;
     if (fileSize < offset || fileSize - offset < r.toc.payloadSize) return kErrCutShort;
     unsigned char* table = static_cast<unsigned char*>(std::malloc(tocSize + 1));
-    if (!table || ReadExactly(r.file, table, tocSize) != 0 ||
-        Crc32(0, table, tocSize) != GetLe32(header + 12)) {
+    if (!table || ReadExactly(r.file, table, tocSize) != 0 || Crc32(0, table, tocSize) != GetLe32(header + 12)) {
         std::free(table);
         return kErrDataDamaged;
     }
     *problem = ReadPayloadTable(table, tocSize, r.toc);
     if (*problem != TocProblem::None) return kErrDataDamaged;
-    r.lzma = std::calloc(1, sizeof(CLzmaDec));
-    r.in = static_cast<unsigned char*>(std::malloc(kBufferSize));
     r.out = static_cast<unsigned char*>(std::malloc(kBufferSize));
-    if (!r.lzma || !r.in || !r.out) return 8;  // ERROR_NOT_ENOUGH_MEMORY
-    LzmaDec_Construct(&Decoder(r));
+    if (!r.out) return kErrNoMemory;
+    for (PayloadDecoder& d : r.decoders) {
+        d.lzma = std::calloc(1, sizeof(CLzmaDec));
+        d.in = static_cast<unsigned char*>(std::malloc(kBufferSize));
+        if (!d.lzma || !d.in) return kErrNoMemory;
+        if (PlatError code = PlatOpenRead(path, &d.file)) return code;
+    }
     return 0;
 }
 
 PlatError ExtractPayloadItem(PayloadReader& r, uint32_t index, PayloadSink sink, void* context) {
     const PayloadItem& item = r.toc.items[index];
     if (item.size == 0 || (item.attributes & kAttrDirectory)) return item.crc == 0 ? PlatError{0} : PlatError{kErrDataDamaged};
-    const PayloadBlock& block = r.toc.blocks[item.block];
-    if (block.method == kBlockStored) {
-        // Stored bytes are read from where the file is, in any order.
-        r.block = -1;
-        if (PlatError code = PlatSeek(r.file, r.base + static_cast<uint32_t>(block.packedOffset + item.offsetInBlock)))
-            return code;
-        r.block = static_cast<int32_t>(item.block);
-        r.rawDone = r.packedRead = item.offsetInBlock;
-    } else if (r.block != static_cast<int32_t>(item.block) || r.rawDone > item.offsetInBlock) {
-        // Forward within the block the decoder is in; anything else starts the
-        // block again, since a coded stream can only be read from its beginning.
-        if (PlatError code = StartBlock(r, item.block)) return code;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-        uint64_t left = pass == 0 ? item.offsetInBlock - r.rawDone : item.size;
-        PayloadSink to = pass == 0 ? Discard : sink;
-        uint32_t crc = 0;
-        while (left > 0) {
-            uint32_t made = 0;
-            PlatError code = NextBytes(r, left, &made);
-            if (code == 0 && pass == 1) crc = Crc32(crc, r.out, made);
-            if (code == 0) code = to(r.out, made, context);
-            if (code != 0) {
-                r.block = -1;
-                return code;
-            }
-            r.rawDone += made;
-            left -= made;
-        }
-        if (pass == 1 && crc != item.crc) return kErrDataDamaged;
-    }
-    return 0;
+    return r.toc.blocks[item.block].method == kBlockStored ? ExtractStored(r, item, sink, context)
+                                                           : ExtractCoded(r, item, sink, context);
 }
 
 void ClosePayload(PayloadReader& r) {
-    if (r.dictAllocated) LzmaDec_Free(&Decoder(r), &Allocator);
-    std::free(r.lzma);
-    std::free(r.in);
+    for (PayloadDecoder& d : r.decoders) {
+        if (d.lzma) Release(d);
+        std::free(d.lzma);
+        std::free(d.in);
+        PlatClose(d.file);
+    }
     std::free(r.out);
     PlatClose(r.file);
     FreePayloadToc(r.toc);

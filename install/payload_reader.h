@@ -1,7 +1,10 @@
 // Reading the files of a package appended to the installer: the table, and
-// each file's bytes decoded into a sink, with its checksum checked. Memory: the
-// decoder's dictionary (at most the largest block's) plus two fixed buffers;
-// never a whole file or the whole payload.
+// each file's bytes into a sink, with its checksum checked. Coded blocks are
+// decoded by two helper threads, the block a file is in and the one after it,
+// each into its own window of the block's bytes; the caller's thread only
+// writes. Memory: two windows (each the block's size or its dictionary's,
+// whichever is smaller: at most 64 MiB as isutool packs) plus fixed buffers;
+// never a whole file larger than a window, never the whole payload.
 #pragma once
 
 #include <cstdint>
@@ -16,24 +19,39 @@ enum : uint32_t {
     kErrCutShort = 38,     // the file ends before the payload does
 };
 
+// One coded block being decoded on a helper thread. The helper writes done
+// (bytes of the block decoded so far) and ended; the reader writes floor (the
+// lowest byte it still needs) and stop. Those four are shared between the
+// threads and only touched atomically.
+struct PayloadDecoder {
+    int32_t block = -1;
+    PlatThread thread = nullptr;
+    PlatFile file = nullptr;  // its own handle: the helper seeks and reads on its own
+    uint32_t base = 0;
+    const PayloadBlock* info = nullptr;
+    void* lzma = nullptr;  // the SDK's decoder record
+    bool ownWindow = false;  // the window is the whole block, allocated here
+    unsigned char* window = nullptr;
+    uint64_t windowSize = 0;
+    unsigned char* in = nullptr;
+    uint64_t done = 0;
+    uint64_t floor = 0;
+    uint32_t ended = 0;  // 0 running; else 1 + the error code (0 when whole)
+    uint32_t stop = 0;
+};
+
 struct PayloadReader {
     PlatFile file = nullptr;
     uint32_t base = 0;  // the payload's first byte in the file
     PayloadToc toc;
-    // Where the decoder is: the block it is in and how far into its bytes.
-    int32_t block = -1;
-    uint64_t rawDone = 0;
-    uint64_t packedRead = 0;
-    void* lzma = nullptr;  // the SDK's decoder record
-    unsigned char dictProps[kLzmaPropsSize] = {};
-    bool dictAllocated = false;
-    unsigned char* in = nullptr;
-    uint32_t inPos = 0, inLimit = 0;
-    unsigned char* out = nullptr;
+    PayloadDecoder decoders[2];
+    int32_t current = 0;  // the decoder the last file came from
+    unsigned char* out = nullptr;  // stored files pass through it
 };
 
 // Told each piece of a file's bytes in order; a code other than 0 stops the
-// file with that code.
+// file with that code. A call with size 0 says the bytes are still being
+// decoded: the chance to keep a window answering.
 using PayloadSink = PlatError (*)(const void* data, size_t size, void* context);
 
 // Opens the payload at offset in the file at path and reads its table;

@@ -123,6 +123,12 @@ PlatError PlatStartHidden(void* ownerWindow, const char* file, const char* param
 
 // ---- Process, time and messages ---------------------------------------------
 
+using PlatThread = void*;
+// Runs body(context) on a new thread; on failure *thread is nullptr.
+PlatError PlatStartThread(void (*body)(void* context), void* context, PlatThread* thread);
+void PlatJoinThread(PlatThread thread);  // waits for its end and lets it go; nullptr: nothing
+void PlatSleep(uint32_t milliseconds);
+
 // The running program's full path into buffer (empty on failure: a cut path
 // would name another file).
 PlatError PlatModulePath(char* buffer, size_t size);

@@ -30,12 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Blocks are solid runs of files in the table's order. One block per file
-// packed 118 MB of Wine's DLLs into 29.7 MB, 64 MiB blocks into 14.0 MB: the
-// DLLs share their code across files. One block for all would need a
-// dictionary, in the installer too, as large as the package. A file that
-// samples as incompressible goes to stored blocks, read without decoding.
-constexpr uint64_t kBlockTarget = 64ull << 20;
+// Blocks are solid runs of files in the table's order (PayloadShape says
+// why). A file whose first bytes do not compress goes to stored blocks, read
+// without decoding.
 constexpr uint32_t kSampleSize = 64u << 10;
 
 std::string Lowered(const std::string& s) {
@@ -151,10 +148,11 @@ SRes ReadFiles(void* p, void* buffer, size_t* size) {
     return SZ_OK;
 }
 
-CLzmaEncProps Level9(uint64_t rawSize) {
+CLzmaEncProps Level9(uint64_t rawSize, uint32_t dictionary) {
     CLzmaEncProps props;
     LzmaEncProps_Init(&props);
     props.level = 9;
+    if (dictionary) props.dictSize = dictionary;
     props.reduceSize = static_cast<UInt32>(std::min<uint64_t>(rawSize, 0xFFFFFFFFu));
     props.numThreads = 1;
     LzmaEncProps_Normalize(&props);
@@ -239,7 +237,8 @@ std::string HeaderBytes(const std::string& table, uint32_t blocks, uint32_t item
     return h;
 }
 
-std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vector<unsigned char>& packed) {
+std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vector<unsigned char>& packed,
+                      uint32_t dictionary) {
     FilesIn in;
     in.stream.Read = ReadFiles;
     in.items = &items;
@@ -259,7 +258,7 @@ std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vecto
         return "";
     }
     VectorOut out{{WriteToVector}, &packed};
-    CLzmaEncProps props = Level9(block.rawSize);
+    CLzmaEncProps props = Level9(block.rawSize, dictionary);
     CLzmaEncHandle enc = LzmaEnc_Create(&Allocator);
     SizeT propsSize = kLzmaPropsSize;
     SRes res = LzmaEnc_SetProps(enc, &props);
@@ -272,7 +271,7 @@ std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vecto
     // What did not get smaller after all is kept as it is.
     if (packed.size() >= block.rawSize) {
         block.stored = true;
-        return CodeBlock(items, block, packed);
+        return CodeBlock(items, block, packed, dictionary);
     }
     return "";
 }
@@ -387,7 +386,12 @@ Coverage CheckCoverage(const std::vector<ScriptFileLine>& lines, const std::vect
     return coverage;
 }
 
-std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures) {
+std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures,
+                         const PayloadShape& shape) {
+    // Not cut into blocks of equal size, though the installer decodes two at
+    // once: Wine's 118 MB of DLLs in two 59 MB blocks packed 1.4 % larger than
+    // in 64 MiB and 54 MB.
+    const uint64_t target = shape.blockTarget;
     // Blocks: runs of files of one kind (stored or coded), up to the target size.
     std::vector<BlockPlan> blocks;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -397,7 +401,7 @@ std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, Payloa
         item.crc = 0;
         if (item.size == 0) continue;
         bool stored = LooksIncompressible(item);
-        if (blocks.empty() || blocks.back().stored != stored || blocks.back().rawSize >= kBlockTarget)
+        if (blocks.empty() || blocks.back().stored != stored || blocks.back().rawSize >= target)
             blocks.push_back(BlockPlan{i, i, stored, 0});
         BlockPlan& block = blocks.back();
         item.block = static_cast<uint32_t>(blocks.size() - 1);
@@ -415,7 +419,7 @@ std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, Payloa
     out << std::string(static_cast<size_t>(at), '\0');
     std::vector<unsigned char> packed;
     for (BlockPlan& block : blocks) {
-        std::string problem = CodeBlock(items, block, packed);
+        std::string problem = CodeBlock(items, block, packed, shape.dictionary);
         if (!problem.empty()) return problem;
         block.packedOffset = at;
         at += block.packedSize;

@@ -50,6 +50,16 @@ struct PayloadFigures {
     uint32_t storedBlocks = 0;
     uint32_t largestDictionary = 0;
 };
+// How the files are cut into blocks and coded. Measured on the first 118 MB
+// of Wine's own DLLs: one block per file packed them into 29.7 MB, 64 MiB
+// blocks into 14.0 MB, since the DLLs share their code across files; one
+// block for all would need a dictionary, in the installer too, as large as
+// the package. Tests make small ones to reach the installer's rarer paths.
+struct PayloadShape {
+    uint64_t blockTarget = 64ull << 20;  // raw bytes of a coded block, about
+    uint32_t dictionary = 0;             // 0: level 9's, fitted to the block
+};
 // Reads, checks and codes every file and writes the whole payload to out.
 // "" or the reason (a file that changed while packing, a payload of 2 GiB).
-std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures);
+std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures,
+                         const PayloadShape& shape = PayloadShape());

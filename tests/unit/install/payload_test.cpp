@@ -49,12 +49,12 @@ std::string Prose(size_t size) {
 }
 
 // The payload of folder, as pack writes it.
-std::string PayloadOf(const std::string& folder) {
+std::string PayloadOf(const std::string& folder, const PayloadShape& shape = PayloadShape()) {
     std::vector<PackItem> items;
     EXPECT_EQ(ListPackageFolder(folder, items), "");
     std::ostringstream out;
     PayloadFigures figures;
-    EXPECT_EQ(WritePayload(items, out, figures), "");
+    EXPECT_EQ(WritePayload(items, out, figures, shape), "");
     return out.str();
 }
 
@@ -104,34 +104,52 @@ PlatError Open(const std::string& path, uint32_t offset, PayloadReader& reader, 
 }
 
 TEST_F(PayloadTest, EveryFileComesBackWithItsNameAndBytesInAnyOrder) {
-    const std::string payload = PayloadOf(pkg);
-    EXPECT_EQ(PayloadOf(pkg), payload) << "the same folder packs to the same bytes";
-    const std::string prefix = "program and script\x1a";
-    WriteFileText(root + "/setup.exe", prefix + payload + "signature appended later");
+    // As pack makes it: the coded files in one block that fits its dictionary.
+    // Small blocks with a dictionary smaller than each: the two decoders
+    // take turns, and each goes round its window while the reader follows.
+    struct Case {
+        const char* name;
+        PayloadShape shape;
+        bool backwards;  // every file before the one already read: its block starts again
+    } cases[] = {
+        {"as packed, forwards", PayloadShape(), false},
+        {"as packed, backwards", PayloadShape(), true},
+        {"small blocks, forwards", PayloadShape{32u << 10, 4096}, false},
+        {"small blocks, backwards", PayloadShape{32u << 10, 4096}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string payload = PayloadOf(pkg, c.shape);
+        EXPECT_EQ(PayloadOf(pkg, c.shape), payload) << "the same folder packs to the same bytes";
+        const std::string prefix = "program and script\x1a";
+        WriteFileText(root + "/setup.exe", prefix + payload + "signature appended later");
 
-    PayloadReader reader;
-    TocProblem problem;
-    ASSERT_EQ(Open(root + "/setup.exe", static_cast<uint32_t>(prefix.size()), reader, &problem), 0u);
-    ASSERT_EQ(problem, TocProblem::None);
-    std::map<std::string, std::string> found;
-    std::set<std::string> folders;
-    // Backwards: every file makes the decoder start its block again.
-    for (int32_t i = static_cast<int32_t>(reader.toc.itemCount) - 1; i >= 0; --i) {
-        const PayloadItem& item = reader.toc.items[i];
-        std::string name(PayloadItemPath(item).view());
-        if (item.attributes & kAttrDirectory) {
-            folders.insert(name);
-            continue;
+        PayloadReader reader;
+        TocProblem problem;
+        ASSERT_EQ(Open(root + "/setup.exe", static_cast<uint32_t>(prefix.size()), reader, &problem), 0u);
+        ASSERT_EQ(problem, TocProblem::None);
+        EXPECT_GE(reader.toc.blockCount, c.shape.dictionary ? 5u : 2u);
+        std::map<std::string, std::string> found;
+        std::set<std::string> folders;
+        const int32_t count = static_cast<int32_t>(reader.toc.itemCount);
+        for (int32_t k = 0; k < count; ++k) {
+            const int32_t i = c.backwards ? count - 1 - k : k;
+            const PayloadItem& item = reader.toc.items[i];
+            std::string name(PayloadItemPath(item).view());
+            if (item.attributes & kAttrDirectory) {
+                folders.insert(name);
+                continue;
+            }
+            Collected got;
+            ASSERT_EQ(ExtractPayloadItem(reader, static_cast<uint32_t>(i), Collect, &got), 0u) << name;
+            EXPECT_EQ(got.bytes.size(), item.size);
+            found[name] = got.bytes;
         }
-        Collected c;
-        ASSERT_EQ(ExtractPayloadItem(reader, static_cast<uint32_t>(i), Collect, &c), 0u) << name;
-        EXPECT_EQ(c.bytes.size(), item.size);
-        found[name] = c.bytes;
+        for (const auto& f : files) EXPECT_EQ(found[Windows(f.first)], f.second) << f.first;
+        EXPECT_EQ(found.size(), files.size());
+        EXPECT_EQ(folders, (std::set<std::string>{"Data", "Data\\Deeper", "EmptyFolder"}));
+        ClosePayload(reader);
     }
-    for (const auto& f : files) EXPECT_EQ(found[Windows(f.first)], f.second) << f.first;
-    EXPECT_EQ(found.size(), files.size());
-    EXPECT_EQ(folders, (std::set<std::string>{"Data", "Data\\Deeper", "EmptyFolder"}));
-    ClosePayload(reader);
 }
 
 TEST_F(PayloadTest, ATableWithAnyByteChangedIsRefused) {
