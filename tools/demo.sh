@@ -101,8 +101,9 @@ fi
 cd "$root"
 echo "$out/package: one file, Setup.exe, holding the script, the files it installs and the uninstaller"
 sizes "$out/package"
-echo "isutool plan setup.isu $out/package: what the install will do, decided on Linux"
-"$isutool" plan "$root/tools/sample/setup.isu" "$out/package" >"$out/plan.txt" 2>"$out/plan.err" ||
+# The plan reads the package's files from the folder they were packed from.
+echo "isutool plan setup.isu $out/work/files: what the install will do, decided on Linux"
+"$isutool" plan "$root/tools/sample/setup.isu" "$out/work/files" >"$out/plan.txt" 2>"$out/plan.err" ||
     { cat "$out/plan.err"; fail "isutool plan found errors in the sample package"; }
 sed 's/^/    /' "$out/plan.txt"
 
