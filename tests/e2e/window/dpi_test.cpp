@@ -103,7 +103,15 @@ void ExpectTextsClearOfControls(HWND window, const std::string& page) {
     }
     for (const driver::Control& c : shown) ShowWindow(c.handle, SW_HIDE);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-    Sleep(300);  // Wine hands the painted surface to the screen a moment later
+    // Wine hands the painted surface to the screen a moment later: the bare
+    // page is awaited for a while before the places are judged.
+    auto inkWhereHidden = [&] {
+        int ink = 0;
+        for (const driver::Control& c : shown)
+            if (!IsWindowVisible(c.handle)) ink += InkPixels(window, c.rect) != 0;
+        return ink;
+    };
+    for (DWORD start = GetTickCount(); inkWhereHidden() != 0 && GetTickCount() - start < 3000;) Sleep(100);
     SaveScreenshot(window, page + "-bare");
     for (const driver::Control& c : shown) {
         if (IsWindowVisible(c.handle)) continue;
