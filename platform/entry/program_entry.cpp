@@ -13,10 +13,21 @@ extern "C" {
 // without its start-up code, so nothing may be registered in it.
 int atexit(void (*)(void)) { return 0; }
 
+// The linker's list of static constructors: a count or -1, the functions,
+// then a null.
+extern void (*__CTOR_LIST__[])(void);
+
+// The compiler calls this at the start of main on this target. The C
+// runtime's own version would bring its unwind tables along (512 bytes).
+void __main() {
+    int count = 0;
+    while (__CTOR_LIST__[count + 1]) ++count;
+    // Last to first, as the C runtime runs them.
+    for (int k = count; k >= 1; --k) __CTOR_LIST__[k]();
+}
+
 // Windows calls the entry with the stack aligned to 4 bytes only.
 __attribute__((force_align_arg_pointer, noreturn)) void ProgramEntry() {
-    // main runs the constructors of globals itself (the compiler puts a call
-    // to __main at its start on this target).
     ExitProcess(static_cast<UINT>(main()));
 }
 
