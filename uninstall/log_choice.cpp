@@ -20,6 +20,8 @@ UninstallArguments ParseUninstallArguments(const char* commandLine) {
             args.silent = true;
         else if (which == CommandSwitch::LogFile)
             args.reportFile = value;
+        else if (which == CommandSwitch::CopyOf)
+            args.copyOf = value;
         else if (args.target.empty())
             args.target = argument;
     }

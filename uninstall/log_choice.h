@@ -10,6 +10,7 @@ struct UninstallArguments {
     bool silent = false;  // "/S"
     Text target;          // the application's name or a log's path; empty: look in the own folder
     Text reportFile;      // "/LOG=<file>"
+    Text copyOf;          // "/_COPYOF=": run as the copy the installed uninstaller started
 };
 UninstallArguments ParseUninstallArguments(const char* commandLine);
 
