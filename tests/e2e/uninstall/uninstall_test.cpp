@@ -233,6 +233,33 @@ TEST(Uninstall, WindowAsksRemovesAndReports) {
     EXPECT_TRUE(NoCopyLeftSoon()) << TempCopies();
 }
 
+// A temporary folder that cannot be written: no copy, so the installed
+// uninstaller removes the rest itself and leaves its own file and folder to
+// the next restart, which its exit code says.
+TEST(Uninstall, WithoutATemporaryFolderTheUninstallerWaitsForARestart) {
+    Script s;
+    s.n = "Stuck App";
+    s.o = "~a";
+    s.a = "C:\\Apps\\Stuck";
+    s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("stuck", s, {{"readme.txt", "r"}});
+    char temp[MAX_PATH] = "", tmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    SetEnvironmentVariableA("TEMP", "C:\\no such folder");
+    SetEnvironmentVariableA("TMP", "C:\\no such folder");
+    DWORD code = RunToEnd("C:\\Apps\\Stuck\\Vazararo.exe", "/S \"Stuck App\" /LOG=C:\\stuck-report.txt");
+    SetEnvironmentVariableA("TEMP", temp);
+    SetEnvironmentVariableA("TMP", tmp);
+    std::string report = driver::ReadTextFile("C:\\stuck-report.txt");
+    EXPECT_EQ(code, Code(kExitRestartNeeded)) << report;
+    EXPECT_FALSE(Exists("C:\\Apps\\Stuck\\readme.txt"));
+    EXPECT_NE(report.find("Removed at the next restart: C:\\Apps\\Stuck\\Vazararo.exe"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: C:\\Apps\\Stuck\\\r\n"), std::string::npos) << report;
+    Sleep(1000);
+    EXPECT_TRUE(Exists("C:\\Apps\\Stuck\\Vazararo.exe")) << "a running program's file stays until the restart";
+}
+
 // ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.
 TEST(Uninstall, FileInUseIsAnErrorLineAndTheRestIsRemoved) {
     Script s;
