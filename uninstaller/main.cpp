@@ -38,8 +38,8 @@ int main() {
     SilentRun = args.silent;
     if (!args.reportFile.empty()) args.reportFile = FullPath(args.reportFile);
     // A copy never copies itself again, whatever it finds.
-    SelfCopyLink link;
-    bool isCopy = ParseSelfCopyLink(args.copyOf, &link);
+    const SelfCopyLink& link = args.copyOf;
+    bool isCopy = !link.original.empty();
     Text ownPath = isCopy ? link.original : ProgramPath();
     Text ownFolder = FilePathPart(ownPath);
     Text logPath = args.target.empty() ? Text() : FullPath(LogPathFor(ownFolder, args.target));

@@ -41,11 +41,14 @@ bool RemoveThroughCopy(const Text& ownPath, const Text& startFolder, int* exitCo
     bool started = false;
     if ((self = OpenProcess(SYNCHRONIZE, TRUE, GetCurrentProcessId())) &&
         CreatePipe(&codeRead, &codeWrite, &inherited, 0) && SetHandleInformation(codeRead, HANDLE_FLAG_INHERIT, 0)) {
-        // The copy gets the arguments as they were typed, then the link ParseSelfCopyLink reads.
+        // The copy gets the arguments as they were typed, then the link.
         wsprintfW(line, L"%s \"/_COPYOF=%u,%u,%s\"", arguments, AsValue(self), AsValue(codeWrite),
                   static_cast<const wchar_t*>(own));
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
+        // The window is the copy's: this program, started by the user, may hand
+        // it the right to come to the front, which the copy would not have.
+        AllowSetForegroundWindow(ASFW_ANY);
         started = CreateProcessW(copy, line, nullptr, nullptr, TRUE, 0, nullptr,
                                  startFolder.empty() ? nullptr : static_cast<const wchar_t*>(Wide(startFolder.c_str())),
                                  &startup, &process);

@@ -1,12 +1,12 @@
 // The Win32 side of running the removal from a copy in the temporary folder
-// (uninstaller/self_copy_rules.h): the installed uninstaller starts the copy
+// (SelfCopyLink in uninstall/log_choice.h): the installed uninstaller starts the copy
 // and ends with its code; the copy removes the installed one after that.
 #pragma once
 
 #include <cstdint>
 
 #include "support/text.h"
-#include "uninstaller/self_copy_rules.h"
+#include "uninstall/log_choice.h"
 
 // The original: copies itself to the temporary folder, starts the copy with
 // its own arguments in startFolder (the one it was started in) and waits for
