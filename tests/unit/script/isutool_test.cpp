@@ -442,7 +442,9 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
         // it made from the top down, then the files, links and entry.
         "install record C:\\Plan\\Uninstall\\Plan App.unr (",
         "  InstallRecord 1\n  folder C:\\Plan\n  folder C:\\Plan\\App\n  folder C:\\Plan\\Uninstall\n  file 10 ",
-        " C:\\Plan\\App\\Tool.exe\n  file 13 ",
+        " C:\\Plan\\App\\Tool.exe\n",
+        "  file 13 ",
+        " C:\\Plan\\App\\Options.ini\n",
         "  backup 13 ",
         " C:\\Plan\\App\\Options_backup_0.ini\n",
         " C:\\Plan\\Uninstall\\Vazararo.exe\n  folder ",
