@@ -5,6 +5,7 @@
 
 #include "support/paths.h"
 #include "support/registry.h"
+#include "support/strings.h"
 
 static const char* const kSectionHeaders[kLogSectionCount] = {
     "[DelApp]", "[DelPaths]", "[DelFiles]", "[DelGroupIcons]", "[DelSpecialIcons]", "[DelOptions]",
@@ -101,11 +102,10 @@ void TwoDigits(Text& out, uint32_t n) {
 }
 
 void Decimal(Text& out, uint64_t n) {
-    char digits[24];
-    int k = 0;
-    do digits[k++] = static_cast<char>('0' + n % 10);
-    while ((n /= 10) != 0);
-    while (k > 0) out += digits[--k];
+    char digits[20];
+    char* end = digits + sizeof digits;
+    char* start = DecimalDigitsBefore(end, n);
+    out += std::string_view(start, static_cast<size_t>(end - start));
 }
 
 // string_view::substr throws, and would bring the exception runtime into the programs.
@@ -243,13 +243,6 @@ bool ParseFatTimeText(std::string_view text, uint32_t* time) {
     return true;
 }
 
-// Writes n's digits ending at end; returns where they start.
-static char* DigitsBefore(char* end, uint64_t n) {
-    do *--end = static_cast<char>('0' + n % 10);
-    while ((n /= 10) != 0);
-    return end;
-}
-
 Text InstallRecordText(const InstallRecord& record) {
     Text out;
     out += kRecordVersionLine;
@@ -266,7 +259,7 @@ Text InstallRecordText(const InstallRecord& record) {
         *p++ = ' ';
         if (HasSizeAndTime(item.kind)) {
             char digits[24];
-            char* start = DigitsBefore(digits + sizeof digits, item.size);
+            char* start = DecimalDigitsBefore(digits + sizeof digits, item.size);
             while (start < digits + sizeof digits) *p++ = *start++;
             *p++ = ' ';
             uint32_t t = item.time;

@@ -15,6 +15,8 @@ constexpr SwitchRow kCommandSwitches[] = {
     {"/LOG=", CommandSwitch::LogFile, kSetupSwitches | kUninstallerSwitches},
     // Takes the rest of the line; the installer's parser reads it from there.
     {"/D=", CommandSwitch::Destination, kSetupSwitches},
+    // Written only by the uninstaller for its own copy (SelfCopyLink in uninstall/log_choice.h).
+    {"/_COPYOF=", CommandSwitch::CopyOf, kUninstallerSwitches},
 };
 
 }  // namespace

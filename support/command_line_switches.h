@@ -6,7 +6,7 @@
 
 #include "support/text.h"
 
-enum class CommandSwitch { None, Silent, LogFile, Destination };
+enum class CommandSwitch { None, Silent, LogFile, Destination, CopyOf };
 
 // The program whose command line is read; a row lists the programs that take it.
 enum SwitchProgram : unsigned { kSetupSwitches = 1, kUninstallerSwitches = 2 };

@@ -14,6 +14,25 @@ Text IntToText(int32_t value) {
     return Text(digits + n, sizeof(digits) - n);
 }
 
+// n / 10 in place, returning n % 10, in 32-bit steps: a 64-bit division links
+// the compiler's division routine and its unwind table (1.5 KB) into the programs.
+static uint32_t DivideBy10(uint64_t& n) {
+    uint32_t high = static_cast<uint32_t>(n >> 32);
+    uint32_t low = static_cast<uint32_t>(n);
+    uint32_t rest = high % 10;
+    // rest < 10, so each partial dividend stays below 10 * 65536.
+    uint32_t middle = rest << 16 | low >> 16;
+    uint32_t bottom = middle % 10 << 16 | (low & 0xFFFF);
+    n = static_cast<uint64_t>(high / 10) << 32 | (middle / 10) << 16 | bottom / 10;
+    return bottom % 10;
+}
+
+char* DecimalDigitsBefore(char* end, uint64_t n) {
+    do *--end = static_cast<char>('0' + DivideBy10(n));
+    while (n != 0);
+    return end;
+}
+
 char* CopyCStrLimited(char* dest, const char* source, size_t maxLength) {
     size_t i = 0;
     for (; i < maxLength && source[i]; ++i) dest[i] = source[i];

@@ -7,6 +7,9 @@
 #include "support/text.h"
 
 Text IntToText(int32_t value);
+// Writes n's decimal digits ending just before end; returns where they start
+// (at most 20 characters).
+char* DecimalDigitsBefore(char* end, uint64_t n);
 char* CopyCStrLimited(char* dest, const char* source, size_t maxLength);
 char LowerChar(char c);
 Text UpperText(const Text& s);

@@ -4,9 +4,9 @@
 # inside, signs it with a throw-away certificate, copies only that file into
 # an empty folder, installs it from there under Wine in a fresh prefix while a driver walks the
 # wizard with the default choices, shows what the installation did, then
-# starts the uninstaller as the uninstall entry says, walks its window,
-# restarts the prefix, and compares the machine before the install with the
-# machine after the removal.
+# starts the uninstaller as the uninstall entry says, walks its window, and
+# compares the machine before the install with the machine after the removal,
+# which leaves nothing behind without a restart.
 #
 # Usage: tools/demo.sh [output folder]     (default: build/demo)
 # Runs on the user's display when DISPLAY is set, else in a virtual one.
@@ -26,7 +26,7 @@ fail() { printf 'demo: %s\n' "$*" >&2; exit 1; }
 # Size and name of every file in a folder, one a line.
 sizes() { (cd "$1" && for f in *; do [ -f "$f" ] && printf '    %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done; true); }
 
-step "1/9 Tools"
+step "1/8 Tools"
 if [ "$(id -u)" -eq 0 ]; then
     "$root/tools/install-deps.sh"
     echo "build tools, Wine and Xvfb are in place"
@@ -34,7 +34,7 @@ else
     echo "not root: skipping tools/install-deps.sh, using what is installed"
 fi
 
-step "2/9 Build ($build, $tool_build)"
+step "2/8 Build ($build, $tool_build)"
 mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
@@ -58,7 +58,7 @@ echo "Vazararo.exe $(stat -c %s "$uninstaller_exe") bytes  ($uninstaller_exe)"
 echo "isutool      $(stat -c %s "$isutool") bytes  ($isutool, $("$isutool" --version))"
 echo "isutool.exe  $(stat -c %s "$build/tools/isutool.exe") bytes  (the same tool for vendors on Windows)"
 
-step "3/9 Wine prefix"
+step "3/8 Wine prefix"
 template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/package" "$out/work"
@@ -69,7 +69,7 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/9 Package: check, pack into one file, sign"
+step "4/8 Package: check, pack into one file, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
 mkdir -p "$out/work/files"
 cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/work/files/"
@@ -116,7 +116,7 @@ machine() {
 }
 machine >"$out/before-install.txt"
 
-step "5/9 Walk the wizard"
+step "5/8 Walk the wizard"
 if [ -n "${DISPLAY:-}" ]; then display=inherit; echo "on your display $DISPLAY"; else display=own; echo "in a virtual display"; fi
 package_win=$(winepath -w "$out/package")
 echo "(the driver clicks through every page; this takes about a minute)"
@@ -135,7 +135,7 @@ tr -d '\r' <"$out/pages-150.log" | grep -v '^X connection to .* broken' || true
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 [ "$pstatus" -eq 0 ] || fail "the pages at 150 % did not come up (exit code $pstatus)"
 
-step "6/9 What happened"
+step "6/8 What happened"
 dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo
 echo "The install folder as Linux sees it: $dest"
 if [ -d "$dest" ]; then
@@ -155,7 +155,7 @@ if [ "$status" -ne 0 ]; then
     fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
 fi
 
-step "7/9 Uninstall as the uninstall entry says"
+step "7/8 Uninstall as the uninstall entry says"
 command=$(wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" /v UninstallString |
     tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
 [ -n "$command" ] || fail "no UninstallString in the uninstall entry"
@@ -165,16 +165,19 @@ WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/sc
     "$root/tests/wine-run.sh" "$uninstall_walk_exe" "$command" >"$out/uninstall-walk.log" 2>&1 || ustatus=$?
 tr -d '\r' <"$out/uninstall-walk.log" | grep -v '^X connection to .* broken' || true
 
-step "8/9 Restart the prefix"
-echo "(the running uninstaller scheduled itself and its folder for removal at the next restart)"
-wine wineboot -r >/dev/null 2>&1 || true
-
-step "9/9 Before the install and after the removal"
-machine >"$out/after-removal.txt"
-if diff -u "$out/before-install.txt" "$out/after-removal.txt" >"$out/machine.diff"; then
-    echo "The same files, folders, uninstall entry and links as before the install."
+step "8/8 Before the install and after the removal"
+# The uninstaller ran from its copy in the temporary folder, which removes the
+# installed one and its folder just after the walk saw it end, and goes itself.
+left=1
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+    machine >"$out/after-removal.txt"
+    if diff -u "$out/before-install.txt" "$out/after-removal.txt" >"$out/machine.diff"; then left=0; break; fi
+    sleep 1
+done
+if [ "$left" -eq 0 ]; then
+    echo "Nothing is left, without a restart: the same files, folders, uninstall entry and links as before the install."
 else
-    echo "Differences (- before the install, + after the removal):"
+    echo "Left after the removal (- before the install, + after the removal):"
     sed -n '3,$p' "$out/machine.diff" | sed 's/^/    /'
 fi
 echo "Screenshots of every page, in $out/screenshots:"
@@ -185,4 +188,5 @@ done
 if [ "$ustatus" -ne 0 ]; then
     fail "the uninstaller did not complete (exit code $ustatus); see the lines above and the screenshots"
 fi
+[ "$left" -eq 0 ] || fail "the removal left files, folders or values behind; see the lines above"
 printf '\nThe demo installed and removed "%s"; prefix kept in %s\n' "$entry" "$WINEPREFIX"

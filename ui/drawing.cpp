@@ -9,6 +9,12 @@ DrawingStateRecord DrawingState;
 
 static int Scaled(int length) { return Px(length, SetupState.WindowDpi); }
 
+// The layout's face at 96 dpi, the bitmap "MS Sans Serif" of 11 pixels: 13
+// pixels from line to line, and this alphabet 135 pixels wide.
+constexpr int kLayoutLinePitch = 13;
+constexpr int kLayoutAlphabetWidth = 135;
+constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz";
+
 void InitDrawFont(LOGFONTA& font) {
     font = LOGFONTA{};
     font.lfHeight = -11;
@@ -93,12 +99,35 @@ void SelectDrawFont(const LOGFONTA& font) {
     }
     if (s.OwnFont) DeleteObject(s.OwnFont);
     LOGFONTA scaled = font;
-    scaled.lfHeight = Scaled(font.lfHeight);
+    // Only when the window and the system are both at 96 dpi are the bitmap
+    // face's sizes the layout's own: a system of another density gives it
+    // that density's.
+    bool fit = SetupState.WindowDpi != 96 || WindowDpiOf(nullptr) != 96;
     // The bitmap face has no sizes between its steps; its outline twin has
-    // the same shapes at any size.
-    if (SetupState.WindowDpi != 96) CopyCStrLimited(scaled.lfFaceName, "Microsoft Sans Serif", LF_FACESIZE - 1);
+    // the same shapes at any size and is asked for the layout's line pitch,
+    // scaled as the controls are, so that every line of a page's text stays
+    // beside the control it labels.
+    if (fit) {
+        CopyCStrLimited(scaled.lfFaceName, "Microsoft Sans Serif", LF_FACESIZE - 1);
+        scaled.lfHeight = Scaled(kLayoutLinePitch);
+    }
     s.OwnFont = CreateFontIndirectA(&scaled);
     s.ReplacedFont = static_cast<HFONT>(SelectObject(s.Context, s.OwnFont));
+    if (!fit) return;
+    // Where the twin is missing (Wine has none) a wider face stands in, and
+    // the texts would wrap to more lines than the layout has room for and
+    // run under the controls: narrowed to the layout's widths instead.
+    SIZE size;
+    int target = Scaled(kLayoutAlphabetWidth);
+    GetTextExtentPoint32A(s.Context, kAlphabet, sizeof kAlphabet - 1, &size);
+    if (size.cx <= target) return;
+    TEXTMETRICA metrics;
+    GetTextMetricsA(s.Context, &metrics);
+    scaled.lfWidth = metrics.tmAveCharWidth * target / size.cx;
+    HFONT narrowed = CreateFontIndirectA(&scaled);
+    SelectObject(s.Context, narrowed);
+    DeleteObject(s.OwnFont);
+    s.OwnFont = narrowed;
 }
 
 void RestoreDrawFont() {
@@ -159,8 +188,5 @@ int32_t DrawTextBox(const Text& text, int32_t left, int32_t top, int32_t right, 
 }
 
 void DrawPageIcon(int32_t x, int32_t y, HICON icon) {
-    if (SetupState.WindowDpi == 96)
-        DrawIcon(DrawingState.Context, x, y, icon);
-    else
-        DrawIconEx(DrawingState.Context, Scaled(x), Scaled(y), icon, Scaled(32), Scaled(32), 0, nullptr, DI_NORMAL);
+    DrawIconEx(DrawingState.Context, Scaled(x), Scaled(y), icon, Scaled(32), Scaled(32), 0, nullptr, DI_NORMAL);
 }

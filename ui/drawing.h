@@ -47,7 +47,7 @@ void SetDrawColor(COLORREF color);
 void SetTextAlignment(uint32_t flags);
 void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void DrawTextAt(int32_t x, int32_t y, const Text& text);
-// The icon at 32 x 32 of the layout (DrawIcon itself at 96 dpi).
+// The icon at 32 x 32 of the layout, scaled.
 void DrawPageIcon(int32_t x, int32_t y, HICON icon);
 // Word-wrapped text; returns its height. Text taller than the box runs on
 // below it, cut only by the clip.

@@ -108,14 +108,12 @@ void CreateControlFont() {
     SetupState.ControlFont = CreateFontIndirectA(&font);
 }
 
+// The icon's image for the window's density (32, 48 or 64 pixels): at 96 dpi
+// the 32-pixel one also on a system of another density, where LoadIcon
+// would pick that density's size.
 void LoadMainIcon() {
-    // At 96 dpi the icon the class and the page share, as it always was; else
-    // the size of the icon's own image for this density (32, 48 or 64 pixels).
-    if (SetupState.WindowDpi == 96)
-        SetupState.MainIcon = LoadIconW(DrawingState.ModuleInstance, L"MAIN");
-    else
-        SetupState.MainIcon = LoadImageW(DrawingState.ModuleInstance, L"MAIN", IMAGE_ICON, Scaled(32), Scaled(32),
-                                         LR_SHARED);
+    SetupState.MainIcon =
+        LoadImageW(DrawingState.ModuleInstance, L"MAIN", IMAGE_ICON, Scaled(32), Scaled(32), LR_SHARED);
 }
 
 // Every control to its place at the window's density, the fonts made again

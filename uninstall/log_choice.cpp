@@ -9,6 +9,27 @@
 #include "support/strings.h"
 #include "uninstall/log_reader.h"
 
+namespace {
+
+// Anything but the original's form leaves the link empty: the program then runs as itself.
+SelfCopyLink ParseSelfCopyLink(const Text& value) {
+    SelfCopyLink link;
+    uint32_t* numbers[] = {&link.process, &link.codePipe};
+    size_t at = 0;
+    for (uint32_t* number : numbers) {
+        size_t start = at;
+        // Handle values are far below a billion.
+        for (; at < value.size() && value[at] >= '0' && value[at] <= '9' && at - start < 9; ++at)
+            *number = *number * 10 + static_cast<uint32_t>(value[at] - '0');
+        if (*number == 0 || at >= value.size() || value[at] != ',') return SelfCopyLink();
+        ++at;
+    }
+    link.original = value.Sub(at);
+    return link;
+}
+
+}  // namespace
+
 UninstallArguments ParseUninstallArguments(const char* commandLine) {
     UninstallArguments args;
     int count = CommandLineArgumentCount(commandLine);
@@ -20,6 +41,8 @@ UninstallArguments ParseUninstallArguments(const char* commandLine) {
             args.silent = true;
         else if (which == CommandSwitch::LogFile)
             args.reportFile = value;
+        else if (which == CommandSwitch::CopyOf)
+            args.copyOf = ParseSelfCopyLink(value);
         else if (args.target.empty())
             args.target = argument;
     }

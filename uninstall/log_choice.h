@@ -6,10 +6,23 @@
 
 #include "support/text.h"
 
+// The uninstaller runs the removal from a copy of itself in the temporary
+// folder (uninstaller/self_copy.h), started with the original's arguments
+// as they were typed and then "/_COPYOF=<process>,<pipe>,<original's path>":
+// the values of two handles the copy inherited (the original's process, and
+// the pipe that takes the exit code the original ends with) and the
+// uninstaller the removal is about.
+struct SelfCopyLink {
+    Text original;  // empty: not a copy, whatever the command line held
+    uint32_t process = 0;
+    uint32_t codePipe = 0;
+};
+
 struct UninstallArguments {
     bool silent = false;  // "/S"
     Text target;          // the application's name or a log's path; empty: look in the own folder
     Text reportFile;      // "/LOG=<file>"
+    SelfCopyLink copyOf;  // "/_COPYOF=", in the one form the original writes
 };
 UninstallArguments ParseUninstallArguments(const char* commandLine);
 

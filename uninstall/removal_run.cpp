@@ -27,6 +27,7 @@ struct Run {
     const InstallRecord* record = nullptr;  // nullptr: the log alone says what goes
     InstallRecord left;                     // what a second run still has to remove
     bool othersInLogFolder = false;         // another product's log shares ~o and its uninstaller
+    bool ownLater = false;                  // see RemoveInstallation
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -296,9 +297,8 @@ struct Run {
             if (!IsAtOrBelow(logFolder, path)) continue;
             if (!selfInstalled) {
                 if (CompareTextNoCase(path, logFolder) != 0) RemoveFolder(WithTrailingBackslash(path));
-            } else if (holdsOnlySelf && CompareTextNoCase(path, logFolder) != 0 &&
-                       PlatDeleteAtRestart(path.c_str()) == 0) {
-                Line(RemovalLineKind::Removed, "Removed at the next restart: " + WithTrailingBackslash(path));
+            } else if (holdsOnlySelf && CompareTextNoCase(path, logFolder) != 0) {
+                RemoveOwn(WithTrailingBackslash(path));
             }
         }
     }
@@ -322,6 +322,23 @@ struct Run {
         return other;
     }
 
+    // The uninstaller's file (path a file) or a folder that held only it (path
+    // ending in "\"): a running program's file cannot be deleted before it ends.
+    PlatError RemoveOwn(const Text& path) {
+        if (ownLater) {
+            outcome.afterOwnEnd += path + "\n";
+            Removed(path);
+            return 0;
+        }
+        PlatError code = PlatDeleteAtRestart(WithoutTrailingBackslash(path).c_str());
+        if (code == 0) {
+            ++outcome.removed;
+            ++outcome.atRestart;
+            Line(RemovalLineKind::Removed, "Removed at the next restart: " + path);
+        }
+        return code;
+    }
+
     // Only the running uninstaller is left in its folder, or nothing at all.
     bool HoldsOnly(const Text& folder, const Text& ownPath) {
         TSearchRec rec;
@@ -341,18 +358,11 @@ struct Run {
         if (othersInLogFolder) return;
         bool ownFolderRemovable = !IsSharedFolder(folders.o, folders);
         if (selfInstalled) {
-            uint32_t code = PlatDeleteAtRestart(ownPath.c_str());
-            if (code) {
+            if (PlatError code = RemoveOwn(ownPath)) {
                 Failed(ownPath, code);
                 return;
             }
-            ++outcome.removed;
-            Line(RemovalLineKind::Removed, "Removed at the next restart: " + ownPath);
-            if (ownFolderRemovable && HoldsOnly(folders.o, ownPath)) {
-                Text folder = WithoutTrailingBackslash(folders.o);
-                if (PlatDeleteAtRestart(folder.c_str()) == 0)
-                    Line(RemovalLineKind::Removed, "Removed at the next restart: " + folders.o);
-            }
+            if (ownFolderRemovable && HoldsOnly(folders.o, ownPath)) RemoveOwn(folders.o);
         } else if (ownFolderRemovable) {
             RemoveFolder(folders.o);
         }
@@ -374,8 +384,9 @@ RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log) {
 Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
-                                  const Text& ownPath, const RemovalReporter& reporter, bool silent) {
+                                  const Text& ownPath, const RemovalReporter& reporter, bool silent, bool ownLater) {
     Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log)), RemovalOutcome(), FolderList(), Text()};
+    run.ownLater = ownLater;
     Text recordPath = ReplaceFileExt(logPath, kRecordExtension);
     InstallRecord record;
     Text content, why;

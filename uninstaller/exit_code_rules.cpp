@@ -11,6 +11,16 @@ int UninstallExitCodeFor(LogStatus log, RemovalEnd end, bool reportFailed) {
     case RemovalEnd::Cancelled: return kExitCancelled;
     case RemovalEnd::WithErrors: return kExitWithErrors;
     case RemovalEnd::Complete: return reportFailed ? kExitWithErrors : kExitCompleted;
+    case RemovalEnd::AtRestart: return reportFailed ? kExitWithErrors : kExitRestartNeeded;
     }
     return kExitWithErrors;
+}
+
+RemovalEnd RemovalEndOf(const RemovalOutcome& outcome) {
+    if (outcome.errors > 0) return RemovalEnd::WithErrors;
+    return outcome.atRestart > 0 ? RemovalEnd::AtRestart : RemovalEnd::Complete;
+}
+
+int ExitCodeAfterOriginal(int code, int32_t leftForRestart) {
+    return code == kExitCompleted && leftForRestart > 0 ? kExitRestartNeeded : code;
 }

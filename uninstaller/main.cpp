@@ -16,6 +16,7 @@
 #include "uninstall/log_choice.h"
 #include "uninstall/removal_run.h"
 #include "uninstaller/exit_code_rules.h"
+#include "uninstaller/self_copy.h"
 #include "uninstaller/silent_removal.h"
 #include "uninstaller/uninstall_pages.h"
 
@@ -36,7 +37,10 @@ int main() {
     UninstallArguments args = ParseUninstallArguments(CommandLineUtf8());
     SilentRun = args.silent;
     if (!args.reportFile.empty()) args.reportFile = FullPath(args.reportFile);
-    Text ownPath = ProgramPath();
+    // A copy never copies itself again, whatever it finds.
+    const SelfCopyLink& link = args.copyOf;
+    bool isCopy = !link.original.empty();
+    Text ownPath = isCopy ? link.original : ProgramPath();
     Text ownFolder = FilePathPart(ownPath);
     Text logPath = args.target.empty() ? Text() : FullPath(LogPathFor(ownFolder, args.target));
     LogCandidates candidates;
@@ -49,15 +53,27 @@ int main() {
     system.logFolder = logPath.empty() ? ownFolder : FilePathPart(logPath);
     AddKeptFolders(system);
     // A folder that is some process's current directory cannot be removed,
-    // and this one's would otherwise be the folder it was started in.
+    // and this one's would otherwise be the folder it was started in. The
+    // copy starts there all the same, to read the arguments as typed.
+    Text startFolder = isCopy ? Text() : PlatformFolder(PlatCurrentDirectory);
     SetCurrentDirectoryW(Wide(system.system.c_str()));
 
-    if (args.silent) ExitProcess(static_cast<UINT>(RemoveSilently(args, logPath, candidates, system, ownPath)));
-    if (logPath.empty() && candidates.count == 0) {
+    bool hasLog = !logPath.empty() || candidates.count > 0;
+    int code = 0;
+    // Without a copy, the removal is this program's own, and its file waits for a restart.
+    if (!isCopy && hasLog && RemoveThroughCopy(ownPath, startFolder, &code)) ExitProcess(static_cast<UINT>(code));
+    Text afterOwnEnd;
+    Text* later = isCopy ? &afterOwnEnd : nullptr;
+    if (args.silent) {
+        code = RemoveSilently(args, logPath, candidates, system, ownPath, later);
+    } else if (!hasLog) {
         ShowErrorBox(kUninstallMessageBox,
                      "No uninstall log (*.uns) was found in " + ownFolder + ". Nothing was removed.");
-        ExitProcess(static_cast<UINT>(UninstallExitCodeFor(LogStatus::Missing, RemovalEnd::Cancelled, false)));
+        code = UninstallExitCodeFor(LogStatus::Missing, RemovalEnd::Cancelled, false);
+    } else {
+        if (logPath.empty() && candidates.count == 1) logPath = candidates.paths[0];
+        code = RunUninstallWindow(logPath, candidates, system, ownPath, later);
     }
-    if (logPath.empty() && candidates.count == 1) logPath = candidates.paths[0];
-    ExitProcess(static_cast<UINT>(RunUninstallWindow(logPath, candidates, system, ownPath)));
+    if (isCopy) code = ExitCodeAfterOriginal(code, EndAsCopy(link, code, afterOwnEnd));
+    ExitProcess(static_cast<UINT>(code));
 }

@@ -13,7 +13,7 @@ void ReportError(const Text& text) { LogLines(ErrorLine(text) + "\r\n"); }
 }  // namespace
 
 int RemoveSilently(const UninstallArguments& args, const Text& logPath, const LogCandidates& candidates,
-                   const SystemFolders& system, const Text& ownPath) {
+                   const SystemFolders& system, const Text& ownPath, Text* afterOwnEnd) {
     if (!args.reportFile.empty()) StartRunLog(args.reportFile, Text());
     Text path = logPath;
     if (path.empty() && candidates.count == 1) path = candidates.paths[0];
@@ -34,9 +34,11 @@ int RemoveSilently(const UninstallArguments& args, const Text& logPath, const Lo
     } else {
         SystemFolders folders = system;
         folders.logFolder = FilePathPart(path);
-        RemovalOutcome outcome = RemoveInstallation(log, path, folders, ownPath, RemovalReporter(), true);
+        RemovalOutcome outcome =
+            RemoveInstallation(log, path, folders, ownPath, RemovalReporter(), true, afterOwnEnd != nullptr);
         LogLines(outcome.report);
-        end = outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
+        if (afterOwnEnd) *afterOwnEnd = outcome.afterOwnEnd;
+        end = RemovalEndOf(outcome);
     }
     return UninstallExitCodeFor(status, end, RunLogFailed());
 }

@@ -8,6 +8,8 @@
 #include "uninstall/removal_rules.h"
 
 // logPath: the log named on the command line, else empty and candidates holds
-// what the own folder has. Returns the exit code.
+// what the own folder has. afterOwnEnd: when given, a copy runs the removal
+// and gets what goes once the uninstaller at ownPath has ended (see
+// RemoveInstallation). Returns the exit code.
 int RemoveSilently(const UninstallArguments& args, const Text& logPath, const LogCandidates& candidates,
-                   const SystemFolders& system, const Text& ownPath);
+                   const SystemFolders& system, const Text& ownPath, Text* afterOwnEnd = nullptr);

@@ -23,6 +23,7 @@ struct UninstallSession {
     const LogCandidates* candidates = nullptr;
     SystemFolders system;
     Text ownPath;
+    Text* afterOwnEnd = nullptr;
     Text logPath;
     UninstallLogRecord log;
     RemovalOutcome outcome;
@@ -132,10 +133,12 @@ void Remove() {
     RemovalReporter reporter;
     reporter.line = ShowLine;
     reporter.tick = Spin;
-    Session->outcome = RemoveInstallation(Session->log, Session->logPath, Session->system, Session->ownPath, reporter);
+    Session->outcome = RemoveInstallation(Session->log, Session->logPath, Session->system, Session->ownPath, reporter,
+                                          false, Session->afterOwnEnd != nullptr);
+    if (Session->afterOwnEnd) *Session->afterOwnEnd = Session->outcome.afterOwnEnd;
     ReportProgress(kProgressEnd);
     SetCursor(static_cast<HCURSOR>(Window().ArrowCursor));
-    Session->end = Session->outcome.errors > 0 ? RemovalEnd::WithErrors : RemovalEnd::Complete;
+    Session->end = RemovalEndOf(Session->outcome);
     GoTo(kResult);
 }
 
@@ -195,13 +198,14 @@ intptr_t UninstallCommand(WindowHandle window, uint32_t message, uintptr_t wPara
 }  // namespace
 
 int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, const SystemFolders& system,
-                       const Text& ownPath) {
+                       const Text& ownPath, Text* afterOwnEnd) {
     UninstallSession session;  // lives as long as the window, whose message loop runs below
     Session = &session;
     session.window = &MainWindowState();
     session.candidates = &candidates;
     session.system = system;
     session.ownPath = ownPath;
+    session.afterOwnEnd = afterOwnEnd;
     UseWizardLayout();
     Window().WindowClassName = "MorvelUninstall";
     Window().WindowCaption = "Uninstall";

@@ -7,6 +7,7 @@
 #include "uninstall/removal_rules.h"
 
 // Shows the window and runs it to its end; returns the exit code.
-// candidates: the logs to choose from when logPath is empty.
+// candidates: the logs to choose from when logPath is empty; afterOwnEnd as
+// RemoveSilently's.
 int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, const SystemFolders& system,
-                       const Text& ownPath);
+                       const Text& ownPath, Text* afterOwnEnd = nullptr);

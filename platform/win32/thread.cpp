@@ -12,7 +12,8 @@ struct Start {
     void* context;
 };
 
-DWORD WINAPI Run(LPVOID data) {
+// Windows starts a thread with the stack aligned to 4 bytes only.
+__attribute__((force_align_arg_pointer)) DWORD WINAPI Run(LPVOID data) {
     Start start = *static_cast<Start*>(data);
     std::free(data);
     start.body(start.context);

@@ -104,6 +104,23 @@ void MirrorExisting(const fs::path& from, const fs::path& to) {
     }
 }
 
+// A folder the machine has before the install: on Windows the machine's own;
+// on Linux one of the standard machine's or a folder above it.
+bool MachineHasFolder(const Text& path) {
+#ifdef _WIN32
+    return IsExistingDirectory(path);
+#else
+    const Text known[] = {"C:\\Program Files\\Common Files", PlatformFolder(PlatSystemDirectory),
+                          SpecialFolderPath(kCsidlStartup), SpecialFolderPath(kCsidlDesktop)};
+    Text upper = UpperText(WithoutTrailingBackslash(path));
+    for (const Text& folder : known) {
+        Text k = UpperText(folder);
+        if (k == upper || (k.size() > upper.size() && k.Sub(0, upper.size() + 1) == upper + "\\")) return true;
+    }
+    return false;
+#endif
+}
+
 std::string EntryLabel(int32_t k, const FileEntry& e) {
     std::string flag = e.CopyFlag == ' ' ? "" : std::string(1, e.CopyFlag);
     return "[Files] entry " + std::to_string(k + 1) + ": " + flag + S(e.SourceBase) + S(e.SourceExt) + "=~" +
@@ -117,6 +134,21 @@ struct Planner {
     std::string entry;      // the label of the entry being walked
     uint64_t written = 0;   // bytes of the package's files copied
     int errors = 0;
+    InstallRecord record;   // what the install would write into <~n>.unr, as the installer adds to it
+
+    // Each level of folder (a real path) that neither an earlier step nor the
+    // machine has is one the install makes, from the top down.
+    void MakeFolders(const Text& folder) {
+        Text path = WithoutTrailingBackslash(folder);
+        for (size_t at = 3; at <= path.size(); ++at) {
+            if (at < path.size() && path[at] != '\\') continue;
+            Text level = path.Sub(0, at);
+            if (IsExistingDirectory(standIn.Of(level)) || MachineHasFolder(level)) continue;
+            AddRecordItem(record, RecordKind::Folder, level);
+            std::error_code ignored;
+            fs::create_directories(NativePath(standIn.Of(level)), ignored);
+        }
+    }
 
     std::string Source(const Text& path) const {
         Text relative = path.Sub(0, sourceFolder.size()) == sourceFolder ? path.Sub(sourceFolder.size()) : path;
@@ -127,12 +159,14 @@ struct Planner {
         switch (step.kind) {
         case CopyStepKind::Copy:
             MakeFileOfSize(step.to, step.size);
+            AddRecordItem(record, RecordKind::File, standIn.Back(step.to), step.size, step.time);
             written += step.size;
             out << "copy " << Source(step.from) << " -> " << S(standIn.Back(step.to)) << " (" << step.size
                 << " bytes; " << entry << ")\n";
             break;
         case CopyStepKind::BackUp:
             MakeFileOfSize(step.to, step.size);
+            AddRecordItem(record, RecordKind::Backup, standIn.Back(step.to), step.size, step.time);
             out << "back up " << S(standIn.Back(step.from)) << " -> " << S(standIn.Back(step.to)) << " ("
                 << step.size << " bytes; " << entry << ")\n";
             break;
@@ -181,6 +215,7 @@ void PlanFiles(Planner& p, const SetupScriptRecord& s) {
         Text folder = DeriveCopyPaths(e, p.sourceFolder).DestFolder;
         if (folders.insert(S(folder)).second && !IsExistingDirectory(folder))
             p.out << "folder " << S(p.standIn.Back(folder)) << "\n";
+        p.MakeFolders(p.standIn.Back(folder));
         std::error_code ignored;
         fs::create_directories(NativePath(folder), ignored);
     }
@@ -208,10 +243,13 @@ void PlanFiles(Planner& p, const SetupScriptRecord& s) {
     }
 }
 
-void PlanShortcuts(std::ostream& out, const InterpretedScript& r, const IconChoices& choices) {
+void PlanShortcuts(Planner& p, const InterpretedScript& r, const IconChoices& choices) {
     const SetupScriptRecord& s = r.script;
+    std::ostream& out = p.out;
     if (s.NoShortcuts) return;
-    auto print = [&out](const Text& link, const GroupIconEntry& icon) {
+    auto print = [&out, &p](const Text& link, const GroupIconEntry& icon) {
+        p.MakeFolders(FilePathPart(link));
+        AddRecordItem(p.record, RecordKind::Shortcut, link);
         out << "shortcut " << S(link) << " -> " << S(icon.LinkTarget);
         Text arguments = QuotedArguments(icon.LinkArguments);
         if (!arguments.empty()) out << " arguments " << S(arguments);
@@ -238,13 +276,26 @@ void PlanShortcuts(std::ostream& out, const InterpretedScript& r, const IconChoi
     }
 }
 
-void PlanUninstallSupport(std::ostream& out, const InterpretedScript& r, const IconChoices& choices, uint64_t written) {
+// Lines ended by CR LF, each printed indented by two blanks.
+void PrintLines(std::ostream& out, const Text& text) {
+    std::string lines = S(text);
+    for (size_t at = 0; at < lines.size();) {
+        size_t end = lines.find("\r\n", at);
+        if (end == std::string::npos) end = lines.size();
+        out << "  " << lines.substr(at, end - at) << "\n";
+        at = end + 2;
+    }
+}
+
+void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoices& choices) {
+    std::ostream& out = p.out;
     if (r.script.NoUninstallInfo) {
         out << "no uninstall entry and no uninstall log (~u=1 in [Options])\n";
         return;
     }
     UninstallEntryValues entry =
-        UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, written));
+        UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, p.written));
+    AddRecordItem(p.record, RecordKind::Entry, UninstallEntryName(r.variables.n, r.variables.u));
     out << "registry HKEY_LOCAL_MACHINE\\" << S(entry.key) << "\n";
     for (int k = 0; k < entry.count; ++k) {
         const EntryValue& v = entry.values[k];
@@ -254,15 +305,14 @@ void PlanUninstallSupport(std::ostream& out, const InterpretedScript& r, const I
             out << "  " << v.name << " REG_SZ " << S(v.text) << "\n";
     }
     Text text = UninstallLogText(LogFactsFor(r.script, r.variables, r.paths, choices));
-    out << "uninstall log " << S(UninstallLogName(r.variables.o, r.variables.n)) << " (" << text.size()
+    Text logName = UninstallLogName(r.variables.o, r.variables.n);
+    out << "uninstall log " << S(logName) << " (" << text.size() << " bytes, each line below ended by CR LF)\n";
+    PrintLines(out, text);
+    p.MakeFolders(FilePathPart(logName));
+    Text record = InstallRecordText(p.record);
+    out << "install record " << S(InstallRecordName(r.variables.o, r.variables.n)) << " (" << record.size()
         << " bytes, each line below ended by CR LF)\n";
-    std::string log = S(text);
-    for (size_t at = 0; at < log.size();) {
-        size_t end = log.find("\r\n", at);
-        if (end == std::string::npos) end = log.size();
-        out << "  " << log.substr(at, end - at) << "\n";
-        at = end + 2;
-    }
+    PrintLines(out, record);
 }
 
 // Started only when the install put the program there.
@@ -326,8 +376,8 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
     PlanFiles(planner, r.script);
-    PlanShortcuts(out, r, choices);
-    PlanUninstallSupport(out, r, choices, planner.written);
+    PlanShortcuts(planner, r, choices);
+    PlanUninstallSupport(planner, r, choices);
     PlanLaunch(out, r.script, planner.standIn, sourceFolder + "Setup.exe");
     fs::remove_all(root, failure);
     return errors + planner.errors ? 1 : 0;

@@ -99,6 +99,11 @@ bool CloseAnsweringYes(HWND window, DWORD processId, DWORD timeoutMs);
 // --- screenshot.cpp
 // The screen area of `window` as 24-bit bottom-up rows; empty on failure.
 std::vector<char> CapturePixels(HWND window, int* width = nullptr, int* height = nullptr);
+// Pixels of text ink (darker than the grey of a page's frame lines) inside
+// `rect`, given in `window`'s client coordinates, as the screen shows it now;
+// -1 when the screen cannot be read. `bounds`, if given, gets the smallest
+// rectangle holding them (empty when there are none).
+int InkPixels(HWND window, const RECT& rect, RECT* bounds = nullptr);
 // Writes the screen area of `window` as E2E_SCREENSHOTS\<name>.bmp; the
 // harness turns it into a PNG after the test.
 bool SaveScreenshot(HWND window, const std::string& name);

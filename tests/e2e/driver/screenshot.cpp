@@ -1,5 +1,7 @@
 #include "driver.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 
@@ -69,6 +71,30 @@ std::vector<char> CapturePixels(HWND window, int* width, int* height) {
     if (width) *width = w;
     if (height) *height = h;
     return pixels;
+}
+
+int InkPixels(HWND window, const RECT& rect, RECT* bounds) {
+    int width = 0, height = 0;
+    std::vector<char> pixels = CapturePixels(window, &width, &height);
+    RECT box;
+    POINT client = {0, 0};
+    if (pixels.empty() || !GetWindowRect(window, &box) || !ClientToScreen(window, &client)) return -1;
+    int dx = client.x - box.left, dy = client.y - box.top;
+    int stride = (width * 3 + 3) & ~3;
+    int ink = 0;
+    RECT found = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (int y = std::max(0L, rect.top + dy); y < std::min<long>(height, rect.bottom + dy); ++y) {
+        const unsigned char* row = reinterpret_cast<const unsigned char*>(pixels.data()) + (height - 1 - y) * stride;
+        for (int x = std::max(0L, rect.left + dx); x < std::min<long>(width, rect.right + dx); ++x) {
+            const unsigned char* bgr = row + 3 * x;
+            if (bgr[0] >= 80 || bgr[1] >= 80 || bgr[2] >= 80) continue;
+            ++ink;
+            found = {std::min<LONG>(found.left, x - dx), std::min<LONG>(found.top, y - dy),
+                     std::max<LONG>(found.right, x - dx + 1), std::max<LONG>(found.bottom, y - dy + 1)};
+        }
+    }
+    if (bounds) *bounds = ink ? found : RECT{0, 0, 0, 0};
+    return ink;
 }
 
 bool SaveScreenshot(HWND window, const std::string& name) {

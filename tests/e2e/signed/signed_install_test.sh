@@ -111,27 +111,35 @@ tr -d '\r' <plan.out >plan.txt
 {
     sed -n 's/^copy .* -> \(.*\) (\([0-9]*\) bytes; .*/file \1 \2 bytes/p' plan.txt
     sed -n 's/^uninstall log \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
+    sed -n 's/^install record \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
 } | sort -u >plan-files.txt
 # The snapshot's own file lines end with their size; the install record's
-# text, which the snapshot also holds, has "file" lines of its own. The plan
-# does not list the record it would write.
-grep -a '^file .* [0-9]* bytes$' unsigned.txt | grep -av '\.unr [0-9]* bytes$' | sort -u >installed-files.txt
+# text, which the snapshot also holds, has "file" lines of its own, which end
+# with a path.
+grep -a '^file .* [0-9]* bytes$' unsigned.txt | sort -u >installed-files.txt
 sed -n -e 's/^  \([A-Za-z]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
     -e 's/^  \([A-Za-z]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
 grep -a '^  value ' unsigned.txt | sort >installed-values.txt
 sed -n 's/^shortcut \(.*\) -> \(.*\)$/link \1 -> \2/p' plan.txt | sed 's/ arguments .*$//' | sort -u >plan-links.txt
 grep -a '^link ' unsigned.txt | sort -u >installed-links.txt
-# The log: the plan's indented lines, each ended by CR LF again, against the
-# bytes the snapshot holds after the log's "file" line.
-sed -n '/^uninstall log /,$p' plan.txt | sed -n '1d; /^  /!q; s/^  //p' | sed 's/$/\r/' >plan.uns
-header=$(grep -a -m1 '^file .*\.uns [0-9]* bytes$' unsigned.txt)
-offset=$(grep -a -b -m1 '^file .*\.uns [0-9]* bytes$' unsigned.txt | cut -d: -f1)
-size=$(echo "$header" | sed 's/.* \([0-9]*\) bytes$/\1/')
-if [ -z "$header" ]; then
-    fail "the installation wrote no uninstall log"
-else
-    tail -c +$((offset + ${#header} + 2)) unsigned.txt | head -c "$size" >installed.uns
-fi
+# The log and the record: the plan's indented lines, each ended by CR LF
+# again, against the bytes the snapshot holds after the file's "file" line.
+for written in "uninstall log:uns" "install record:unr"; do
+    title=${written%:*} ext=${written#*:}
+    sed -n "/^$title /,\$p" plan.txt | sed -n '1d; /^  /!q; s/^  //p' | sed 's/$/\r/' >"plan.$ext"
+    header=$(grep -a -m1 "^file .*\.$ext [0-9]* bytes\$" unsigned.txt)
+    offset=$(grep -a -b -m1 "^file .*\.$ext [0-9]* bytes\$" unsigned.txt | cut -d: -f1)
+    size=$(echo "$header" | sed 's/.* \([0-9]*\) bytes$/\1/')
+    if [ -z "$header" ]; then
+        fail "the installation wrote no $title"
+        continue
+    fi
+    tail -c +$((offset + ${#header} + 2)) unsigned.txt | head -c "$size" >"installed.$ext"
+    cmp -s "plan.$ext" "installed.$ext" || {
+        diff "plan.$ext" "installed.$ext" | head -20
+        fail "the plan's $title differs from the installed one"
+    }
+done
 for part in files values links; do
     [ -s "plan-$part.txt" ] || fail "the plan lists no $part"
     cmp -s "plan-$part.txt" "installed-$part.txt" || {
@@ -139,10 +147,6 @@ for part in files values links; do
         fail "the plan's $part differ from the installation's"
     }
 done
-cmp -s plan.uns installed.uns || {
-    diff plan.uns installed.uns | head -20
-    fail "the plan's uninstall log differs from the installed one"
-}
 
 [ "$failures" -eq 0 ] || exit 1
 echo "signed and unsigned installers installed the same: $(wc -l <unsigned.txt) lines of snapshot"

@@ -112,10 +112,38 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 std::string Special(int csidl, const std::string& name) { return SpecialFolder(csidl) + "\\" + name; }
 
+// The uninstaller's copy removes the installed one and its folder just after
+// the installed one has ended, and its own file goes as the copy ends.
+bool GoneSoon(const std::string& path) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        if (!Exists(path)) return true;
+    return false;
+}
+
+// The copies of the uninstaller in the temporary folder.
+std::string TempCopies() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    std::string found;
+    WIN32_FIND_DATAA data;
+    HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*.exe").c_str(), &data);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data))
+        found += std::string(temp) + data.cFileName + "\n";
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return found;
+}
+
+bool NoCopyLeftSoon() {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        if (TempCopies().empty()) return true;
+    return false;
+}
+
 // The whole range of one log: ~u set, ~o=~c, sub-folders, exclusions, a help
 // file, group icons with the "!" mark, all four special icons, files the user
-// made and changed; removed silently, then the prefix restarted.
-TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
+// made and changed; removed silently, the uninstaller and its folder too,
+// without a restart.
+TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFiles) {
     Script s;
     s.n = "Full App";
     s.u = "FullEntry";
@@ -152,11 +180,11 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFilesAndItselfAtRestart) {
         EXPECT_FALSE(Exists(Special(csidl, "Read Me.lnk"))) << csidl;
     EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "FullEntry", "DisplayName"), "");
     EXPECT_FALSE(Exists(folder + "Full App.uns"));
-    ASSERT_TRUE(Exists(command.exe)) << "a running program's file stays until the restart";
-
-    EXPECT_EQ(RunToEnd("C:\\windows\\system32\\wineboot.exe", "-r"), 0u);
-    EXPECT_FALSE(Exists(command.exe)) << "the restart removes the uninstaller";
-    EXPECT_FALSE(Exists(folder)) << "and then its emptied folder";
+    EXPECT_TRUE(GoneSoon(command.exe)) << report;
+    EXPECT_TRUE(GoneSoon(folder)) << "Common Files\\Full App, emptied\n" << report;
+    EXPECT_TRUE(Exists("C:\\Program Files\\Common Files"));
+    EXPECT_TRUE(NoCopyLeftSoon()) << TempCopies();
+    EXPECT_EQ(report.find("restart"), std::string::npos) << report;
 }
 
 // ~u not set, ~o=~a: the entry starts the uninstaller with the application's
@@ -175,7 +203,8 @@ TEST(Uninstall, WindowAsksRemovesAndReports) {
     EXPECT_EQ(command.arguments, " \"Window App\"");
 
     Running run(command.exe, command.arguments);
-    HWND window = driver::WaitForWindow(kClass, run.p.id, driver::kStartTimeoutMs);
+    // The window is the copy's, which the installed uninstaller started.
+    HWND window = driver::WaitForWindow(kClass, 0, driver::kStartTimeoutMs);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(driver::WindowText(window), "Window App Uninstall");
     auto c = driver::WaitForControls(window, driver::kStepTimeoutMs, [](const std::vector<driver::Control>& now) {
@@ -200,7 +229,35 @@ TEST(Uninstall, WindowAsksRemovesAndReports) {
     EXPECT_FALSE(Exists("C:\\Apps\\Window\\readme.txt"));
     EXPECT_FALSE(Exists(Special(CSIDL_DESKTOP, "Read Me.lnk")));
     EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "Window App", "DisplayName"), "");
-    EXPECT_TRUE(Exists("C:\\Apps\\Window\\Vazararo.exe")) << "left to the restart";
+    EXPECT_TRUE(GoneSoon("C:\\Apps\\Window")) << "the uninstaller with its folder, after the window";
+    EXPECT_TRUE(NoCopyLeftSoon()) << TempCopies();
+}
+
+// A temporary folder that cannot be written: no copy, so the installed
+// uninstaller removes the rest itself and leaves its own file and folder to
+// the next restart, which its exit code says.
+TEST(Uninstall, WithoutATemporaryFolderTheUninstallerWaitsForARestart) {
+    Script s;
+    s.n = "Stuck App";
+    s.o = "~a";
+    s.a = "C:\\Apps\\Stuck";
+    s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("stuck", s, {{"readme.txt", "r"}});
+    char temp[MAX_PATH] = "", tmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TEMP", temp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", tmp, MAX_PATH);
+    SetEnvironmentVariableA("TEMP", "C:\\no such folder");
+    SetEnvironmentVariableA("TMP", "C:\\no such folder");
+    DWORD code = RunToEnd("C:\\Apps\\Stuck\\Vazararo.exe", "/S \"Stuck App\" /LOG=C:\\stuck-report.txt");
+    SetEnvironmentVariableA("TEMP", temp);
+    SetEnvironmentVariableA("TMP", tmp);
+    std::string report = driver::ReadTextFile("C:\\stuck-report.txt");
+    EXPECT_EQ(code, Code(kExitRestartNeeded)) << report;
+    EXPECT_FALSE(Exists("C:\\Apps\\Stuck\\readme.txt"));
+    EXPECT_NE(report.find("Removed at the next restart: C:\\Apps\\Stuck\\Vazararo.exe"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: C:\\Apps\\Stuck\\\r\n"), std::string::npos) << report;
+    Sleep(1000);
+    EXPECT_TRUE(Exists("C:\\Apps\\Stuck\\Vazararo.exe")) << "a running program's file stays until the restart";
 }
 
 // ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.
@@ -367,7 +424,7 @@ TEST(Uninstall, SeveralLogsAreOfferedByName) {
     }
     EXPECT_TRUE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Read Me.lnk")) << "no group: the Programs folder itself";
     Running run("C:\\Shared\\Vazararo.exe", "");
-    HWND window = driver::WaitForWindow(kClass, run.p.id, driver::kStartTimeoutMs);
+    HWND window = driver::WaitForWindow(kClass, 0, driver::kStartTimeoutMs);
     ASSERT_NE(window, nullptr);
     auto c = driver::WaitForControls(window, driver::kStepTimeoutMs,
                                      [](const std::vector<driver::Control>& now) { return IsVisible(now, kList); });
@@ -399,7 +456,8 @@ TEST(Uninstall, SeveralLogsAreOfferedByName) {
 
     // No at the question: nothing happens, and the code says so.
     Running again("C:\\Shared\\Vazararo.exe", "\"First App\"");
-    window = driver::WaitForWindow(kClass, again.p.id, driver::kStartTimeoutMs);
+    ASSERT_TRUE(driver::WaitForWindowGone(window, driver::kStepTimeoutMs));
+    window = driver::WaitForWindow(kClass, 0, driver::kStartTimeoutMs);
     ASSERT_NE(window, nullptr);
     driver::WaitForControls(window, driver::kStepTimeoutMs,
                             [](const std::vector<driver::Control>& now) { return IsVisible(now, kNo); });

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     }
     std::printf("starting %s with the arguments:%s\n", exe.c_str(), arguments.empty() ? " (none)" : arguments.c_str());
     driver::Process p = driver::StartProgram(exe, arguments, "C:\\");
-    HWND window = driver::WaitForWindow("MorvelUninstall", p.id, driver::kStartTimeoutMs);
+    // The installed uninstaller runs the removal from a copy of itself, whose window this is.
+    HWND window = driver::WaitForWindow("MorvelUninstall", 0, driver::kStartTimeoutMs);
     if (!window) return Fail("no uninstaller window appeared");
     auto c = driver::WaitForControls(window, driver::kStepTimeoutMs,
                                      [](const std::vector<driver::Control>& now) { return Visible(now, kYes); });

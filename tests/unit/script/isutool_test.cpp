@@ -570,9 +570,32 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
         "  Plan App.uns=~o\n",
         "  [DelOptions]\n  ~y=u\n",
         "start C:\\Plan\\App\\Tool.exe -i \"-s",
+        // What the install wrote, as the uninstaller will remove it: the folders
+        // it made from the top down, then the files, links and entry.
+        "install record C:\\Plan\\Uninstall\\Plan App.unr (",
+        "  InstallRecord 1\n  folder C:\\Plan\n  folder C:\\Plan\\App\n  folder C:\\Plan\\Uninstall\n  file 10 ",
+        " C:\\Plan\\App\\Tool.exe\n",
+        "  file 13 ",
+        " C:\\Plan\\App\\Options.ini\n",
+        "  backup 13 ",
+        " C:\\Plan\\App\\Options_backup_0.ini\n",
+        " C:\\Plan\\Uninstall\\Vazararo.exe\n  folder ",
+        "\\Grp\n  shortcut ",
+        "\\Grp\\Tool.lnk\n  entry Plan App\n",
     };
     for (const char* line : lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
     EXPECT_FALSE(Has(out, "copy old.bak")) << out;
+    // The byte count is the record's: its lines, each ended by CR LF.
+    size_t head = out.find("install record ");
+    ASSERT_NE(head, std::string::npos) << out;
+    size_t bytes = std::stoul(out.substr(out.find(" (", head) + 2));
+    size_t counted = 0;
+    for (size_t at = out.find('\n', head) + 1; at < out.size() && out.compare(at, 2, "  ") == 0;) {
+        size_t end = out.find('\n', at);
+        counted += end - at - 2 + 2;
+        at = end + 1;
+    }
+    EXPECT_EQ(counted, bytes) << out;
     EXPECT_FALSE(FolderExists("C:\\Plan")) << "a plan installs nothing";
 }
 

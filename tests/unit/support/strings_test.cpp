@@ -3,13 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 TEST(Strings, IntToText) {
     struct Case { int32_t value; const char* want; } cases[] = {
         {0, "0"}, {-5, "-5"}, {42, "42"}, {1000000, "1000000"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.want, IntToText(c.value)) << c.value;
+}
+
+TEST(Strings, DecimalDigitsBeforeAgreesWithPrintfAcrossTheHalves) {
+    // Values where the 32-bit steps carry a remainder from the high half into
+    // the low one, and the largest value, which needs all 20 digits.
+    const uint64_t values[] = {0, 9, 10, 4294967295u, 4294967296u, 42949672950u, 1000000000000000000u,
+                               12345678901234567890u, UINT64_MAX};
+    for (uint64_t v : values) {
+        char digits[20];
+        char* end = digits + sizeof digits;
+        char* start = DecimalDigitsBefore(end, v);
+        char want[24];
+        std::snprintf(want, sizeof want, "%llu", static_cast<unsigned long long>(v));
+        EXPECT_EQ(std::string(want), std::string(start, end)) << want;
+    }
 }
 
 TEST(Strings, CopyCStrLimitedStopsAtNulOrLimit) {

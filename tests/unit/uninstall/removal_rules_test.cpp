@@ -173,6 +173,47 @@ TEST(UninstallArgumentsTest, ShapesOfTheCommandLine) {
     EXPECT_EQ(LogPathFor("C:\\W", "App.UNS"), "App.UNS");
 }
 
+// The installed uninstaller hands its own command line to its copy and adds
+// the link: the copy reads the arguments as the original read them, and the link.
+TEST(UninstallArgumentsTest, TheCopyReadsTheOriginalsArgumentsAndTheLink) {
+    const struct {
+        const char* original;
+        bool silent;
+        const char* target;
+        const char* report;
+    } cases[] = {
+        {"\"C:\\Program Files\\Common Files\\App\\Vazararo.exe\" \"My App\"", false, "My App", ""},
+        {"C:\\W\\Vazararo.exe", false, "", ""},
+        {"\"C:\\a b\\Vazararo.exe\" /S \"My App\" /LOG=\"C:\\r t.txt\"", true, "My App", "C:\\r t.txt"},
+        {"Vazararo.exe  /s   C:\\W\\App.uns ", true, "C:\\W\\App.uns", ""},
+    };
+    const std::string original = "C:\\Program Files\\Common Files\\Gr\xC3\xBC\xC3\x9F, App\\Vazararo.exe";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.original);
+        std::string line = std::string(c.original) + " \"/_COPYOF=124,36," + original + "\"";
+        UninstallArguments a = ParseUninstallArguments(line.c_str());
+        EXPECT_EQ(a.silent, c.silent);
+        EXPECT_EQ(a.target, c.target);
+        EXPECT_EQ(a.reportFile, c.report);
+        EXPECT_EQ(a.copyOf.original, original.c_str());
+        EXPECT_EQ(a.copyOf.process, 124u);
+        EXPECT_EQ(a.copyOf.codePipe, 36u);
+    }
+    EXPECT_EQ(ParseUninstallArguments("Vazararo.exe /S App").copyOf.original, "") << "no copy";
+}
+
+// Typed by hand or cut short, the switch makes no copy: the program then runs
+// as itself, and the switch is no log's name either.
+TEST(UninstallArgumentsTest, AnyOtherFormOfTheCopysSwitchIsNoCopy) {
+    for (const char* value : {"", "C:\\W\\Vazararo.exe", "1,2", "1,2,", ",2,C:\\V.exe", "1,,C:\\V.exe",
+                              "0,2,C:\\V.exe", "x1,2,C:\\V.exe", "-1,2,C:\\V.exe", "1, 2,C:\\V.exe",
+                              "99999999999,2,C:\\V.exe"}) {
+        UninstallArguments a = ParseUninstallArguments((std::string("V.exe \"/_COPYOF=") + value + "\" App").c_str());
+        EXPECT_EQ(a.copyOf.original, "") << value;
+        EXPECT_EQ(a.target, "App") << value;
+    }
+}
+
 TEST(RemovalRules, EverySpellingOfAPathComesToOne) {
     struct Case {
         const char* path;

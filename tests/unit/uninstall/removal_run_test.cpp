@@ -97,7 +97,9 @@ struct Installed {
         EXPECT_EQ(ReadUninstallLog(logPath, log, nullptr), LogStatus::Ok);
     }
 
-    RemovalOutcome Remove() { return RemoveInstallation(log, logPath, system, own, RemovalReporter()); }
+    RemovalOutcome Remove(bool ownLater = false) {
+        return RemoveInstallation(log, logPath, system, own, RemovalReporter(), false, ownLater);
+    }
 };
 
 TEST(RemovalRun, RemovesWhatTheInstallerMadeAndLeavesWhatItSkipped) {
@@ -266,6 +268,25 @@ TEST(RemovalRun, WithARecordExactlyTheRecordedFilesGo) {
     EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "");
     ASSERT_EQ(PlatFakeRestartCount(), 2u) << report;
     EXPECT_EQ(std::string(PlatFakeRestartAt(0)), in.own.c_str());
+    EXPECT_EQ(out.atRestart, 2);
+    EXPECT_EQ(out.afterOwnEnd, "");
+}
+
+// Run from its copy, the uninstaller lists its installed file and folder for
+// the copy to remove once the installed one has ended; nothing waits for a restart.
+TEST(RemovalRun, FromACopyTheInstalledUninstallerIsListedForAfterItEnds) {
+    Recorded in;
+    RemovalOutcome out = in.Remove(true);
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    EXPECT_FALSE(Exists(in.vendor));
+    EXPECT_FALSE(Exists(in.logPath));
+    EXPECT_EQ(PlatFakeRestartCount(), 0u);
+    EXPECT_EQ(out.atRestart, 0);
+    EXPECT_EQ(out.afterOwnEnd, in.own + "\n" + in.uninst + "\n");
+    EXPECT_TRUE(Exists(in.own)) << "the copy deletes it, not the removal";
+    EXPECT_NE(report.find("Removed " + std::string(in.own.c_str()) + "\r\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("restart"), std::string::npos) << report;
 }
 
 TEST(RemovalRun, ARecordedFileChangedSinceIsKept) {

@@ -31,13 +31,13 @@ struct Installed {
                                Text(uninst.c_str())};
     }
 
-    int Remove(const std::string& report, bool nameTheLog = true) {
+    int Remove(const std::string& report, bool nameTheLog = true, Text* afterOwnEnd = nullptr) {
         UninstallArguments args;
         args.silent = true;
         args.reportFile = report.c_str();
         LogCandidates none;
         Text log = nameTheLog ? Text((uninst + "\\App.uns").c_str()) : Text();
-        return RemoveSilently(args, log, none, system, Text((uninst + "\\Vazararo.exe").c_str()));
+        return RemoveSilently(args, log, none, system, Text((uninst + "\\Vazararo.exe").c_str()), afterOwnEnd);
     }
 };
 
@@ -47,14 +47,26 @@ TEST(SilentRemoval, AReportThatCannotBeWrittenIsNoCompleteRemoval) {
     EXPECT_FALSE(FileExists(in.app + "\\a.txt")) << "the removal itself runs";
 }
 
+// Run from its copy, the uninstaller's file and folder are listed for after
+// the original has ended; run as the installed program, they wait for a
+// restart, and the code says so.
 TEST(SilentRemoval, TheReportIsAppendedAndTheCodeSaysHowItWent) {
-    Installed in;
-    std::string report = in.root + "\\r.log";
-    WriteFileText(report, "earlier\r\n");
-    EXPECT_EQ(in.Remove(report), kExitCompleted);
-    std::string text = ReadFileText(report);
-    EXPECT_EQ(text.rfind("earlier\r\n", 0), 0u) << text;
-    EXPECT_NE(text.find("Uninstall successfully completed.\r\n"), std::string::npos) << text;
+    for (bool fromCopy : {true, false}) {
+        SCOPED_TRACE(fromCopy ? "from a copy" : "as the installed program");
+        Installed in;
+        std::string report = in.root + "\\r.log";
+        WriteFileText(report, "earlier\r\n");
+        Text afterOwnEnd;
+        EXPECT_EQ(in.Remove(report, true, fromCopy ? &afterOwnEnd : nullptr),
+                  fromCopy ? kExitCompleted : kExitRestartNeeded);
+        std::string text = ReadFileText(report);
+        EXPECT_EQ(text.rfind("earlier\r\n", 0), 0u) << text;
+        EXPECT_NE(text.find("Uninstall successfully completed.\r\n"), std::string::npos) << text;
+        EXPECT_EQ(afterOwnEnd, fromCopy ? in.uninst + "\\Vazararo.exe\n" + in.uninst + "\\\n" : "");
+        EXPECT_EQ(PlatFakeRestartCount(), fromCopy ? 0u : 2u);
+    }
+
+    std::string report = ScratchFolder() + "\\r.log";
 
     Installed none;
     EXPECT_EQ(none.Remove(report, false), kExitNoLog);
