@@ -12,8 +12,13 @@ foreach(_lzma lzma_decoder lzma_encoder)
   # Only the SDK's folder, not /usr/include/lzma's neighbours, for its own includes.
   target_include_directories(${_lzma} SYSTEM PUBLIC ${LZMA_SDK_DIR})
   if(SETUP_WINDOWS)
-    target_compile_options(${_lzma} PRIVATE -Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables)
+    target_compile_options(${_lzma} PRIVATE -Oz -ffunction-sections -fno-asynchronous-unwind-tables)
   else()
     target_compile_options(${_lzma} PRIVATE -O2)
   endif()
 endforeach()
+if(SETUP_WINDOWS)
+  # The SDK's own choice of loops over unrolled bit trees: 470 bytes less in
+  # Setup.exe.
+  target_compile_definitions(lzma_decoder PRIVATE _LZMA_SIZE_OPT)
+endif()

@@ -1,5 +1,7 @@
 #include "install/copy_files.h"
 
+#include <cstdlib>
+
 #include "install/copy_plan.h"
 #include "install/copy_rules.h"
 #include "install/payload_reader.h"
@@ -19,9 +21,9 @@ namespace {
 constexpr int32_t kTempNameTries = 100;
 
 // The payload this run installs from, when the program carries one; open
-// for one run.
-PayloadReader Payload;
-bool PayloadOpen = false;
+// for one run. On the heap: as a global, its initial values would take its
+// size in Setup.exe's file.
+PayloadReader* Payload = nullptr;
 
 struct CopyRun {
     uint64_t done;     // bytes of the finished steps
@@ -29,7 +31,7 @@ struct CopyRun {
     InstallRecord* record;  // nullptr: nothing is recorded
 };
 
-const PayloadToc* PayloadTable() { return PayloadOpen ? &Payload.toc : nullptr; }
+const PayloadToc* PayloadTable() { return Payload ? &Payload->toc : nullptr; }
 
 void AddSize(const CopyStep& step, void* context) {
     if (step.kind == CopyStepKind::Copy || step.kind == CopyStepKind::BackUp)
@@ -46,10 +48,6 @@ struct Extraction {
 
 PlatError WriteDecoded(const void* data, size_t size, void* context) {
     Extraction& x = *static_cast<Extraction*>(context);
-    if (size == 0) {
-        OnBytes(x.written, x.run);
-        return 0;
-    }
     if (PlatError code = PlatWrite(x.file, data, size)) return code;
     x.written += size;
     OnBytes(x.written, x.run);
@@ -60,10 +58,10 @@ PlatError WriteDecoded(const void* data, size_t size, void* context) {
 // attributes a copy of the loose file would carry; on any failure, the bytes
 // checked too, the file made here is removed again.
 PlatError ExtractNewFile(const CopyStep& step, const Text& to, CopyRun& run) {
-    const PayloadItem& item = Payload.toc.items[step.item];
+    const PayloadItem& item = Payload->toc.items[step.item];
     Extraction x{nullptr, 0, &run};
     if (PlatError code = PlatCreateNew(to.c_str(), &x.file)) return code;
-    PlatError code = ExtractPayloadItem(Payload, static_cast<uint32_t>(step.item), WriteDecoded, &x);
+    PlatError code = ExtractPayloadItem(*Payload, static_cast<uint32_t>(step.item), WriteDecoded, &x);
     if (code == 0) code = PlatSetWriteTime(x.file, item.writeTime);
     PlatClose(x.file);
     const uint32_t kept = item.attributes & (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive);
@@ -165,20 +163,27 @@ bool OpenPackagePayload(const Text& program, uint32_t offset) {
     ClosePackagePayload();
     uint64_t size = 0;
     TocProblem problem = TocProblem::Damaged;
-    PlatError code = IsExistingFile(program, &size) ? OpenPayload(program.c_str(), offset, size, Payload, &problem)
-                                                    : kErrFileNotFound;
+    // OpenPayload sets what a zeroed record does not have.
+    PayloadReader* reader = static_cast<PayloadReader*>(std::calloc(1, sizeof(PayloadReader)));
+    PlatError code = !reader                         ? PlatError{8}  // ERROR_NOT_ENOUGH_MEMORY
+                     : IsExistingFile(program, &size) ? OpenPayload(program.c_str(), offset, size, *reader, &problem)
+                                                      : PlatError{kErrFileNotFound};
     if (code == 0) {
-        PayloadOpen = true;
+        Payload = reader;
         return true;
     }
-    ClosePayload(Payload);
-    Text what = code == kErrCutShort ? "The package in " + program + " is cut short; nothing was installed"
-                                     : "The package in " + program + " is damaged; nothing was installed";
-    ReportRunFailure(what, code);
+    if (reader) ClosePayload(*reader);
+    std::free(reader);
+    ReportRunFailure("The package in " + program +
+                         (code == kErrCutShort ? " is cut short; nothing was installed"
+                                               : " is damaged; nothing was installed"),
+                     code);
     return false;
 }
 
 void ClosePackagePayload() {
-    if (PayloadOpen) ClosePayload(Payload);
-    PayloadOpen = false;
+    if (!Payload) return;
+    ClosePayload(*Payload);
+    std::free(Payload);
+    Payload = nullptr;
 }

@@ -98,41 +98,37 @@ void Release(PayloadDecoder& d) {
         d.thread = nullptr;
     }
     if (d.block < 0) return;
-    CLzmaDec& lzma = Lzma(d);
-    if (d.ownWindow) {
-        LzmaDec_FreeProbs(&lzma, &Allocator);
-        std::free(d.window);
-        lzma.dic = nullptr;
-    } else {
-        LzmaDec_Free(&lzma, &Allocator);
-    }
+    LzmaDec_FreeProbs(&Lzma(d), &Allocator);
+    std::free(d.window);
     d.window = nullptr;
     d.block = -1;
 }
 
-// A block that fits its dictionary is decoded whole into a window of its own
-// size, so that its files can be read in any order; a larger one goes round
-// the dictionary, and the helper waits for the reader.
+// A block no larger than its dictionary is decoded whole into a window of
+// its own size, so that its files can be read in any order; a larger one goes
+// round a window of the dictionary's size rounded up to a power of two (a
+// position in it is then a mask away), and the helper waits for the reader.
 PlatError Start(PayloadReader& r, PayloadDecoder& d, uint32_t index) {
     Release(d);
     const PayloadBlock& block = r.toc.blocks[index];
     CLzmaDec& lzma = Lzma(d);
     LzmaDec_Construct(&lzma);
-    d.ownWindow = block.rawSize <= GetLe32(block.props + 1);
-    SRes res = d.ownWindow ? LzmaDec_AllocateProbs(&lzma, block.props, kLzmaPropsSize, &Allocator)
-                           : LzmaDec_Allocate(&lzma, block.props, kLzmaPropsSize, &Allocator);
+    SRes res = LzmaDec_AllocateProbs(&lzma, block.props, kLzmaPropsSize, &Allocator);
     if (res != SZ_OK) return res == SZ_ERROR_MEM ? kErrNoMemory : kErrDataDamaged;
     d.block = static_cast<int32_t>(index);
-    if (d.ownWindow) {
-        lzma.dic = static_cast<Byte*>(std::malloc(static_cast<size_t>(block.rawSize) + 1));
-        lzma.dicBufSize = static_cast<SizeT>(block.rawSize);
-        if (!lzma.dic) {
-            Release(d);
-            return kErrNoMemory;
-        }
+    uint64_t size = block.rawSize;
+    if (size > lzma.prop.dicSize) {
+        size = 4096;
+        while (size < lzma.prop.dicSize) size <<= 1;
     }
-    d.window = lzma.dic;
-    d.windowSize = lzma.dicBufSize;
+    d.windowSize = size;
+    d.window = size < 0xFFFFFFFFu ? static_cast<unsigned char*>(std::malloc(static_cast<size_t>(size) + 1)) : nullptr;
+    if (!d.window) {
+        Release(d);
+        return kErrNoMemory;
+    }
+    lzma.dic = d.window;
+    lzma.dicBufSize = static_cast<SizeT>(size);
     LzmaDec_Init(&lzma);
     d.info = &block;
     d.base = r.base;
@@ -181,7 +177,7 @@ PlatError ExtractCoded(PayloadReader& r, const PayloadItem& item, PayloadSink si
         uint64_t done = Load(d.done);
         PlatError code = 0;
         if (done > pos) {
-            uint64_t at = pos % d.windowSize;
+            uint64_t at = round ? pos & (d.windowSize - 1) : pos;
             size_t n = static_cast<size_t>(Least(Least(Least(done, end) - pos, d.windowSize - at), kWriteSize));
             crc = Crc32(crc, d.window + at, n);
             code = sink(d.window + at, n, context);
@@ -237,6 +233,7 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
     r.out = static_cast<unsigned char*>(std::malloc(kBufferSize));
     if (!r.out) return kErrNoMemory;
     for (PayloadDecoder& d : r.decoders) {
+        d.block = -1;
         d.lzma = std::calloc(1, sizeof(CLzmaDec));
         d.in = static_cast<unsigned char*>(std::malloc(kBufferSize));
         if (!d.lzma || !d.in) return kErrNoMemory;

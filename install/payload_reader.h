@@ -30,7 +30,6 @@ struct PayloadDecoder {
     uint32_t base = 0;
     const PayloadBlock* info = nullptr;
     void* lzma = nullptr;  // the SDK's decoder record
-    bool ownWindow = false;  // the window is the whole block, allocated here
     unsigned char* window = nullptr;
     uint64_t windowSize = 0;
     unsigned char* in = nullptr;
@@ -54,7 +53,8 @@ struct PayloadReader {
 // decoded: the chance to keep a window answering.
 using PayloadSink = PlatError (*)(const void* data, size_t size, void* context);
 
-// Opens the payload at offset in the file at path and reads its table;
+// Opens the payload at offset in the file at path and reads its table (into
+// a reader as constructed, or zeroed);
 // fileSize is the whole file's size, which must hold the payload. *problem
 // tells a damaged table from a cut-short file (and from no payload there).
 PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, PayloadReader& reader,
