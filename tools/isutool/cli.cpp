@@ -18,6 +18,7 @@ const char kUsage[] =
     "usage: isutool check [--files DIR] SCRIPT\n"
     "       isutool pack [--force] [--files DIR] SETUP.EXE SCRIPT OUTPUT\n"
     "       isutool plan [--existing DEST] SCRIPT DIR\n"
+    "       isutool plan [--existing DEST] --files DIR SCRIPT\n"
     "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
@@ -46,6 +47,8 @@ const char kUsage[] =
     "       destination is taken as empty; --existing DEST stands for it as it is\n"
     "       before the install, so that \"^\" and \"#\" entries show their choice.\n"
     "       Nothing is installed; check's findings go to the error output.\n"
+    "       --files DIR: the single file that pack --files DIR makes, which\n"
+    "       installs DIR's files by the same rules.\n"
     "\n"
     "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
     "2 bad usage or an unreadable file.\n"
@@ -189,21 +192,26 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
     if (args[0] == "plan") {
         PlanRequest request;
         std::vector<std::string> operands;
+        std::string files;
         for (size_t i = 1; i < args.size(); ++i) {
-            // The single-file form's "--files DIR" (the package's files taken
-            // from DIR instead of beside the script) joins these options.
             if (args[i] == "--existing") {
                 if (++i == args.size()) return BadUsage(err, "--existing takes a folder");
                 request.existing = args[i];
+            } else if (args[i] == "--files") {
+                if (++i == args.size() || args[i].empty()) return BadUsage(err, "--files takes a folder");
+                files = args[i];
             } else if (args[i].rfind("--", 0) == 0) {
                 return BadUsage(err, "unknown option " + args[i]);
             } else {
                 operands.push_back(args[i]);
             }
         }
-        if (operands.size() != 2) return BadUsage(err, "plan takes SCRIPT DIR");
+        // The single-file form installs what pack --files DIR packed, by the
+        // same search rules as the folder form: the plan is that folder's.
+        if (operands.size() != (files.empty() ? 2u : 1u))
+            return BadUsage(err, "plan takes SCRIPT DIR, or --files DIR SCRIPT");
         request.script = operands[0];
-        request.package = operands[1];
+        request.package = files.empty() ? operands[1] : files;
         return PrintInstallPlan(request, out, err);
     }
     if (args[0] != "check" && args[0] != "pack") return BadUsage(err, "unknown command " + args[0]);

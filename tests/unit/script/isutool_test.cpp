@@ -617,6 +617,9 @@ TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {
          {"copy Options.ini -> C:\\Plan\\App\\Options.ini (5 bytes; [Files] entry 1: ^Options.ini=~a)\n",
           "copy Keep.ini -> C:\\Plan\\App\\Keep.ini (5 bytes; [Files] entry 2: #Keep.ini=~a)\n",
           "no uninstall entry and no uninstall log (~u=1 in [Options])\n"}},
+        {{"plan", "--files", "pkg", "in.isu"},
+         {"copy Options.ini -> C:\\Plan\\App\\Options.ini (5 bytes; [Files] entry 1: ^Options.ini=~a)\n",
+          "copy Keep.ini -> C:\\Plan\\App\\Keep.ini (5 bytes; [Files] entry 2: #Keep.ini=~a)\n"}},
         {{"plan", "--existing", "dest", "in.isu", "pkg"},
          {"back up C:\\Plan\\App\\Options.ini -> C:\\Plan\\App\\Options_backup_0.ini (16 bytes; [Files] entry 1: "
           "^Options.ini=~a)\n",
@@ -638,7 +641,9 @@ TEST(IsutoolPlan, WrongCallsAndUnreadableInput) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"plan", "in.isu"}, "plan takes SCRIPT DIR"},
+        {{"plan", "in.isu"}, "plan takes SCRIPT DIR, or --files DIR SCRIPT"},
+        {{"plan", "--files", "pkg", "in.isu", "pkg"}, "plan takes SCRIPT DIR, or --files DIR SCRIPT"},
+        {{"plan", "--files"}, "--files takes a folder"},
         {{"plan", "--existing"}, "--existing takes a folder"},
         {{"plan", "--fast", "in.isu", "pkg"}, "unknown option --fast"},
         {{"plan", "missing.isu", "pkg"}, "cannot read missing.isu"},
