@@ -33,17 +33,8 @@ printf "$script" >"$work/setup.isu"
 
 if [ "$part" != compressed ]; then
     mkdir -p "$c/stored-files" "$c/stored"
-    python3 - "$c/stored-files" <<'PY'
-import os, random, sys
-random.seed(1)
-root = sys.argv[1]
-for k in range(2000):
-    with open(os.path.join(root, "f%04d.dat" % k), "wb") as f:
-        f.write(os.urandom(random.randint(1, 16) * 1024))
-for k in range(4):
-    with open(os.path.join(root, "big%d.bin" % k), "wb") as f:
-        f.write(os.urandom(32 * 1024 * 1024))
-PY
+    PYTHONPATH="$src/bench" python3 -c 'import sys, whole_process; whole_process.write_copy_package(sys.argv[1])' \
+        "$c/stored-files"
     "$isutool" pack --files "$c/stored-files" "$build/startup/Setup.exe" "$work/setup.isu" "$c/stored/Setup.exe"
 fi
 if [ "$part" != stored ]; then
@@ -83,43 +74,26 @@ PY
 fi
 
 cp "$build/bench/copy/copy_floor.exe" "$c/"
-python3 - "$work" "$rounds" "$part" <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+PYTHONPATH="$src/bench" python3 - "$work" "$rounds" "$part" <<'PY'
+import os, statistics, sys
+from whole_process import alternate, fresh, whole
 work, rounds, part = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 c = os.path.join(work, "prefix", "drive_c")
 
-def whole(folder, *command):
-    start = time.perf_counter()
-    code = subprocess.run(["wine", *command], cwd=os.path.join(c, folder),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-    took = time.perf_counter() - start
-    if code != 0:
-        sys.exit("%s ended with %d" % (" ".join(command), code))
-    return took
-
-def fresh():
-    shutil.rmtree(os.path.join(c, "dest"), ignore_errors=True)
-    os.sync()
-
 def single(kind):
     def run():
-        fresh()
-        return whole(kind, "C:\\%s\\Setup.exe" % kind, "/S")
+        fresh(c, "dest")
+        return whole(c, kind, "C:\\%s\\Setup.exe" % kind, "/S")
     return run
 
 def floor(files):
     def run():
-        fresh()
-        return whole(files, "C:\\copy_floor.exe", "C:\\" + files, "C:\\dest")
+        fresh(c, "dest")
+        return whole(c, files, "C:\\copy_floor.exe", "C:\\" + files, "C:\\dest")
     return run
 
 def compare(title, ours, theirs, count):
-    theirs()
-    a, b = [], []
-    for i in range(count):
-        first, second = ((ours, a), (theirs, b)) if i % 2 == 0 else ((theirs, b), (ours, a))
-        first[1].append(first[0]())
-        second[1].append(second[0]())
+    a, b = alternate(ours, theirs, count)
     ratios = [x / y for x, y in zip(a, b)]
     print(title + ", %d rounds, s per whole process" % count)
     print("              min     median")

@@ -25,17 +25,7 @@ work=$build/bench-silent
 
 c=$work/prefix/drive_c
 mkdir -p "$c/pkg" "$c/empty"
-[ "$part" = fixed ] || python3 - "$c/pkg" <<'PY'
-import os, random, sys
-random.seed(1)
-root = sys.argv[1]
-for k in range(2000):
-    with open(os.path.join(root, "f%04d.dat" % k), "wb") as f:
-        f.write(os.urandom(random.randint(1, 16) * 1024))
-for k in range(4):
-    with open(os.path.join(root, "big%d.bin" % k), "wb") as f:
-        f.write(os.urandom(32 * 1024 * 1024))
-PY
+[ "$part" = fixed ] || PYTHONPATH="$src/bench" python3 -c 'import sys, whole_process; whole_process.write_copy_package(sys.argv[1])' "$c/pkg"
 # Both copy "*.*" of the package, so Setup.exe and Setup.isu are among the
 # files each of them copies. No shortcuts; the uninstall entry and log are kept.
 printf '[AppName]\r\n~n=Bench\r\n~b=Bench\r\n~u=Bench\r\n\r\n[Paths]\r\n~a=C:\\dest\r\n~i=Bench\r\n~o=~a\r\n\r\n[Files]\r\n*.*=~a\r\n\r\n[Options]\r\n~z=1\r\n\r\n[0]\r\nBench.\r\n' >"$c/pkg/Setup.isu"
@@ -45,50 +35,31 @@ cp "$build/startup/Setup.exe" "$c/empty/"
 cp "$build/bench/copy/copy_floor.exe" "$build/bench/silent/empty_program.exe" \
     "$build/bench/silent/imports_program.exe" "$c/"
 
-python3 - "$work" "$rounds" "$part" <<'PY'
-import os, shutil, statistics, subprocess, sys, time
+PYTHONPATH="$src/bench" python3 - "$work" "$rounds" "$part" <<'PY'
+import os, statistics, sys
+from whole_process import alternate, fresh, whole
 work, rounds, part = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 c = os.path.join(work, "prefix", "drive_c")
 
-def whole(folder, *command):
-    """Seconds of one whole process, started from `folder` (a drive_c folder)."""
-    start = time.perf_counter()
-    code = subprocess.run(["wine", *command], cwd=os.path.join(c, folder),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
-    took = time.perf_counter() - start
-    if code != 0:
-        sys.exit("%s ended with %d" % (" ".join(command), code))
-    return took
-
-def fresh(folder):
-    shutil.rmtree(os.path.join(c, folder), ignore_errors=True)
-    # The pending write-back of the last round's copy would otherwise land on the next.
-    os.sync()
-
 def setup_copy():
-    fresh("dest")
-    return whole("pkg", "C:\\pkg\\Setup.exe", "/S")
+    fresh(c, "dest")
+    return whole(c, "pkg", "C:\\pkg\\Setup.exe", "/S")
 
 def floor_copy():
-    fresh("dest")
-    return whole("pkg", "C:\\copy_floor.exe", "C:\\pkg", "C:\\dest")
+    fresh(c, "dest")
+    return whole(c, "pkg", "C:\\copy_floor.exe", "C:\\pkg", "C:\\dest")
 
 def setup_empty():
-    return whole("empty", "C:\\empty\\Setup.exe", "/S")
+    return whole(c, "empty", "C:\\empty\\Setup.exe", "/S")
 
 def empty_program():
-    return whole("empty", "C:\\empty_program.exe")
+    return whole(c, "empty", "C:\\empty_program.exe")
 
 def imports_program():
-    return whole("empty", "C:\\imports_program.exe")
+    return whole(c, "empty", "C:\\imports_program.exe")
 
 def compare(title, ours, floor, count):
-    floor()  # warms the page cache and the prefix for both
-    a, b = [], []
-    for i in range(count):
-        first, second = ((ours, a), (floor, b)) if i % 2 == 0 else ((floor, b), (ours, a))
-        first[1].append(first[0]())
-        second[1].append(second[0]())
+    a, b = alternate(ours, floor, count)
     print(title + ", %d rounds, ms per whole process" % count)
     print("            min     median")
     print("setup   %8.1f  %8.1f" % (1000 * min(a), 1000 * statistics.median(a)))

@@ -14,6 +14,7 @@
 #include "install/install_run.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "copy_step_state.h"
 #include "progress_stand_in.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -56,14 +57,7 @@ protected:
         fs::remove_all(root);
     }
     void Reset() {
-        ReportProgress(kProgressEnd);
-        SetupScript = SetupScriptRecord();
-        SetupVariables = SetupVariablesRecord();
-        SetupVariables.a = Text(dest);
-        SetupState.PageBody = Text();
-        SetupState.SourceFolder = Text(pkg + "\\");
-        ResetRunFailures();
-        ReportProgress(kProgressBegin);
+        StartCopyStepState(dest, pkg);
     }
     void Package(const Names& files) {
         for (const std::string& f : files) WriteFile(pkg + "/" + f, "package " + f);

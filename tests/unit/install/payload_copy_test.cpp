@@ -17,6 +17,7 @@
 #include "install/payload_reader.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "copy_step_state.h"
 #include "progress_stand_in.h"
 #include "scratch_folder.h"
 #include "script/setup_script.h"
@@ -117,14 +118,7 @@ protected:
         WriteFile(dest + "/Conf/Keep.ini", "user settings", 1200000000);
         WriteFile(dest + "/Conf/Once.cfg", "user config", 1200000000);
         WriteFile(dest + "/noise.bin", "the installed noise", 1200000000);
-        ReportProgress(kProgressEnd);
-        SetupScript = SetupScriptRecord();
-        SetupVariables = SetupVariablesRecord();
-        SetupVariables.a = Text(dest);
-        SetupState.PageBody = Text();
-        SetupState.SourceFolder = Text(pkg + "\\");
-        ResetRunFailures();
-        ReportProgress(kProgressBegin);
+        StartCopyStepState(dest, pkg);
         InterpretBytes(ScriptPass::InstallPass, kScript);
         bool usable = !fromPayload || OpenPackagePayload(Text((packedFile.empty() ? root + "/setup.exe" : packedFile).c_str()),
                                                          static_cast<uint32_t>(prefix.size()));
