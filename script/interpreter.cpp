@@ -52,16 +52,8 @@ bool AddFileEntry(ScriptPass, const KeyValueLine& line) {
         ++s.FilesDropped;
         return true;
     }
-    FileEntry entry;
-    Text key = line.key;
-    if (key[0] == '!' || key[0] == '#' || key[0] == '^') {
-        entry.CopyFlag = key[0];
-        key = key.Sub(1);
-    }
-    entry.DestLetter = line.value.size() >= 2 ? LowerChar(line.value[1]) : '\0';
+    FileEntry entry = FileEntryOfLine(line);
     entry.DestFolder = ExpandVariables(line.value);
-    entry.SourceBase = ReplaceFileExt(key, Text());
-    entry.SourceExt = FileExtPart(key);
     s.FileTable[s.FileCount++] = entry;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "script/script_line.h"
 
+#include "support/paths.h"
 #include "support/strings.h"
 
 Text TextBeforeNul(const Text& raw) {
@@ -37,4 +38,18 @@ bool SplitKeyValue(const Text& cleaned, KeyValueLine& out) {
     out.value = TrimBlanks(cleaned.Sub(eq + 1));
     out.keyLetter = out.key.size() >= 2 ? LowerChar(out.key[1]) : '\0';
     return true;
+}
+
+FileEntry FileEntryOfLine(const KeyValueLine& line) {
+    FileEntry entry;
+    Text key = line.key;
+    if (key[0] == '!' || key[0] == '#' || key[0] == '^') {
+        entry.CopyFlag = key[0];
+        key = key.Sub(1);
+    }
+    entry.DestLetter = line.value.size() >= 2 ? LowerChar(line.value[1]) : '\0';
+    entry.DestFolder = line.value;
+    entry.SourceBase = ReplaceFileExt(key, Text());
+    entry.SourceExt = FileExtPart(key);
+    return entry;
 }

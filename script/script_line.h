@@ -2,6 +2,7 @@
 // and the vendor tool's check. Pure text functions.
 #pragma once
 
+#include "script/setup_script.h"
 #include "support/text.h"
 #include "support/utf8.h"
 
@@ -27,3 +28,7 @@ struct KeyValueLine {
 };
 // False when "=" is missing or is the line's first or last character.
 bool SplitKeyValue(const Text& cleaned, KeyValueLine& out);
+
+// The entry a [Files] line makes, its destination as written (the interpreter
+// expands it; the vendor tool matches only the source side).
+FileEntry FileEntryOfLine(const KeyValueLine& line);

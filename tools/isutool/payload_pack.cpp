@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "script/line_reader.h"
 #include "script/script_line.h"
+#include "support/encoding.h"
 #include "support/paths.h"
 #include "support/payload_format.h"
 #include "support/strings.h"
@@ -324,7 +325,11 @@ PayloadToc TableOfItems(const std::vector<PackItem>& items) {
 
 std::vector<ScriptFileLine> FilesLines(const std::string& script) {
     std::vector<ScriptFileLine> lines;
-    MemorySource source{script.data(), script.size(), 0};
+    // The lines as the installer reads them: UTF-8 without a byte-order mark,
+    // a legacy script converted, and the line rules of its encoding.
+    TextEncoding encoding;
+    Text text = ScriptTextAsUtf8(Text(script.data(), script.size()), &encoding);
+    MemorySource source{text.data(), text.size(), 0};
     LineReader reader;
     StartLineReader(reader, ReadFromMemory, &source);
     Text raw;
@@ -337,7 +342,7 @@ std::vector<ScriptFileLine> FilesLines(const std::string& script) {
         if (welcome && !EndsWelcomeText(raw)) continue;
         welcome = false;
         Text cleaned = CleanScriptLine(raw);
-        if (!IsReadableLine(cleaned)) continue;
+        if (!IsReadableLine(cleaned, encoding)) continue;
         if (IsHeaderLine(cleaned)) {
             section = SectionOfHeader(cleaned);
             welcome = section == '0';
@@ -345,17 +350,7 @@ std::vector<ScriptFileLine> FilesLines(const std::string& script) {
         }
         KeyValueLine kv;
         if (section != 'F' || !SplitKeyValue(cleaned, kv) || lines.size() >= kTableSlots) continue;
-        FileEntry entry;
-        Text key = kv.key;
-        if (key[0] == '!' || key[0] == '#' || key[0] == '^') {
-            entry.CopyFlag = key[0];
-            key = key.Sub(1);
-        }
-        entry.DestLetter = kv.value.size() >= 2 ? LowerChar(kv.value[1]) : '\0';
-        entry.DestFolder = kv.value;
-        entry.SourceBase = ReplaceFileExt(key, Text());
-        entry.SourceExt = FileExtPart(key);
-        lines.push_back({line, entry});
+        lines.push_back({line, FileEntryOfLine(kv)});
     }
     return lines;
 }

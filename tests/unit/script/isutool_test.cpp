@@ -505,6 +505,34 @@ TEST(Isutool, PackWithFilesRefusesFilesNoLineInstalls) {
     EXPECT_EQ(RunTool({"check", "--files", "no-such-folder", "in.isu"}, nullptr, &err), 2);
 }
 
+// The package's names are UTF-8; the script's lines are matched with them as
+// the installer reads them, whatever the script's encoding.
+TEST(Isutool, PackWithFilesReadsTheScriptInItsEncoding) {
+    const struct {
+        const char* what;
+        std::string script;
+        const char* file;  // the package's file, its name in UTF-8
+    } cases[] = {
+        {"UTF-8 with a byte-order mark, a line that begins with a letter outside ASCII",
+         "\xEF\xBB\xBF[Files]\r\n\xC3\x9C" "cretsiz.txt=~a\r\n", "\xC3\x9C" "cretsiz.txt"},
+        {"the legacy code page", "[Files]\r\nM\xFC" "ller.dat=~a\r\n", "M\xC3\xBC" "ller.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        MakeFolder("pkg");
+        WriteFileText(std::string("pkg\\") + c.file, "data");
+        WriteFileText("image.bin", Pe32());
+        WriteFileText("in.isu", c.script);
+        std::string out, err;
+        EXPECT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "one.exe"}, &out, &err), 0) << err;
+        EXPECT_EQ(err.find("warning"), std::string::npos) << err;
+        EXPECT_EQ(RunTool({"check", "--files", "pkg", "in.isu"}, &out), 0);
+        EXPECT_EQ(out.find("matches nothing"), std::string::npos) << out;
+        EXPECT_EQ(out.find("no line installs it"), std::string::npos) << out;
+    }
+}
+
 TEST(Isutool, ForcePacksAScriptWithErrors) {
     ScratchDir dir;
     WriteFileText("image.bin", Pe32());
