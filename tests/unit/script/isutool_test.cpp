@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <set>
 #include <string>
@@ -521,7 +523,8 @@ TEST(Isutool, PackWithFilesReadsTheScriptInItsEncoding) {
         SCOPED_TRACE(c.what);
         ScratchDir dir;
         MakeFolder("pkg");
-        WriteFileText(std::string("pkg\\") + c.file, "data");
+        // Through the UTF-8 path: the helpers' narrow names are the code page's on Windows.
+        std::ofstream(std::filesystem::u8path("pkg") / std::filesystem::u8path(c.file), std::ios::binary) << "data";
         WriteFileText("image.bin", Pe32());
         WriteFileText("in.isu", c.script);
         std::string out, err;
