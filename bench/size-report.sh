@@ -1,7 +1,7 @@
 #!/bin/sh
 # Usage: bench/size-report.sh <program.exe>...
-# Prints each program's size against its budget (Setup.exe 96 KB with the payload decoder, Vazararo.exe
-# 80 KB) and the DLLs it imports, and flags any import that Windows does not
+# Prints each program's size against its budget (Setup.exe 128 KB, Vazararo.exe
+# 96 KB) and the DLLs it imports, and flags any import that Windows does not
 # ship. A report, never a test: it exits 0 whatever it finds, unless it cannot
 # read a file.
 set -u
@@ -13,8 +13,8 @@ report() {
     exe=$1
     name=$(basename "$exe")
     case "$name" in
-        Vazararo.exe) budget=81920 ;;  # 80 KB: the install record and its exact removal
-        *) budget=98304 ;;             # 96 KB: the payload decoder
+        Vazararo.exe) budget=98304 ;;  # 96 KB: room for checking the uninstall data it trusts
+        *) budget=131072 ;;            # 128 KB: room for a faster decoder, 64-bit mode and rollback
     esac
     [ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }
     bytes=$(stat -c %s "$exe")
