@@ -155,10 +155,14 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 const std::string kCyrillic = "\xD0\xA1\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F.txt";  // Студия.txt
 const std::string kCjk = "\xE9\x9F\xB3\xE9\x9F\xBF";                                    // 音響
+// A folder данные, named ДАННЫЕ by the script: Windows' case rules, not ASCII's, find it.
+const std::string kData = "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+const std::string kDataUpper = "\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95";
+const std::string kReport = "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt";  // отчёт.txt
 
 const char kScript[] =
     "[AppName]\r\n~n=Payload Demo\r\n~b=PayloadDemo\r\n\r\n[Paths]\r\n~a=C:\\Unused\r\n\r\n[Files]\r\n"
-    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\nData\\\xE9\x9F\xB3\xE9\x9F\xBF\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
+    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\n\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95\\*.*=~a\r\nData\\\xE9\x9F\xB3\xE9\x9F\xBF\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
     "\r\n[Options]\r\n~z=1\r\n~u=1\r\n";
 
 void UserFiles(const std::string& destination) {
@@ -188,6 +192,8 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     WriteUtf8Named(files + "\\" + kCyrillic, "cyrillic");
     CreateDirectoryW(W(files + "\\Data\\" + kCjk).c_str(), nullptr);
     WriteUtf8Named(files + "\\Data\\" + kCjk + "\\" + kCjk + ".txt", "cjk");
+    CreateDirectoryW(W(files + "\\" + kData).c_str(), nullptr);
+    WriteUtf8Named(files + "\\" + kData + "\\" + kReport, "report");
     driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new settings");
     driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new config");
     ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 2463534242u));
@@ -228,6 +234,8 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     EXPECT_EQ(b["Data\\Deep\\b.txt"].bytes, "deep");
     EXPECT_EQ(b[kCyrillic].bytes, "cyrillic");
     EXPECT_EQ(b["Data\\" + kCjk + "\\" + kCjk + ".txt"].bytes, "cjk");
+    EXPECT_EQ(a[kDataUpper + "\\" + kReport].bytes, "report") << "from the folder";
+    EXPECT_EQ(b[kDataUpper + "\\" + kReport].bytes, "report") << "from the single file";
     EXPECT_EQ(b["empty.dat"].bytes, "");
     EXPECT_EQ(b["big.bin"].bytes, Contents(files + "\\big.bin"));
     EXPECT_FALSE(b.count("hidden.txt") || b.count("scratch.tmp") || b.count("Setup.exe")) << "skipped as from the folder";
