@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "support/name_case.h"
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 // A name the copy could write outside its destination, or that no folder
 // search could ever report, is damage.
@@ -31,35 +30,6 @@ uint16_t FolderLength(const char* name, uint16_t length) {
     for (uint16_t i = length; i > 0; --i)
         if (name[i - 1] == '\\') return i;
     return 0;
-}
-
-bool SameNoCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-// One star remembered at a time: the last star's retry covers every earlier
-// one, so the match stays linear in practice and never recurses.
-bool MatchFrom(const char* p, const char* pEnd, const char* n, const char* nEnd) {
-    const char* star = nullptr;
-    const char* retry = nullptr;
-    while (n < nEnd) {
-        if (p < pEnd && *p == '*') {
-            star = ++p;
-            retry = n;
-        } else if (p < pEnd && (*p == '?' || Lower(*p) == Lower(*n))) {
-            ++p;
-            ++n;
-        } else if (star) {
-            p = star;
-            n = ++retry;
-        } else {
-            return false;
-        }
-    }
-    while (p < pEnd && *p == '*') ++p;
-    return p == pEnd;
 }
 
 }  // namespace
@@ -160,23 +130,12 @@ Text PayloadItemName(const PayloadItem& item) {
 
 Text PayloadItemPath(const PayloadItem& item) { return Text(std::string_view(item.name, item.nameLength)); }
 
-bool MatchesNamePattern(const char* pattern, size_t patternLength, const char* name, size_t nameLength) {
-    if (MatchFrom(pattern, pattern + patternLength, name, name + nameLength)) return true;
-    if (std::memchr(name, '.', nameLength)) return false;
-    // "x.*" and "x." take a name without an extension as "x" does.
-    size_t cut = patternLength >= 2 && pattern[patternLength - 2] == '.' && pattern[patternLength - 1] == '*' ? 2
-                 : patternLength >= 1 && pattern[patternLength - 1] == '.'                                   ? 1
-                                                                                                             : 0;
-    return cut && MatchFrom(pattern, pattern + patternLength - cut, name, name + nameLength);
-}
-
 int32_t FindPayloadItem(const PayloadToc& toc, const Text& subFolder, const Text& pattern, uint32_t excludeAttributes,
                         int32_t from) {
     for (uint32_t i = from < 0 ? 0 : static_cast<uint32_t>(from); i < toc.itemCount; ++i) {
         const PayloadItem& item = toc.items[i];
         if (item.attributes & excludeAttributes) continue;
-        if (item.folderLength != subFolder.size() || !SameNoCase(item.name, subFolder.c_str(), item.folderLength))
-            continue;
+        if (!SameNameNoCase(std::string_view(item.name, item.folderLength), subFolder.view())) continue;
         if (MatchesNamePattern(pattern.c_str(), pattern.size(), item.name + item.folderLength,
                                item.nameLength - item.folderLength))
             return static_cast<int32_t>(i);

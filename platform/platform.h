@@ -60,6 +60,11 @@ void PlatFindClose(PlatSearch search);
 // The system's text for an error code, without trailing line breaks; never fails.
 size_t PlatErrorText(PlatError code, char* buffer, size_t size);
 
+// The upper case of one UTF-16 unit by the system's table, the one that makes
+// two file names one name on a Windows volume: no language's rules, one unit
+// for one unit (ß stays ß, ı stays ı). support/name_case.h builds on it.
+uint16_t PlatUpcaseUnit(uint16_t unit);
+
 // *attributes is kInvalidAttributes on failure.
 PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes);
 PlatError PlatCreateDirectory(const char* name);  // kErrAlreadyExists for any existing name

@@ -36,13 +36,6 @@ namespace {
 // without decoding.
 constexpr uint32_t kSampleSize = 64u << 10;
 
-std::string Lowered(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
-
 std::string FolderOf(const std::string& name) {
     size_t slash = name.rfind('\\');
     return slash == std::string::npos ? std::string() : name.substr(0, slash + 1);
@@ -300,10 +293,10 @@ std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& 
         items.push_back(item);
     }
     std::sort(items.begin(), items.end(), [](const PackItem& a, const PackItem& b) {
-        std::string fa = Lowered(FolderOf(a.name)), fb = Lowered(FolderOf(b.name));
-        if (fa != fb) return fa < fb;
-        std::string na = Lowered(a.name), nb = Lowered(b.name);
-        return na != nb ? na < nb : a.name < b.name;
+        int32_t folders = CompareNameNoCase(FolderOf(a.name), FolderOf(b.name));
+        if (folders != 0) return folders < 0;
+        int32_t names = CompareNameNoCase(a.name, b.name);
+        return names != 0 ? names < 0 : a.name < b.name;
     });
     return "";
 }
