@@ -4,26 +4,26 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "support/file_name_rules.h"
 #include "support/name_case.h"
 
 namespace {
 
-// A name the copy could write outside its destination, or that no folder
-// search could ever report, is damage.
+// A name the copy could write outside its destination, that no folder search
+// could ever report, or that Windows cannot create as it is, is damage.
 bool IsSafePath(const char* name, size_t length) {
-    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\') return false;
-    size_t start = 0;
-    for (size_t i = 0; i <= length; ++i) {
-        if (i < length && name[i] != '\\') {
-            unsigned char c = static_cast<unsigned char>(name[i]);
-            if (c < 32 || std::strchr(":*?\"<>|/", c)) return false;
-            continue;
-        }
-        size_t piece = i - start;
-        if (piece == 0 || (piece <= 2 && name[start] == '.' && name[i - 1] == '.')) return false;
-        start = i + 1;
-    }
-    return true;
+    return ProblemOfPackagePath(std::string_view(name, length)) == NameProblem::None;
+}
+
+// Two items Windows holds as one name would put one's bytes under the other's.
+std::string_view ItemPath(const void* toc, uint32_t i) {
+    const PayloadItem& item = static_cast<const PayloadToc*>(toc)->items[i];
+    return std::string_view(item.name, item.nameLength);
+}
+void Collides(uint32_t, uint32_t, void* found) { *static_cast<bool*>(found) = true; }
+bool NamesAreDistinct(const PayloadToc& toc) {
+    bool found = false;
+    return FindCaseCollisions(&toc, toc.itemCount, ItemPath, Collides, &found) && !found;
 }
 
 uint16_t FolderLength(const char* name, uint16_t length) {
@@ -96,7 +96,8 @@ static TocProblem CheckTable(const unsigned char* t, uint32_t tocSize, PayloadTo
         if (item.offsetInBlock > block.rawSize || item.size > block.rawSize - item.offsetInBlock)
             return TocProblem::Damaged;
     }
-    return at == tocSize ? TocProblem::None : TocProblem::Damaged;
+    if (at != tocSize || !NamesAreDistinct(toc)) return TocProblem::Damaged;
+    return TocProblem::None;
 }
 
 TocProblem ReadPayloadTable(unsigned char* table, uint32_t tocSize, PayloadToc& toc) {
