@@ -1,7 +1,9 @@
 // Single-file installers: the same package installed silently from its folder
 // and from one packed Setup.exe alone in a folder gives the same files, times
-// and log lines; a changed byte in a file's data, in the table, or a file cut
-// short gives an ERROR line, exit code 1 and nothing damaged left.
+// and log lines; a changed byte in a file's data, in the table, a file cut
+// short, or a table naming what Windows cannot hold (names that differ only in
+// case, a device name, a trailing dot; the CRCs fixed up) gives an ERROR line,
+// exit code 1 and nothing damaged left.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 
 #include "driver.h"
 #include "install/payload_toc.h"
+#include "tests/unit/install/payload_table_edit.h"
 #include "tools/isutool/cli.h"
 
 namespace {
@@ -281,19 +284,26 @@ TEST(SingleFile, DamageGivesAnErrorLineAndLeavesNothingDamaged) {
     ASSERT_GT(packed.noiseAt, 0u);
     struct Case {
         const char* name;
-        size_t flip;  // 0: cut instead
+        size_t flip;           // 0: cut, or renamed
+        const char* renameTo;  // z.txt becomes this in the table, the CRCs fixed up
         const char* says;
         bool othersInstalled;
     } cases[] = {
-        {"file data", packed.noiseAt + 777, "noise.bin", true},
-        {"table", packed.payloadAt + kPayloadHeaderSize + 5, "is damaged; nothing was installed", false},
-        {"cut", 0, "is cut short; nothing was installed", false},
+        {"file data", packed.noiseAt + 777, nullptr, "noise.bin", true},
+        {"table", packed.payloadAt + kPayloadHeaderSize + 5, nullptr, "is damaged; nothing was installed", false},
+        {"cut", 0, nullptr, "is cut short; nothing was installed", false},
+        // Names Windows cannot hold as they are: the first would take a.txt's place.
+        {"case pair", 0, "A.TXT", "is damaged; nothing was installed", false},
+        {"device name", 0, "nul.t", "is damaged; nothing was installed", false},
+        {"trailing dot", 0, "z.tx.", "is damaged; nothing was installed", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = packed.bytes;
         if (c.flip)
             bytes[c.flip] = static_cast<char>(bytes[c.flip] ^ 0x40);
+        else if (c.renameTo)
+            ASSERT_TRUE(RenameInPayloadTable(bytes, packed.payloadAt, "z.txt", c.renameTo));
         else
             bytes.resize(bytes.size() - 5000);
         std::string folder = driver::ScratchFolder(std::string("damaged-") + c.name);
