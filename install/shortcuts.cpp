@@ -11,9 +11,6 @@
 #include "support/registry.h"
 #include "support/strings.h"
 
-// The platform's code for a name longer than the system accepts.
-constexpr uint32_t kErrFilenameTooLong = 206;
-
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments, InstallRecord* record) {
     Text failed;
     if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed, record ? RecordCreatedFolder : nullptr, record))

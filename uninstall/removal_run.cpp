@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kErrDirNotEmpty = 145;
-
 struct Run {
     const UninstallLogRecord& log;
     const RemovalReporter& reporter;
