@@ -165,7 +165,7 @@ bool OpenPackagePayload(const Text& program, uint32_t offset) {
     TocProblem problem = TocProblem::Damaged;
     // OpenPayload sets what a zeroed record does not have.
     PayloadReader* reader = static_cast<PayloadReader*>(std::calloc(1, sizeof(PayloadReader)));
-    PlatError code = !reader                         ? PlatError{8}  // ERROR_NOT_ENOUGH_MEMORY
+    PlatError code = !reader                         ? PlatError{kErrNoMemory}
                      : IsExistingFile(program, &size) ? OpenPayload(program.c_str(), offset, size, *reader, &problem)
                                                       : PlatError{kErrFileNotFound};
     if (code == 0) {

@@ -15,7 +15,6 @@ constexpr uint32_t kBufferSize = 64u << 10;
 constexpr uint64_t kStep = 256u << 10;
 constexpr uint64_t kWriteSize = 1u << 20;
 constexpr uint32_t kWaitMs = 2;
-constexpr PlatError kErrNoMemory = 8;
 
 void* SdkAlloc(void*, size_t size) { return std::malloc(size); }
 void SdkFree(void*, void* address) { std::free(address); }

@@ -12,13 +12,6 @@
 #include "install/payload_toc.h"
 #include "platform/platform.h"
 
-// Codes beyond the platform's own, in the system's numbering so that the
-// failure line gets the system's words for them.
-enum : uint32_t {
-    kErrDataDamaged = 23,  // checksum mismatch or a stream that does not decode
-    kErrCutShort = 38,     // the file ends before the payload does
-};
-
 // One coded block being decoded on a helper thread. The helper writes done
 // (bytes of the block decoded so far) and ended; the reader writes floor (the
 // lowest byte it still needs) and stop. Those four are shared between the

@@ -4,62 +4,32 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "support/file_name_rules.h"
+#include "support/name_case.h"
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-// A name the copy could write outside its destination, or that no folder
-// search could ever report, is damage.
+// A name the copy could write outside its destination, that no folder search
+// could ever report, or that Windows cannot create as it is, is damage.
 bool IsSafePath(const char* name, size_t length) {
-    if (length == 0 || name[0] == '\\' || name[length - 1] == '\\') return false;
-    size_t start = 0;
-    for (size_t i = 0; i <= length; ++i) {
-        if (i < length && name[i] != '\\') {
-            unsigned char c = static_cast<unsigned char>(name[i]);
-            if (c < 32 || std::strchr(":*?\"<>|/", c)) return false;
-            continue;
-        }
-        size_t piece = i - start;
-        if (piece == 0 || (piece <= 2 && name[start] == '.' && name[i - 1] == '.')) return false;
-        start = i + 1;
-    }
-    return true;
+    return ProblemOfPackagePath(std::string_view(name, length)) == NameProblem::None;
+}
+
+// Two items Windows holds as one name would put one's bytes under the other's.
+std::string_view ItemPath(const void* toc, uint32_t i) {
+    const PayloadItem& item = static_cast<const PayloadToc*>(toc)->items[i];
+    return std::string_view(item.name, item.nameLength);
+}
+void Collides(uint32_t, uint32_t, void* found) { *static_cast<bool*>(found) = true; }
+bool NamesAreDistinct(const PayloadToc& toc) {
+    bool found = false;
+    return FindCaseCollisions(&toc, toc.itemCount, ItemPath, Collides, &found) && !found;
 }
 
 uint16_t FolderLength(const char* name, uint16_t length) {
     for (uint16_t i = length; i > 0; --i)
         if (name[i - 1] == '\\') return i;
     return 0;
-}
-
-bool SameNoCase(const char* a, const char* b, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-// One star remembered at a time: the last star's retry covers every earlier
-// one, so the match stays linear in practice and never recurses.
-bool MatchFrom(const char* p, const char* pEnd, const char* n, const char* nEnd) {
-    const char* star = nullptr;
-    const char* retry = nullptr;
-    while (n < nEnd) {
-        if (p < pEnd && *p == '*') {
-            star = ++p;
-            retry = n;
-        } else if (p < pEnd && (*p == '?' || Lower(*p) == Lower(*n))) {
-            ++p;
-            ++n;
-        } else if (star) {
-            p = star;
-            n = ++retry;
-        } else {
-            return false;
-        }
-    }
-    while (p < pEnd && *p == '*') ++p;
-    return p == pEnd;
 }
 
 }  // namespace
@@ -126,7 +96,8 @@ static TocProblem CheckTable(const unsigned char* t, uint32_t tocSize, PayloadTo
         if (item.offsetInBlock > block.rawSize || item.size > block.rawSize - item.offsetInBlock)
             return TocProblem::Damaged;
     }
-    return at == tocSize ? TocProblem::None : TocProblem::Damaged;
+    if (at != tocSize || !NamesAreDistinct(toc)) return TocProblem::Damaged;
+    return TocProblem::None;
 }
 
 TocProblem ReadPayloadTable(unsigned char* table, uint32_t tocSize, PayloadToc& toc) {
@@ -160,23 +131,12 @@ Text PayloadItemName(const PayloadItem& item) {
 
 Text PayloadItemPath(const PayloadItem& item) { return Text(std::string_view(item.name, item.nameLength)); }
 
-bool MatchesNamePattern(const char* pattern, size_t patternLength, const char* name, size_t nameLength) {
-    if (MatchFrom(pattern, pattern + patternLength, name, name + nameLength)) return true;
-    if (std::memchr(name, '.', nameLength)) return false;
-    // "x.*" and "x." take a name without an extension as "x" does.
-    size_t cut = patternLength >= 2 && pattern[patternLength - 2] == '.' && pattern[patternLength - 1] == '*' ? 2
-                 : patternLength >= 1 && pattern[patternLength - 1] == '.'                                   ? 1
-                                                                                                             : 0;
-    return cut && MatchFrom(pattern, pattern + patternLength - cut, name, name + nameLength);
-}
-
 int32_t FindPayloadItem(const PayloadToc& toc, const Text& subFolder, const Text& pattern, uint32_t excludeAttributes,
                         int32_t from) {
     for (uint32_t i = from < 0 ? 0 : static_cast<uint32_t>(from); i < toc.itemCount; ++i) {
         const PayloadItem& item = toc.items[i];
         if (item.attributes & excludeAttributes) continue;
-        if (item.folderLength != subFolder.size() || !SameNoCase(item.name, subFolder.c_str(), item.folderLength))
-            continue;
+        if (!SameNameNoCase(std::string_view(item.name, item.folderLength), subFolder.view())) continue;
         if (MatchesNamePattern(pattern.c_str(), pattern.size(), item.name + item.folderLength,
                                item.nameLength - item.folderLength))
             return static_cast<int32_t>(i);

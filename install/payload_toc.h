@@ -56,9 +56,6 @@ Text PayloadItemPath(const PayloadItem& item);  // with it
 
 // The next item from index `from` on that a folder search for subFolder +
 // pattern would find ("\"-terminated sub-folder or empty, matched without
-// case), leaving out those with an attribute of excludeAttributes; -1 when none.
+// case by Windows' rules, support/name_case.h), leaving out those with an attribute of excludeAttributes; -1 when none.
 int32_t FindPayloadItem(const PayloadToc& toc, const Text& subFolder, const Text& pattern, uint32_t excludeAttributes,
                         int32_t from);
-// The search's name match: "*" and "?", without case; a pattern ending in
-// ".*" also takes a name without an extension, as the system's search does.
-bool MatchesNamePattern(const char* pattern, size_t patternLength, const char* name, size_t nameLength);

@@ -12,9 +12,6 @@
 #include "uninstall_data/install_record.h"
 #include "uninstall_data/log_format.h"
 
-// The platform's code for a name longer than the system accepts.
-constexpr uint32_t kErrFilenameTooLong = 206;
-
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments, InstallRecord* record) {
     Text failed;
     if (uint32_t code = CreateDirectoryPath(FilePathPart(linkFile), &failed, record ? RecordCreatedFolder : nullptr, record))

@@ -28,16 +28,24 @@ enum : uint32_t {
 };
 constexpr uint32_t kInvalidAttributes = 0xFFFFFFFFu;
 
-// Platform error codes the logic looks at.
+// Platform error codes the logic looks at or answers itself, in the system's
+// numbering so that a failure line gets the system's words for them.
 enum : uint32_t {
     kErrFileNotFound = 2,
     kErrPathNotFound = 3,
     kErrAccessDenied = 5,
+    kErrNoMemory = 8,
     kErrNoMoreFiles = 18,
+    kErrDataDamaged = 23,  // ERROR_CRC: a checksum mismatch, or a stream that does not decode
     kErrSharingViolation = 32,
+    kErrCutShort = 38,     // ERROR_HANDLE_EOF: the file ends before the data it promises
     kErrFileExists = 80,
+    kErrCannotMake = 82,
     kErrDiskFull = 112,
+    kErrInsufficientBuffer = 122,
+    kErrDirNotEmpty = 145,
     kErrAlreadyExists = 183,
+    kErrFilenameTooLong = 206,
 };
 
 // A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.
@@ -59,6 +67,11 @@ PlatError PlatFindNext(PlatSearch search, PlatFindData* data);  // kErrNoMoreFil
 void PlatFindClose(PlatSearch search);
 // The system's text for an error code, without trailing line breaks; never fails.
 size_t PlatErrorText(PlatError code, char* buffer, size_t size);
+
+// The upper case of one UTF-16 unit by the system's table, the one that makes
+// two file names one name on a Windows volume: no language's rules, one unit
+// for one unit (ß stays ß, ı stays ı). support/name_case.h builds on it.
+uint16_t PlatUpcaseUnit(uint16_t unit);
 
 // *attributes is kInvalidAttributes on failure.
 PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes);
@@ -142,9 +155,10 @@ PlatDateTime PlatLocalTime();
 
 // True when a top-level window of the class exists (FindWindow, no window name).
 bool PlatWindowClassExists(const char* className);
-// MessageBox without an owner, or owned by the topmost window (GetTopWindow
-// with no parent); the answer is not needed by any caller.
-void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow);
+// MessageBox owned by owner (a window handle, which waits for the box), else
+// without an owner or owned by the topmost window (GetTopWindow with no
+// parent); the answer is not needed by any caller.
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow, void* owner);
 
 // ---- Private profiles (INI files) -------------------------------------------
 

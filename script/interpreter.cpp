@@ -18,7 +18,6 @@ namespace {
 Text StartupScript;
 bool HaveStartupScript = false;
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsOne(const Text& value) { return value == "1"; }
 

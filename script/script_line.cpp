@@ -23,8 +23,7 @@ bool IsReadableLine(const Text& cleaned, TextEncoding encoding) {
 }
 
 char SectionOfHeader(const Text& cleaned) {
-    char c = cleaned[1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return UpperChar(cleaned[1]);
 }
 
 bool EndsWelcomeText(const Text& raw) {

@@ -5,11 +5,11 @@
 
 ErrorBoxProc ErrorBoxHook = nullptr;
 
-void ShowErrorBox(const ErrorBoxKind& kind, const Text& text) {
+void ShowErrorBox(const ErrorBoxKind& kind, const Text& text, void* owner) {
     if (ErrorBoxHook)
         ErrorBoxHook(kind, text);
     else if (DivertedBox(kind.caption, text.c_str()))
         return;
     else
-        PlatMessageBox(text.c_str(), kind.caption, kind.flags, kind.ownedByTopWindow);
+        PlatMessageBox(text.c_str(), kind.caption, kind.flags, kind.ownedByTopWindow, owner);
 }

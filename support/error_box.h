@@ -25,9 +25,15 @@ constexpr ErrorBoxKind kIniWriteErrorBox = {"IniFile WriteError", 0x11 /* MB_OKC
 // The uninstaller's messages: no log, or one it cannot use; nothing was removed.
 constexpr ErrorBoxKind kUninstallMessageBox = {"Uninstall", 0x30 /* MB_ICONEXCLAMATION */, false};
 
+// A window's refusal of what the user chose or typed (no destination folder, a
+// folder that cannot be made): owned by the window that asked, which waits for
+// it, under that window's caption (the caller's copy of the kind sets it).
+constexpr ErrorBoxKind kRefusedInputBox = {"", 0x30 /* MB_OK | MB_ICONEXCLAMATION */, false};
+
 // When set, boxes go here instead of onto the screen: tests that must not
 // stop for a box set it.
 using ErrorBoxProc = void (*)(const ErrorBoxKind& kind, const Text& text);
 extern ErrorBoxProc ErrorBoxHook;
 
-void ShowErrorBox(const ErrorBoxKind& kind, const Text& text);
+// owner: the window the box belongs to, else the kind says.
+void ShowErrorBox(const ErrorBoxKind& kind, const Text& text, void* owner = nullptr);

@@ -42,16 +42,7 @@ char* CopyCStrLimited(char* dest, const char* source, size_t maxLength) {
 
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
-static unsigned char UpperByte(char c) {
-    unsigned char b = static_cast<unsigned char>(c);
-    return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - ('a' - 'A')) : b;
-}
-
-Text UpperText(const Text& s) {
-    Text r;
-    for (size_t i = 0; i < s.size(); ++i) r += static_cast<char>(UpperByte(s[i]));
-    return r;
-}
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 static bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -60,15 +51,6 @@ Text TrimBlanks(const Text& s) {
     while (first < last && IsBlank(s[first])) ++first;
     while (last > first && IsBlank(s[last - 1])) --last;
     return s.Sub(first, last - first);
-}
-
-int32_t CompareTextNoCase(const Text& a, const Text& b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        int d = UpperByte(a[i]) - UpperByte(b[i]);
-        if (d) return d;
-    }
-    return static_cast<int32_t>(a.size()) - static_cast<int32_t>(b.size());
 }
 
 static int HexDigit(char c) {

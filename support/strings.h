@@ -1,9 +1,12 @@
-// String helpers. Case folding is ASCII only: bytes of 128 and above never change.
+// String helpers. LowerChar and UpperChar fold the script's ASCII key and
+// section letters only; names and words compare without case through
+// support/name_case.h (included for its many callers).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "support/name_case.h"
 #include "support/text.h"
 
 Text IntToText(int32_t value);
@@ -12,8 +15,7 @@ Text IntToText(int32_t value);
 char* DecimalDigitsBefore(char* end, uint64_t n);
 char* CopyCStrLimited(char* dest, const char* source, size_t maxLength);
 char LowerChar(char c);
-Text UpperText(const Text& s);
+char UpperChar(char c);
 Text TrimBlanks(const Text& s);  // drops bytes 0..32 at both ends
-int32_t CompareTextNoCase(const Text& a, const Text& b);
 // The text's integer value (decimal with sign, or "$" + hex), else def.
 int32_t TextToIntDef(const Text& text, int32_t def);

@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "platform/win32/wide.h"
+#include "support/error_box.h"
 #include "support/files.h"
 #include "state/ids_and_texts.h"
 #include "support/paths.h"
@@ -48,10 +49,16 @@ void SelectPathInTree(HWND dialog, const Text& path) {
     desktop->Release();
 }
 
+void ShowRefusal(HWND dialog, const Text& text) {
+    ErrorBoxKind box = kRefusedInputBox;
+    box.caption = kCreateCaption;
+    ShowErrorBox(box, text, dialog);
+}
+
 void ShowCannotCreate(HWND dialog) {
     char text[512];
-    PlatErrorText(82, text, sizeof text);  // "The directory or file cannot be created."
-    MessageBoxUtf8(dialog, text, kCreateCaption, MB_ICONEXCLAMATION);
+    PlatErrorText(kErrCannotMake, text, sizeof text);  // "The directory or file cannot be created."
+    ShowRefusal(dialog, text);
 }
 
 // Closing as cancelled lets BrowseForFolder reopen the dialog on the new folder.
@@ -62,8 +69,7 @@ void CreateFolderCommand(HWND dialog) {
     if (!QueryText(dialog, kCreateCaption, BrowseState.CurrentFolder, name) || name.empty()) return;
     Text path = NewFolderPath(BrowseState.CurrentFolder, name);
     if (IsExistingDirectory(path)) {
-        MessageBoxUtf8(dialog, (Text("Folder ") + path + " already exists").c_str(), kCreateCaption,
-                    MB_ICONEXCLAMATION);
+        ShowRefusal(dialog, Text("Folder ") + path + " already exists");
         SelectPathInTree(dialog, path);
         // The tree's selection notice may come late or not at all (Wine's tree
         // does not always follow a selection by item); the folder the user was

@@ -5,6 +5,7 @@
 
 #include "install/install_run.h"
 #include "script/setup_script.h"
+#include "support/error_box.h"
 #include "ui/folder_browser.h"
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
@@ -32,8 +33,9 @@ void GoToPage(int32_t page) {
     // Made when Next is pressed on the ready page; the run starts only then.
     InstallChoices choices = ChoicesForTheRun();
     if (RefusesCopying(page, choices.destination)) {
-        MessageBoxUtf8(Window(SetupState.MainWindowHandle), "Please choose a destination folder.",
-                       SetupState.WindowCaption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ErrorBoxKind box = kRefusedInputBox;
+        box.caption = SetupState.WindowCaption.c_str();
+        ShowErrorBox(box, "Please choose a destination folder.", Window(SetupState.MainWindowHandle));
         return;
     }
     SetupState.WizardPage = page;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kErrDirNotEmpty = 145;
-
 struct Run {
     const UninstallLogRecord& log;
     const RemovalReporter& reporter;

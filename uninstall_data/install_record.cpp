@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "support/name_case.h"
 #include "support/paths.h"
 #include "support/strings.h"
 
@@ -74,18 +75,6 @@ char* PutFatTime(char* p, uint32_t t) {
     return p;
 }
 
-// Windows compares file names without case.
-char Fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-int ComparePaths(const Text& a, const Text& b) {
-    size_t n = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < n; ++i) {
-        char x = Fold(a[i]), y = Fold(b[i]);
-        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y) ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 // Files and backups share one name space: a later install may copy over an
 // earlier one's backup.
 int KindClass(RecordKind kind) { return HasSizeAndTime(kind) ? 0 : static_cast<int>(kind); }
@@ -93,10 +82,7 @@ int KindClass(RecordKind kind) { return HasSizeAndTime(kind) ? 0 : static_cast<i
 // A hash of the kind's class and the path without case: most comparisons of a
 // merge end on it instead of walking two long paths that share their folder.
 uint32_t KeyOf(const RecordItem& item) {
-    uint32_t h = 2166136261u ^ static_cast<uint32_t>(KindClass(item.kind));
-    const char* p = item.path.c_str();
-    for (size_t i = 0, n = item.path.size(); i < n; ++i) h = (h ^ static_cast<unsigned char>(Fold(p[i]))) * 16777619u;
-    return h;
+    return NameCaseHash(item.path.view(), static_cast<uint32_t>(KindClass(item.kind)));
 }
 
 struct Keyed {
@@ -108,7 +94,7 @@ int Compare(const Keyed& a, const Keyed& b) {
     if (a.key != b.key) return a.key < b.key ? -1 : 1;
     int x = KindClass(a.item->kind), y = KindClass(b.item->kind);
     if (x != y) return x < y ? -1 : 1;
-    return ComparePaths(a.item->path, b.item->path);
+    return CompareTextNoCase(a.item->path, b.item->path);
 }
 
 bool Damaged(InstallRecord& record, Text* why, std::string_view line) {

@@ -23,7 +23,7 @@ static PlatError ErrorFromErrno() {
     switch (errno) {
         case ENOENT: return kErrFileNotFound;
         case ENOTDIR: return kErrPathNotFound;
-        case EACCES: case EPERM: return 5;
+        case EACCES: case EPERM: return kErrAccessDenied;
         case EEXIST: return kErrAlreadyExists;
         case ENOSPC: case EDQUOT: return kErrDiskFull;
         default: return 31;
@@ -208,7 +208,6 @@ PlatError PlatDeleteFile(const char* name) {
     return unlink(path) == 0 ? 0 : ErrorFor(path);
 }
 
-static constexpr PlatError kErrInsufficientBuffer = 122;
 
 PlatError PlatCurrentDirectory(char* buffer, size_t size) {
     if (getcwd(buffer, size)) return 0;

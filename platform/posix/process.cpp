@@ -47,10 +47,10 @@ void PlatFakeWindowClass(const char* className) { snprintf(windowClass, sizeof(w
 
 bool PlatWindowClassExists(const char* className) { return *windowClass && strcasecmp(windowClass, className) == 0; }
 
-void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow) {
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow, void* owner) {
     snprintf(lastBox, sizeof(lastBox), "%s|%s", caption, text);
     lastBoxFlags = flags;
-    lastBoxOwned = ownedByTopWindow;
+    lastBoxOwned = ownedByTopWindow || owner;
     ++boxCount;
 }
 

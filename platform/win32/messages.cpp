@@ -6,6 +6,7 @@
 
 bool PlatWindowClassExists(const char* className) { return FindWindowW(Wide(className), nullptr) != nullptr; }
 
-void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow) {
-    MessageBoxW(ownedByTopWindow ? GetTopWindow(nullptr) : nullptr, Wide(text), Wide(caption), flags);
+void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool ownedByTopWindow, void* owner) {
+    HWND window = owner ? static_cast<HWND>(owner) : ownedByTopWindow ? GetTopWindow(nullptr) : nullptr;
+    MessageBoxW(window, Wide(text), Wide(caption), flags);
 }

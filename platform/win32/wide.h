@@ -30,9 +30,6 @@ constexpr size_t kUtf8PathBytes = 3 * MAX_PATH + 1;
 
 // The window texts of both programs, UTF-8 on this side.
 inline BOOL SetWindowTextUtf8(HWND window, const char* text) { return SetWindowTextW(window, Wide(text)); }
-inline int MessageBoxUtf8(HWND owner, const char* text, const char* caption, UINT flags) {
-    return MessageBoxW(owner, Wide(text), Wide(caption), flags);
-}
 // A control's text as UTF-8 into out (at most limit UTF-16 characters read).
 size_t WindowTextUtf8(HWND window, char* out, size_t outSize, int limit);
 // The process's command line as UTF-8, made once and kept.

@@ -72,6 +72,22 @@ void PrintCoverage(std::ostream& out, const std::string& scriptName, const std::
         out << scriptName << ':' << line << ": warning: the line matches nothing in " << folder << "\n";
 }
 
+// Names Windows cannot hold stop the pack; --force packs those Windows only
+// refuses (the installer then refuses the payload), never two names Windows
+// holds as one.
+bool PackageNamesHold(std::ostream& err, const std::string& folder, const std::vector<NameFinding>& names,
+                      bool force) {
+    bool collision = false;
+    for (const NameFinding& name : names) {
+        collision = collision || name.collision;
+        err << "isutool: " << (force && !name.collision ? "warning: " : "") << folder << "\\" << name.text << "\n";
+    }
+    if (names.empty() || (force && !collision)) return true;
+    err << "isutool: " << folder << " holds names Windows cannot hold; nothing written"
+        << (collision ? " (--force does not pack names that differ only in case)\n" : " (--force packs them anyway)\n");
+    return false;
+}
+
 int Check(const std::string& scriptName, const std::string& folder, std::ostream& out, std::ostream& err) {
     std::string script;
     if (!ReadWholeFile(scriptName, script)) {
@@ -86,6 +102,8 @@ int Check(const std::string& scriptName, const std::string& folder, std::ostream
             err << "isutool: " << problem << "\n";
             return 2;
         }
+        for (const NameFinding& name : PackageNameFindings(items))
+            findings.push_back({1, Severity::Error, folder + "\\" + name.text});
         Coverage coverage = CheckCoverage(FilesLines(script), items);
         for (int line : coverage.matchNothing)
             findings.push_back({line, Severity::Warning, "the line matches nothing in " + folder});
@@ -152,6 +170,7 @@ int Pack(const PackRequest& request, std::ostream& out, std::ostream& err) {
             err << "isutool: " << problem << ". Nothing written.\n";
             return 2;
         }
+        if (!PackageNamesHold(err, request.folder, PackageNameFindings(items), request.force)) return 1;
         Coverage coverage = CheckCoverage(FilesLines(script), items);
         PrintCoverage(err, scriptName, request.folder, coverage.matchNothing);
         for (const std::string& name : coverage.neverInstalled)

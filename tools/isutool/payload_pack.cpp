@@ -12,6 +12,7 @@
 #include "script/line_reader.h"
 #include "script/script_line.h"
 #include "support/encoding.h"
+#include "support/file_name_rules.h"
 #include "support/paths.h"
 #include "support/payload_format.h"
 #include "support/strings.h"
@@ -35,13 +36,6 @@ namespace {
 // why). A file whose first bytes do not compress goes to stored blocks, read
 // without decoding.
 constexpr uint32_t kSampleSize = 64u << 10;
-
-std::string Lowered(const std::string& s) {
-    std::string out = s;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    return out;
-}
 
 std::string FolderOf(const std::string& name) {
     size_t slash = name.rfind('\\');
@@ -288,7 +282,12 @@ std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& 
         if (error) return "cannot read " + folder + ": " + error.message();
         fs::path relative = it->path().lexically_relative(folder);
         PackItem item;
-        for (const fs::path& piece : relative) item.name += (item.name.empty() ? "" : "\\") + piece.u8string();
+        for (const fs::path& piece : relative) {
+            // A "\\" in a Linux name would read as a folder in the table.
+            if (piece.u8string().find('\\') != std::string::npos)
+                return it->path().u8string() + " " + NameProblemText(NameProblem::ForbiddenCharacter);
+            item.name += (item.name.empty() ? "" : "\\") + piece.u8string();
+        }
         item.path = it->path().u8string();
         bool directory = it->is_directory(error);
         if (!directory && !it->is_regular_file(error)) return item.path + " is neither a file nor a folder";
@@ -300,12 +299,38 @@ std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& 
         items.push_back(item);
     }
     std::sort(items.begin(), items.end(), [](const PackItem& a, const PackItem& b) {
-        std::string fa = Lowered(FolderOf(a.name)), fb = Lowered(FolderOf(b.name));
-        if (fa != fb) return fa < fb;
-        std::string na = Lowered(a.name), nb = Lowered(b.name);
-        return na != nb ? na < nb : a.name < b.name;
+        int32_t folders = CompareNameNoCase(FolderOf(a.name), FolderOf(b.name));
+        if (folders != 0) return folders < 0;
+        int32_t names = CompareNameNoCase(a.name, b.name);
+        return names != 0 ? names < 0 : a.name < b.name;
     });
     return "";
+}
+
+namespace {
+
+std::string_view ItemName(const void* items, uint32_t i) {
+    return (*static_cast<const std::vector<PackItem>*>(items))[i].name;
+}
+
+void AddCollision(uint32_t earlier, uint32_t later, void* context) {
+    auto* found = static_cast<std::pair<const std::vector<PackItem>*, std::vector<NameFinding>*>*>(context);
+    found->second->push_back({(*found->first)[later].name + ": its name differs only in case from " +
+                                  (*found->first)[earlier].name + ", and Windows holds the two as one",
+                              true});
+}
+
+}  // namespace
+
+std::vector<NameFinding> PackageNameFindings(const std::vector<PackItem>& items) {
+    std::vector<NameFinding> findings;
+    for (const PackItem& item : items) {
+        NameProblem problem = ProblemOfPackagePath(item.name);
+        if (problem != NameProblem::None) findings.push_back({item.name + ": " + NameProblemText(problem), false});
+    }
+    std::pair<const std::vector<PackItem>*, std::vector<NameFinding>*> context{&items, &findings};
+    FindCaseCollisions(&items, static_cast<uint32_t>(items.size()), ItemName, AddCollision, &context);
+    return findings;
 }
 
 PayloadToc TableOfItems(const std::vector<PackItem>& items) {

@@ -27,6 +27,15 @@ struct PackItem {
 // the reason the folder cannot be read.
 std::string ListPackageFolder(const std::string& folder, std::vector<PackItem>& items);
 
+// A name of the package Windows cannot hold (support/file_name_rules.h), with
+// the item's name first; collision: two names Windows holds as one, which
+// --force never packs (one file's bytes would land under the other's name).
+struct NameFinding {
+    std::string text;
+    bool collision;
+};
+std::vector<NameFinding> PackageNameFindings(const std::vector<PackItem>& items);
+
 // The items as a table the installer's search runs over (names point into items).
 PayloadToc TableOfItems(const std::vector<PackItem>& items);
 

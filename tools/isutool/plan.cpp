@@ -22,6 +22,7 @@
 #include "support/registry.h"
 #include "support/strings.h"
 #include "tools/isutool/check.h"
+#include "tools/isutool/payload_pack.h"
 #include "uninstall_data/install_record.h"
 #include "uninstall_data/log_writer.h"
 #ifndef _WIN32
@@ -334,6 +335,21 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
 
 Text WindowsForm(const fs::path& path) { return Text(path.string().c_str()); }
 
+// A package with names Windows cannot hold gets no plan: the install would
+// not do what it said (support/file_name_rules.h).
+bool PackageNamesHold(const std::string& package, std::ostream& err) {
+    std::vector<PackItem> items;
+    std::string problem = ListPackageFolder(package, items);
+    if (!problem.empty()) {
+        err << "isutool: " << problem << "\n";
+        return false;
+    }
+    std::vector<NameFinding> names = PackageNameFindings(items);
+    for (const NameFinding& name : names) err << "isutool: " << package << "\\" << name.text << "\n";
+    if (!names.empty()) err << "isutool: " << package << " holds names Windows cannot hold; no plan\n";
+    return names.empty();
+}
+
 }  // namespace
 
 int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream& err) {
@@ -349,6 +365,7 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
             return 2;
         }
     }
+    if (!PackageNamesHold(request.package, err)) return 1;
     std::vector<Finding> findings = CheckScript(script);
     PrintFindings(err, request.script, findings);
     int errors = ErrorCount(findings);

@@ -1,7 +1,9 @@
 // Single-file installers: the same package installed silently from its folder
 // and from one packed Setup.exe alone in a folder gives the same files, times
-// and log lines; a changed byte in a file's data, in the table, or a file cut
-// short gives an ERROR line, exit code 1 and nothing damaged left.
+// and log lines; a changed byte in a file's data, in the table, a file cut
+// short, or a table naming what Windows cannot hold (names that differ only in
+// case, a device name, a trailing dot; the CRCs fixed up) gives an ERROR line,
+// exit code 1 and nothing damaged left.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +14,7 @@
 
 #include "driver.h"
 #include "install/payload_toc.h"
+#include "tests/unit/install/payload_table_edit.h"
 #include "tools/isutool/cli.h"
 
 namespace {
@@ -155,10 +158,14 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 const std::string kCyrillic = "\xD0\xA1\xD1\x82\xD1\x83\xD0\xB4\xD0\xB8\xD1\x8F.txt";  // Студия.txt
 const std::string kCjk = "\xE9\x9F\xB3\xE9\x9F\xBF";                                    // 音響
+// A folder данные, named ДАННЫЕ by the script: Windows' case rules, not ASCII's, find it.
+const std::string kData = "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+const std::string kDataUpper = "\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95";
+const std::string kReport = "\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt";  // отчёт.txt
 
 const char kScript[] =
     "[AppName]\r\n~n=Payload Demo\r\n~b=PayloadDemo\r\n\r\n[Paths]\r\n~a=C:\\Unused\r\n\r\n[Files]\r\n"
-    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\nData\\\xE9\x9F\xB3\xE9\x9F\xBF\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
+    "*.*=~a\r\nData\\*.*=~a\r\nData\\Deep\\*.*=~a\r\n\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95\\*.*=~a\r\nData\\\xE9\x9F\xB3\xE9\x9F\xBF\\*.*=~a\r\n*.tmp=~e\r\n^Conf\\Keep.ini=~a\r\n#Conf\\Once.cfg=~a\r\n"
     "\r\n[Options]\r\n~z=1\r\n~u=1\r\n";
 
 void UserFiles(const std::string& destination) {
@@ -188,6 +195,8 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     WriteUtf8Named(files + "\\" + kCyrillic, "cyrillic");
     CreateDirectoryW(W(files + "\\Data\\" + kCjk).c_str(), nullptr);
     WriteUtf8Named(files + "\\Data\\" + kCjk + "\\" + kCjk + ".txt", "cjk");
+    CreateDirectoryW(W(files + "\\" + kData).c_str(), nullptr);
+    WriteUtf8Named(files + "\\" + kData + "\\" + kReport, "report");
     driver::WriteTextFile(files + "\\Conf\\Keep.ini", "new settings");
     driver::WriteTextFile(files + "\\Conf\\Once.cfg", "new config");
     ASSERT_TRUE(WriteNoise(files + "\\big.bin", kBigSize, 2463534242u));
@@ -228,6 +237,8 @@ TEST(SingleFile, InstallsWhatItsFolderInstallsByteForByte) {
     EXPECT_EQ(b["Data\\Deep\\b.txt"].bytes, "deep");
     EXPECT_EQ(b[kCyrillic].bytes, "cyrillic");
     EXPECT_EQ(b["Data\\" + kCjk + "\\" + kCjk + ".txt"].bytes, "cjk");
+    EXPECT_EQ(a[kDataUpper + "\\" + kReport].bytes, "report") << "from the folder";
+    EXPECT_EQ(b[kDataUpper + "\\" + kReport].bytes, "report") << "from the single file";
     EXPECT_EQ(b["empty.dat"].bytes, "");
     EXPECT_EQ(b["big.bin"].bytes, Contents(files + "\\big.bin"));
     EXPECT_FALSE(b.count("hidden.txt") || b.count("scratch.tmp") || b.count("Setup.exe")) << "skipped as from the folder";
@@ -273,19 +284,26 @@ TEST(SingleFile, DamageGivesAnErrorLineAndLeavesNothingDamaged) {
     ASSERT_GT(packed.noiseAt, 0u);
     struct Case {
         const char* name;
-        size_t flip;  // 0: cut instead
+        size_t flip;           // 0: cut, or renamed
+        const char* renameTo;  // z.txt becomes this in the table, the CRCs fixed up
         const char* says;
         bool othersInstalled;
     } cases[] = {
-        {"file data", packed.noiseAt + 777, "noise.bin", true},
-        {"table", packed.payloadAt + kPayloadHeaderSize + 5, "is damaged; nothing was installed", false},
-        {"cut", 0, "is cut short; nothing was installed", false},
+        {"file data", packed.noiseAt + 777, nullptr, "noise.bin", true},
+        {"table", packed.payloadAt + kPayloadHeaderSize + 5, nullptr, "is damaged; nothing was installed", false},
+        {"cut", 0, nullptr, "is cut short; nothing was installed", false},
+        // Names Windows cannot hold as they are: the first would take a.txt's place.
+        {"case pair", 0, "A.TXT", "is damaged; nothing was installed", false},
+        {"device name", 0, "nul.t", "is damaged; nothing was installed", false},
+        {"trailing dot", 0, "z.tx.", "is damaged; nothing was installed", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = packed.bytes;
         if (c.flip)
             bytes[c.flip] = static_cast<char>(bytes[c.flip] ^ 0x40);
+        else if (c.renameTo)
+            ASSERT_TRUE(RenameInPayloadTable(bytes, packed.payloadAt, "z.txt", c.renameTo));
         else
             bytes.resize(bytes.size() - 5000);
         std::string folder = driver::ScratchFolder(std::string("damaged-") + c.name);

@@ -238,37 +238,46 @@ TEST_F(PayloadTest, ACutFileIsToldApartFromADamagedOne) {
 
 TEST(PayloadSearch, FindsWhatTheFolderSearchFinds) {
     std::vector<PackItem> items;
-    const char* names[] = {"App.exe", "NoExt", "readme.TXT", ".hidden", "a.b.c", "Sub", "Sub\\Inner.txt", "Sub\\x"};
-    for (const char* n : names) {
+    // Данные\Отчёт.txt: a folder and a file in other letters than ASCII.
+    const std::string data = "\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5";
+    const std::string report = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt";
+    const std::string names[] = {"App.exe", "NoExt", "readme.TXT", ".hidden", "a.b.c", "Sub", "Sub\\Inner.txt", "Sub\\x",
+                                 data, data + "\\" + report};
+    for (const std::string& n : names) {
         PackItem item;
         item.name = n;
-        item.attributes = std::string(n) == "Sub" ? kAttrDirectory : std::string(n) == ".hidden" ? kAttrHidden : 0;
+        item.attributes = n == "Sub" || n == data ? kAttrDirectory : n == ".hidden" ? kAttrHidden : 0;
         items.push_back(item);
     }
     PayloadToc toc = TableOfItems(items);
     struct Case {
-        const char* folder;
-        const char* pattern;
+        std::string folder;
+        std::string pattern;
         std::set<std::string> found;
     } cases[] = {
-        {"", "*.*", {"App.exe", "NoExt", "readme.TXT", "a.b.c", "Sub"}},
-        {"", "*", {"App.exe", "NoExt", "readme.TXT", "a.b.c", "Sub"}},
+        {"", "*.*", {"App.exe", "NoExt", "readme.TXT", "a.b.c", "Sub", data}},
+        {"", "*", {"App.exe", "NoExt", "readme.TXT", "a.b.c", "Sub", data}},
         {"", "*.txt", {"readme.TXT"}},
         {"", "README.txt", {"readme.TXT"}},
         {"", "NoExt.*", {"NoExt"}},
-        {"", "*.", {"NoExt", "Sub"}},
+        {"", "*.", {"NoExt", "Sub", data}},
         {"", "?pp.e?e", {"App.exe"}},
         {"", "a*c", {"a.b.c"}},
         {"", "*.b", {}},
         {"sub\\", "*.*", {"Inner.txt", "x"}},
         {"SUB\\", "inner.txt", {"Inner.txt"}},
         {"Other\\", "*.*", {}},
+        // ДАННЫЕ\*.*, данные\ОТЧЁТ.TXT, данные\?тчёт.txt: Windows' case rules, one "?" for one letter.
+        {"\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95\\", "*.*", {report}},
+        {"\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\", "\xD0\x9E\xD0\xA2\xD0\xA7\xD0\x81\xD0\xA2.TXT", {report}},
+        {"\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\", "?\xD1\x82\xD1\x87\xD1\x91\xD1\x82.txt", {report}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.folder) + c.pattern);
+        SCOPED_TRACE(c.folder + c.pattern);
         std::set<std::string> found;
-        for (int32_t at = FindPayloadItem(toc, c.folder, c.pattern, kAttrHidden, 0); at >= 0;
-             at = FindPayloadItem(toc, c.folder, c.pattern, kAttrHidden, at + 1))
+        const Text folder = c.folder.c_str(), pattern = c.pattern.c_str();
+        for (int32_t at = FindPayloadItem(toc, folder, pattern, kAttrHidden, 0); at >= 0;
+             at = FindPayloadItem(toc, folder, pattern, kAttrHidden, at + 1))
             found.insert(std::string(PayloadItemName(toc.items[at]).view()));
         EXPECT_EQ(found, c.found);
     }

@@ -18,6 +18,7 @@
 #include "tools/isutool/check.h"
 #include "tools/isutool/cli.h"
 #include "install/payload_toc.h"
+#include "tests/unit/install/payload_table_edit.h"
 
 namespace {
 
@@ -506,6 +507,66 @@ TEST(Isutool, PackWithFilesRefusesFilesNoLineInstalls) {
         EXPECT_NE(out.find(says), std::string::npos) << out;
     EXPECT_EQ(RunTool({"check", "--files", "no-such-folder", "in.isu"}, nullptr, &err), 2);
 }
+
+#ifndef _WIN32
+// A build machine's folder may hold names no Windows volume can: a device
+// name, a name Windows cuts (b.txt. is b.txt), names that differ only in case.
+// Pack, check and plan refuse them by name; --force packs those Windows only
+// refuses, never a collision; the installer's reader refuses the table.
+TEST(Isutool, NamesWindowsCannotHoldAreRefusedByName) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    for (const char* name : {"aux", "con.txt", "A.txt", "a.txt", "b.txt", "b.txt.", "c.txt "})
+        WriteFileText(std::string("pkg\\") + name, name);
+    WriteFileText("image.bin", Pe32());
+    WriteFileText("in.isu", "[Files]\r\n*.*=~a\r\n");
+    const char* findings[] = {
+        "pkg\\aux: is a device name on Windows", "pkg\\con.txt: is a device name on Windows",
+        "pkg\\a.txt: its name differs only in case from A.txt", "pkg\\b.txt.: ends in a dot or a blank",
+        "pkg\\c.txt : ends in a dot or a blank"};
+    std::string out, err;
+    for (bool force : {false, true}) {
+        std::vector<std::string> args = {"pack", "--files", "pkg", "image.bin", "in.isu", "one.exe"};
+        if (force) args.insert(args.begin() + 1, "--force");
+        EXPECT_EQ(RunTool(args, nullptr, &err), 1) << force;
+        for (const char* says : findings) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+        EXPECT_NE(err.find("nothing written (--force does not pack names that differ only in case)"), std::string::npos)
+            << err;
+        EXPECT_FALSE(FileExists("one.exe"));
+    }
+    EXPECT_EQ(RunTool({"check", "--files", "pkg", "in.isu"}, &out), 1);
+    for (const char* says : findings) EXPECT_NE(out.find(std::string("in.isu:1: error: ") + says), std::string::npos) << out;
+    for (std::vector<std::string> plan : {std::vector<std::string>{"plan", "in.isu", "pkg"},
+                                          std::vector<std::string>{"plan", "--files", "pkg", "in.isu"}}) {
+        out.clear();
+        EXPECT_EQ(RunTool(plan, &out, &err), 1);
+        for (const char* says : findings) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+        EXPECT_NE(err.find("pkg holds names Windows cannot hold; no plan"), std::string::npos) << err;
+        EXPECT_EQ(out.find("copy "), std::string::npos) << "no plan that the install would not keep:\n" << out;
+    }
+
+    // Without the collision, --force packs the rest; the installer's reader
+    // takes the table as damaged. So does it a collision forged into a table.
+    std::filesystem::remove("pkg/a.txt");
+    EXPECT_EQ(RunTool({"pack", "--force", "--files", "pkg", "image.bin", "in.isu", "one.exe"}, nullptr, &err), 0) << err;
+    EXPECT_NE(err.find("isutool: warning: pkg\\aux: is a device name"), std::string::npos) << err;
+    const size_t payloadAt = (Pe32() + ScriptMarker() + "[Files]\r\n*.*=~a\r\n\x1a").size();
+    auto reads = [&](const std::string& packed) {
+        PayloadToc toc;
+        TocProblem problem = ParsePayloadToc(reinterpret_cast<const unsigned char*>(packed.data()) + payloadAt,
+                                             packed.size() - payloadAt, toc);
+        FreePayloadToc(toc);
+        return problem;
+    };
+    EXPECT_EQ(reads(ReadFileText("one.exe")), TocProblem::Damaged);
+    for (const char* name : {"aux", "con.txt", "b.txt.", "c.txt "}) std::filesystem::remove(std::string("pkg/") + name);
+    EXPECT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "two.exe"}, nullptr, &err), 0) << err;
+    std::string forged = ReadFileText("two.exe");
+    EXPECT_EQ(reads(forged), TocProblem::None);
+    ASSERT_TRUE(RenameInPayloadTable(forged, payloadAt, "b.txt", "a.txt"));
+    EXPECT_EQ(reads(forged), TocProblem::Damaged) << "A.txt and a.txt";
+}
+#endif
 
 // The package's names are UTF-8; the script's lines are matched with them as
 // the installer reads them, whatever the script's encoding.

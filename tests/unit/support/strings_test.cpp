@@ -37,13 +37,15 @@ TEST(Strings, CopyCStrLimitedStopsAtNulOrLimit) {
     EXPECT_STREQ("", CopyCStrLimited(dest, "abc", 0));
 }
 
-TEST(Strings, CaseFoldingIsAsciiOnly) {
+// The script's key and section letters: ASCII only (names: name_case_test).
+TEST(Strings, LetterFoldingIsAsciiOnly) {
     EXPECT_EQ('a', LowerChar('A'));
     EXPECT_EQ('z', LowerChar('Z'));
     EXPECT_EQ('[', LowerChar('['));
     EXPECT_EQ('\xC4', LowerChar('\xC4'));
-    EXPECT_EQ("ABC \xE4\xFF" "1~", UpperText("aBc \xE4\xFF" "1~"));
-    EXPECT_EQ(Text(), UpperText(Text()));
+    EXPECT_EQ('F', UpperChar('f'));
+    EXPECT_EQ('`', UpperChar('`'));
+    EXPECT_EQ('\xE4', UpperChar('\xE4'));
 }
 
 TEST(Strings, TrimBlanks) {
@@ -67,8 +69,6 @@ TEST(Strings, CompareTextNoCase) {
         int32_t r = CompareTextNoCase(c.a, c.b);
         EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a << " vs " << c.b << " gave " << r;
     }
-    EXPECT_EQ(-1, CompareTextNoCase("abc", "abcd"));
-    EXPECT_EQ(0xE4 - 0xC4, CompareTextNoCase("\xE4", "\xC4"));
 }
 
 TEST(Strings, TextToIntDef) {

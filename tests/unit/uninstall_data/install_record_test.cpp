@@ -103,6 +103,10 @@ TEST(InstallRecord, MergeIsTheUnionWithTheNewerRunFirst) {
          {{RecordKind::File, "C:\\A\\x", 9}},
          {{RecordKind::File, "c:\\a\\X", 1}},
          "f9 C:\\A\\x|"},
+        {"a rewritten file once, whatever the case of letters beyond ASCII",  // Данные, ДАННЫЕ
+         {{RecordKind::File, "C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\x", 9}},
+         {{RecordKind::File, "c:\\\xD0\x94\xD0\x90\xD0\x9D\xD0\x9D\xD0\xAB\xD0\x95\\X", 1}},
+         "f9 C:\\\xD0\x94\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5\\x|"},
         {"a file over an earlier backup is a file",
          {{RecordKind::File, "C:\\A\\s_backup_0.ini", 3}},
          {{RecordKind::Backup, "C:\\A\\s_backup_0.ini", 7}},
