@@ -29,7 +29,7 @@ TEST(Wide, EveryLengthAroundThePathLimitComesBackWhole) {
             if (at >= self && at < self + sizeof wide)
                 EXPECT_LE(length + 1, size_t{MAX_PATH + 1}) << "kept inline, past the inline buffer";
             std::vector<char> back(utf8.size() + 1);
-            EXPECT_EQ(WideToUtf8(text, -1, back.data(), back.size()), utf8.size());
+            EXPECT_EQ(WideToUtf8(text, static_cast<int>(length), back.data(), back.size()), utf8.size());
             EXPECT_EQ(std::string(back.data()), utf8);
         }
     }
