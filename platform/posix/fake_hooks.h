@@ -20,6 +20,10 @@ bool PlatFakeMakeSystem(const char* name);
 // Every search then fails with code, as a folder the user may not list does;
 // 0: searches answer again.
 void PlatFakeFailSearches(PlatError code);
+// Searches then also match as through the short names Windows keeps: a
+// pattern whose extension has three letters finds a name whose extension
+// begins with them ("*.uns" finds "x.unsafe", short name "X~1.UNS").
+void PlatFakeShortNames(bool on);
 // Deleting the file at name then fails as a file another program holds open
 // does on Windows (32); nullptr: deletes succeed again.
 void PlatFakeHoldOpen(const char* name);

@@ -1,6 +1,7 @@
 // Files through POSIX: "\" becomes "/", searches use opendir + fnmatch.
 #include <dirent.h>
 #include <fnmatch.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,9 +79,25 @@ struct Search {
     char mask[260];
 };
 
+static bool shortNames = false;
+
+void PlatFakeShortNames(bool on) { shortNames = on; }
+
+// The match a short name "BASE~1.EXT" gives a longer extension beginning with EXT.
+static bool MatchesShortName(const char* mask, const char* name) {
+    const char* maskDot = strrchr(mask, '.');
+    const char* nameDot = strrchr(name, '.');
+    if (!shortNames || !maskDot || !nameDot || strlen(maskDot) != 4 || strlen(nameDot) <= 4 ||
+        strpbrk(maskDot, "*?") || strncasecmp(maskDot, nameDot, 4) != 0)
+        return false;
+    char longer[264];
+    snprintf(longer, sizeof longer, "%s*", mask);
+    return fnmatch(longer, name, FNM_CASEFOLD) == 0;
+}
+
 static PlatError ReadMatch(Search* s, PlatFindData* data) {
     while (dirent* e = readdir(s->dir)) {
-        if (fnmatch(s->mask, e->d_name, FNM_CASEFOLD) != 0) continue;
+        if (fnmatch(s->mask, e->d_name, FNM_CASEFOLD) != 0 && !MatchesShortName(s->mask, e->d_name)) continue;
         char full[4096 + 260];
         snprintf(full, sizeof(full), "%s/%s", s->folder, e->d_name);
         struct stat st;

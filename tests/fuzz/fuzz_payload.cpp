@@ -2,6 +2,13 @@
 // whatever they hold, the search answers only items that match, and the
 // decoder either hands over exactly a file's bytes with a matching checksum or
 // reports the file damaged or cut. A downloaded installer is anyone's bytes.
+//
+// The seeds are the packer's (make_payload_seeds, at build time). A payload
+// stands after the script's Ctrl-Z in the installer; an input that begins
+// with that byte is read from the byte after it. Nearly every change the
+// fuzzer makes would be stopped by the two checksums before the table's
+// structure is read, so the mutator makes them again for most mutants (the
+// others keep testing the checksums).
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,9 +35,38 @@ const std::string& ScratchFile() {
     return name;
 }
 
+void Put32(uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Both checksums made again for the bytes as they are: the table's (in the
+// header) and then the header's own.
+void Reseal(uint8_t* data, size_t size) {
+    if (size > 0 && data[0] == 0x1A) {
+        ++data;
+        --size;
+    }
+    if (size < kPayloadHeaderSize) return;
+    const uint32_t tocSize = GetLe32(data + 8);
+    if (tocSize <= size - kPayloadHeaderSize) Put32(data + 12, Crc32(0, data + kPayloadHeaderSize, tocSize));
+    Put32(data + kPayloadHeaderSize - 4, Crc32(0, data, kPayloadHeaderSize - 4));
+}
+
 }  // namespace
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 8 != 0) Reseal(data, size);
+    return size;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 0 && data[0] == 0x1A) {
+        ++data;
+        --size;
+    }
     PayloadToc toc;
     TocProblem problem = ParsePayloadToc(data, size, toc);
     if (problem != TocProblem::None) {

@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "install/copy_files.h"
 #include "install/payload_reader.h"
@@ -116,6 +117,10 @@ TEST_F(PayloadTest, EveryFileComesBackWithItsNameAndBytesInAnyOrder) {
         {"as packed, backwards", PayloadShape(), true},
         {"small blocks, forwards", PayloadShape{32u << 10, 4096}, false},
         {"small blocks, backwards", PayloadShape{32u << 10, 4096}, true},
+        // A dictionary of 3 * 2^n bytes: the window that goes round is the
+        // next power of two, never the dictionary's own size.
+        {"a dictionary of 12 KiB, forwards", PayloadShape{32u << 10, 3u << 12}, false},
+        {"a dictionary of 12 KiB, backwards", PayloadShape{32u << 10, 3u << 12}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +134,14 @@ TEST_F(PayloadTest, EveryFileComesBackWithItsNameAndBytesInAnyOrder) {
         ASSERT_EQ(Open(root + "/setup.exe", static_cast<uint32_t>(prefix.size()), reader, &problem), 0u);
         ASSERT_EQ(problem, TocProblem::None);
         EXPECT_GE(reader.toc.blockCount, c.shape.dictionary ? 5u : 2u);
+        bool goesRound = false;
+        for (uint32_t b = 0; b < reader.toc.blockCount; ++b) {
+            const PayloadBlock& block = reader.toc.blocks[b];
+            if (block.method != kBlockLzma || !c.shape.dictionary) continue;
+            EXPECT_EQ(GetLe32(block.props + 1), c.shape.dictionary) << "block " << b;
+            goesRound = goesRound || block.rawSize > c.shape.dictionary;
+        }
+        if (c.shape.dictionary) EXPECT_TRUE(goesRound) << "a coded block larger than its dictionary";
         std::map<std::string, std::string> found;
         std::set<std::string> folders;
         const int32_t count = static_cast<int32_t>(reader.toc.itemCount);
@@ -152,26 +165,186 @@ TEST_F(PayloadTest, EveryFileComesBackWithItsNameAndBytesInAnyOrder) {
     }
 }
 
+// What both readers make of a payload: the tools' (from memory) and the
+// installer's (OpenPayload, from the file file, which is written first).
+// Both must answer alike.
+TocProblem ProblemOf(const std::string& payload, const std::string& file) {
+    PayloadToc toc;
+    TocProblem parsed = ParsePayloadToc(reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), toc);
+    FreePayloadToc(toc);
+    WriteFileText(file, payload);
+    PayloadReader reader;
+    TocProblem opened = TocProblem::None;
+    PlatError code = Open(file, 0, reader, &opened);
+    ClosePayload(reader);
+    EXPECT_EQ(code == 0, opened == TocProblem::None);
+    EXPECT_EQ(parsed, opened) << "the tools' reader and the installer's";
+    return opened;
+}
+
 TEST_F(PayloadTest, ATableWithAnyByteChangedIsRefused) {
     const std::string payload = PayloadOf(pkg);
-    PayloadToc toc;
-    ASSERT_EQ(ParsePayloadToc(reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), toc),
-              TocProblem::None);
+    const std::string file = root + "/damaged.bin";
+    ASSERT_EQ(ProblemOf(payload, file), TocProblem::None);
     const size_t tableEnd = kPayloadHeaderSize + GetLe32(reinterpret_cast<const unsigned char*>(payload.data()) + 8);
-    FreePayloadToc(toc);
+    // An item's checksum, time or name letter changed leaves a table of a
+    // sound shape: only its checksum tells.
     for (size_t at = 0; at < tableEnd; ++at) {
         std::string damaged = payload;
         damaged[at] = static_cast<char>(damaged[at] ^ 0x20);
-        TocProblem problem =
-            ParsePayloadToc(reinterpret_cast<const unsigned char*>(damaged.data()), damaged.size(), toc);
-        FreePayloadToc(toc);
+        TocProblem problem = ProblemOf(damaged, file);
         EXPECT_NE(problem, TocProblem::None) << "byte " << at;
         if (at >= sizeof kPayloadMagic) EXPECT_EQ(problem, TocProblem::Damaged) << "byte " << at;
     }
+    PayloadToc toc;
     for (size_t cut : {size_t{0}, size_t{10}, kPayloadHeaderSize, tableEnd - 1}) {
         EXPECT_NE(ParsePayloadToc(reinterpret_cast<const unsigned char*>(payload.data()), cut, toc), TocProblem::None)
             << "cut at " << cut;
         FreePayloadToc(toc);
+    }
+}
+
+// A packed payload whose table a case edits in place. Reseal makes both
+// checksums again, so that the table's own checks answer rather than the
+// checksums. The records are found through the reader; the places of the
+// fields within them are those of support/payload_format.h.
+struct EditedTable {
+    std::string bytes;
+    std::map<std::string, size_t> itemAt;  // by path: where the item's record begins
+    std::vector<PayloadBlock> blocks;
+    std::map<std::string, PayloadItem> items;
+    uint64_t payloadSize = 0;
+    uint32_t tocSize = 0;
+
+    // Fields of a block record, an item record and the header.
+    static constexpr size_t kPackedOffset = 0, kPackedSize = 8, kRawSize = 16, kMethod = 24;
+    static constexpr size_t kSize = 12, kBlock = 20, kOffsetInBlock = 24;
+    static constexpr size_t kTocSizeAt = 8, kTocCrcAt = 12, kHeaderCrcAt = kPayloadHeaderSize - 4;
+
+    explicit EditedTable(const std::string& payload) : bytes(payload) {
+        PayloadToc toc;
+        EXPECT_EQ(ParsePayloadToc(Data(), bytes.size(), toc), TocProblem::None);
+        tocSize = GetLe32(Data() + kTocSizeAt);
+        payloadSize = toc.payloadSize;
+        blocks.assign(toc.blocks, toc.blocks + toc.blockCount);
+        for (uint32_t i = 0; i < toc.itemCount; ++i) {
+            const PayloadItem& item = toc.items[i];
+            std::string path(PayloadItemPath(item).view());
+            const size_t name = static_cast<size_t>(reinterpret_cast<const unsigned char*>(item.name) - toc.bytes);
+            itemAt[path] = kPayloadHeaderSize + name - kPayloadItemFixedSize;
+            items[path] = item;
+            items[path].name = nullptr;
+        }
+        FreePayloadToc(toc);
+    }
+    const unsigned char* Data() const { return reinterpret_cast<const unsigned char*>(bytes.data()); }
+    size_t BlockAt(uint32_t b) const { return kPayloadHeaderSize + b * kPayloadBlockRecordSize; }
+    void Put32(size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+    }
+    void Put64(size_t at, uint64_t v) {
+        Put32(at, static_cast<uint32_t>(v));
+        Put32(at + 4, static_cast<uint32_t>(v >> 32));
+    }
+    // Another name of the same length, so that nothing else moves.
+    void Rename(const std::string& from, const std::string& to) {
+        ASSERT_EQ(from.size(), to.size()) << to;
+        ASSERT_EQ(itemAt.count(from), 1u) << from;
+        bytes.replace(itemAt[from] + kPayloadItemFixedSize, to.size(), to);
+    }
+    // The item (a file) that ends its block.
+    std::string LastInBlock() const {
+        for (const auto& [path, item] : items)
+            if (item.size && item.offsetInBlock + item.size == blocks[item.block].rawSize) return path;
+        return "";
+    }
+    void Reseal() {
+        Put32(kTocCrcAt, Crc32(0, Data() + kPayloadHeaderSize, tocSize));
+        Put32(kHeaderCrcAt, Crc32(0, Data(), kHeaderCrcAt));
+    }
+};
+
+// Every number of the table is checked against the payload, and every name
+// against the package folder, before a file is written: damage there shows
+// as "nothing was installed", never halfway through, and no name reaches
+// outside the destination.
+TEST_F(PayloadTest, ATableOfTheWrongShapeIsRefusedWhateverItsChecksums) {
+    const std::string payload = PayloadOf(pkg);
+    using Edit = void (*)(EditedTable&);
+    const struct {
+        const char* name;
+        Edit edit;
+        TocProblem problem;
+    } cases[] = {
+        {"as packed", [](EditedTable&) {}, TocProblem::None},
+        {"a letter of a name changed", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data\\Olt.txt"); },
+         TocProblem::None},
+        {"the last block one byte past the payload's end",
+         [](EditedTable& t) {
+             const uint32_t last = static_cast<uint32_t>(t.blocks.size() - 1);
+             t.Put64(t.BlockAt(last) + EditedTable::kPackedSize, t.blocks[last].packedSize + 1);
+         },
+         TocProblem::Damaged},
+        {"a block beginning after the payload's end",
+         [](EditedTable& t) { t.Put64(t.BlockAt(0) + EditedTable::kPackedOffset, t.payloadSize + 1); },
+         TocProblem::Damaged},
+        {"a block beginning inside the table",
+         [](EditedTable& t) {
+             t.Put64(t.BlockAt(0) + EditedTable::kPackedOffset, kPayloadHeaderSize + t.tocSize - 1);
+         },
+         TocProblem::Damaged},
+        {"a block of an unknown method", [](EditedTable& t) { t.bytes[t.BlockAt(0) + EditedTable::kMethod] = 2; },
+         TocProblem::Damaged},
+        {"the file that ends its block one byte longer",
+         [](EditedTable& t) {
+             const std::string last = t.LastInBlock();
+             t.Put64(t.itemAt[last] + EditedTable::kSize, t.items[last].size + 1);
+         },
+         TocProblem::Damaged},
+        {"the file that ends its block one byte further on",
+         [](EditedTable& t) {
+             const std::string last = t.LastInBlock();
+             t.Put64(t.itemAt[last] + EditedTable::kOffsetInBlock, t.items[last].offsetInBlock + 1);
+         },
+         TocProblem::Damaged},
+        {"a file beginning after its block's end",
+         [](EditedTable& t) {
+             const std::string last = t.LastInBlock();
+             t.Put64(t.itemAt[last] + EditedTable::kOffsetInBlock, t.blocks[t.items[last].block].rawSize + 1);
+         },
+         TocProblem::Damaged},
+        {"a file in a block the table does not have",
+         [](EditedTable& t) {
+             t.Put32(t.itemAt["App.exe"] + EditedTable::kBlock, static_cast<uint32_t>(t.blocks.size()));
+         },
+         TocProblem::Damaged},
+        {"a folder with bytes", [](EditedTable& t) { t.Put64(t.itemAt["EmptyFolder"] + EditedTable::kSize, 1); },
+         TocProblem::Damaged},
+        {"a name that begins with a \"..\" piece",
+         [](EditedTable& t) { t.Rename("Data\\Old.txt", "..\\a\\Old.txt"); }, TocProblem::Damaged},
+        {"a name with a \"..\" piece inside", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data\\..\\.txt"); },
+         TocProblem::Damaged},
+        {"a name that ends in a \"..\" piece", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data\\Oldx\\.."); },
+         TocProblem::Damaged},
+        {"a name with a drive", [](EditedTable& t) { t.Rename("Data\\Old.txt", "C:ta\\Old.txt"); },
+         TocProblem::Damaged},
+        {"a name with a stream", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data\\Old:txt"); },
+         TocProblem::Damaged},
+        {"a name with a \"/\"", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data/Old.txt"); },
+         TocProblem::Damaged},
+        {"a name from the root", [](EditedTable& t) { t.Rename("Data\\Old.txt", "\\ata\\Old.txt"); },
+         TocProblem::Damaged},
+        {"a name with an empty piece", [](EditedTable& t) { t.Rename("Data\\Old.txt", "Data\\\\ld.txt"); },
+         TocProblem::Damaged},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedTable table(payload);
+        ASSERT_GE(table.blocks.size(), 2u);
+        ASSERT_NE(table.LastInBlock(), "");
+        c.edit(table);
+        table.Reseal();
+        EXPECT_EQ(ProblemOf(table.bytes, root + "/edited.bin"), c.problem);
     }
 }
 

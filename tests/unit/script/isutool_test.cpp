@@ -489,12 +489,15 @@ TEST(Isutool, PackWithFilesRefusesFilesNoLineInstalls) {
     MakePackage();
     WriteFileText("pkg\\Setup.exe", "the installer itself");
     WriteFileText("pkg\\Extra.dll", "no line names it");
+    // Matched by a line, but an exclusion keeps the installer from copying it.
+    WriteFileText("pkg\\Data\\old.bak", "excluded");
     WriteFileText("image.bin", Pe32());
-    WriteFileText("in.isu", kFilesScript);
+    WriteFileText("in.isu", kFilesScript + "Data\\old.bak=~e\r\n");
     std::string err;
     EXPECT_EQ(RunTool({"pack", "--files", "pkg", "image.bin", "in.isu", "one.exe"}, nullptr, &err), 1);
     for (const char* says : {"pkg\\Setup.exe is in the package, but no [Files] line of in.isu installs it",
-                             "pkg\\Extra.dll is in the package", "nothing written (--force packs them anyway)"})
+                             "pkg\\Extra.dll is in the package", "pkg\\Data\\old.bak is in the package",
+                             "nothing written (--force packs them anyway)"})
         EXPECT_NE(err.find(says), std::string::npos) << err;
     EXPECT_FALSE(FileExists("one.exe"));
     EXPECT_EQ(RunTool({"pack", "--force", "--files", "pkg", "image.bin", "in.isu", "one.exe"}), 0);
@@ -689,6 +692,35 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
     }
     EXPECT_EQ(counted, bytes) << out;
     EXPECT_FALSE(FolderExists("C:\\Plan")) << "a plan installs nothing";
+}
+
+// The record names only the folders the install makes: Program Files, the
+// Windows folder and the Programs folder are the machine's, and the
+// uninstaller would otherwise try to remove them.
+TEST(IsutoolPlan, TheMachinesOwnFoldersAreNotMadeByTheInstall) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    WriteFileText("pkg\\Tool.exe", "tool");
+    WriteFileText("in.isu",
+                  "[AppName]\r\n~n=Machine App\r\n[Paths]\r\n~a=C:\\Program Files\\Plan Vendor\\App\r\n"
+                  "~o=C:\\windows\\Plan Vendor\r\n[Files]\r\nTool.exe=~a\r\n[GroupIcons]\r\n"
+                  "Tool=Grp>C:\\Program Files\\Plan Vendor\\App\\Tool.exe>\r\n");
+    std::string out, err;
+    EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 0) << out << err;
+    std::vector<std::string> folders;
+    std::istringstream lines(out.substr(std::min(out.find("install record "), out.size())));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  folder ", 0) == 0) folders.push_back(line.substr(9));
+    // The Programs folder is the machine's; its place differs between Windows and the stand-in.
+    const std::string group = "\\Programs\\Grp";
+    for (std::string& folder : folders)
+        if (folder.size() > group.size() && folder.compare(folder.size() - group.size(), group.size(), group) == 0)
+            folder = "<Start Menu>" + group;
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"<Start Menu>\\Programs\\Grp", "C:\\Program Files\\Plan Vendor",
+                                                 "C:\\Program Files\\Plan Vendor\\App",
+                                                 "C:\\windows\\Plan Vendor"}))
+        << out;
 }
 
 TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "scratch_folder.h"
 #include "support/text.h"
@@ -151,6 +152,24 @@ TEST(CreateDirectoryPath, CreatesEveryMissingLevel) {
     CreateDirectoryPath("");
     CreateDirectoryPath("SupportTestNewDir");
     EXPECT_FALSE(IsExistingDirectory("SupportTestNewDir"));
+}
+
+// The install record takes its folders from these reports: a folder that
+// was there before is the machine's or another program's, never one to remove.
+TEST(CreateDirectoryPath, ReportsOnlyTheFoldersItMade) {
+    const Text dir = Text(ScratchFolder().c_str());
+    MakeFolder((dir + "\\Vendor").c_str());
+    MakeFolder((dir + "\\Vendor\\Shared").c_str());
+    std::vector<std::string> made;
+    auto heard = [](const Text& folder, void* context) {
+        static_cast<std::vector<std::string>*>(context)->push_back(folder.c_str());
+    };
+    EXPECT_EQ(0u, CreateDirectoryPath(dir + "\\Vendor\\Shared\\App\\Data\\", nullptr, heard, &made));
+    EXPECT_EQ(made, (std::vector<std::string>{(dir + "\\Vendor\\Shared\\App").c_str(),
+                                              (dir + "\\Vendor\\Shared\\App\\Data").c_str()}));
+    made.clear();
+    EXPECT_EQ(0u, CreateDirectoryPath(dir + "\\Vendor\\Shared\\App\\Data", nullptr, heard, &made));
+    EXPECT_EQ(made, std::vector<std::string>{}) << "every level was there";
 }
 
 TEST(CurrentDirectory, IsAnExistingFolderWithoutTrailingBackslash) {

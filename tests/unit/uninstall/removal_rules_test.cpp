@@ -277,6 +277,11 @@ TEST(RemovalRules, FoldersTheSystemKeepsAreKeptInAnySpelling) {
         {"C:\\Start\\Programs", true},
         {"C:\\Start", true},
         {"C:\\Desktop", true},
+        // Without a drive: on the drive the uninstaller runs from, whichever it is.
+        {"\\WINDOWS", true},
+        {"\\windows\\system32\\", true},
+        {"\\Program Files", true},
+        {"\\Vendor", false},
         {"C:\\Program Files\\Vendor", false},
         {"C:\\Start\\Programs\\My App", false},
         {"C:\\windows\\Vendor", false},
@@ -298,6 +303,8 @@ TEST(RemovalRules, ALogsPatternIsRefusedInEverySpellingOfAFolderTheSystemKeeps) 
         {"C:\\App", "C:\\windows.", {"*.txt", 'w'}},
         {"C:\\App", "\\\\?\\C:\\windows", {"*.txt", 'w'}},
         {"C:\\Program Files\\.", "", {"*.*", 'a'}},
+        {"\\WINDOWS", "", {"*.*", 'a'}},
+        {"\\Program Files\\", "", {"*.*", 'a'}},
     };
     for (const Case& c : cases) {
         UninstallLogRecord log = LogWith({});
@@ -323,6 +330,14 @@ TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
         {RecordKind::Backup, "C:\\Common\\App\\x_backup_0.ini", "C:\\Common\\App\\x_backup_0.ini"},
         {RecordKind::File, "C:\\windows\\system32\\x.dll", "C:\\windows\\system32\\x.dll"},
         {RecordKind::File, "C:\\Vendor\\Product\\Plugins\\..\\..\\Other\\x.dll", nullptr},
+        // A sibling whose name begins with the folder's is another product's.
+        {RecordKind::File, "C:\\Vendor\\Product\\Plugins2\\a.dll", nullptr},
+        {RecordKind::Backup, "C:\\Vendor\\Product\\PluginsOld.ini", nullptr},
+        // Only shortcuts (and the folders made for them) go from the shortcut folders.
+        {RecordKind::File, "C:\\Desktop\\notes.txt", nullptr},
+        {RecordKind::Backup, "C:\\Start\\Programs\\My App\\x_backup_0.ini", nullptr},
+        {RecordKind::File, "C:\\Start\\readme.txt", nullptr},
+        {RecordKind::File, "C:\\Start\\Programs\\StartUp\\App.exe", nullptr},
         {RecordKind::File, "C:\\Vendor\\Product\\Plugins", nullptr},
         {RecordKind::File, "C:\\autoexec.bat", nullptr},
         {RecordKind::File, "Plugins\\a.dll", nullptr},
@@ -331,6 +346,8 @@ TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
         {RecordKind::Folder, "C:\\Vendor\\Product\\Plugins\\Sub", "C:\\Vendor\\Product\\Plugins\\Sub"},
         {RecordKind::Folder, "C:\\Start\\Programs\\My App", "C:\\Start\\Programs\\My App"},
         {RecordKind::Folder, "C:\\Elsewhere", nullptr},
+        {RecordKind::Folder, "C:\\Vendor\\Product\\Plugins2", nullptr},
+        {RecordKind::Folder, "C:\\Vendor\\Prod", nullptr},
         {RecordKind::Shortcut, "C:\\Start\\Programs\\My App\\App.lnk", "C:\\Start\\Programs\\My App\\App.lnk"},
         {RecordKind::Shortcut, "C:\\Desktop\\App.lnk", "C:\\Desktop\\App.lnk"},
         {RecordKind::Shortcut, "C:\\Desktop\\App.exe", nullptr},

@@ -102,6 +102,12 @@ TEST(UninstallLog, AnythingElseIsDamagedWithAReason) {
              s.erase(s.find("~t=\r\n"), 5);
              return s;
          }()},
+        {"no [DelSpecialIcons] section",
+         [&] {
+             std::string s = good;
+             s.erase(s.find("[DelSpecialIcons]\r\n\r\n"), 21);
+             return s;
+         }()},
         {"sections swapped",
          [&] {
              std::string s = good;

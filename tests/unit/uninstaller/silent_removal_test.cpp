@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/posix/fake_hooks.h"
@@ -9,6 +10,11 @@
 #include "uninstaller/exit_code_rules.h"
 
 namespace {
+
+std::string FilePartOf(const Text& path) {
+    std::string p = path.c_str();
+    return p.substr(p.rfind('\\') + 1);
+}
 
 // One installed file, the uninstaller beside its log, as the installer leaves them.
 struct Installed {
@@ -88,6 +94,40 @@ TEST(SilentRemoval, ADamagedLogOrAnErrorLineSetsTheExitCode) {
     WriteFileText(oneError.uninst + "\\App.uns", log);
     EXPECT_EQ(oneError.Remove(oneError.root + "\\r.log"), 1);
     EXPECT_FALSE(FileExists(oneError.app + "\\a.txt")) << "the other lines still run";
+}
+
+// An administrator's command names the product when there are several: none
+// is picked for them.
+TEST(SilentRemoval, SeveralLogsAndNoneNamedRemoveNothing) {
+    Installed in;
+    WriteFileText(in.uninst + "\\Other.uns", ReadFileText(in.uninst + "\\App.uns"));
+    LogCandidates found;
+    FindLogs(Text(in.uninst.c_str()), found);
+    ASSERT_EQ(found.count, 2);
+    UninstallArguments args;
+    args.silent = true;
+    const std::string report = in.root + "\\r.log";
+    args.reportFile = report.c_str();
+    EXPECT_EQ(RemoveSilently(args, Text(), found, in.system, Text((in.uninst + "\\Vazararo.exe").c_str()), nullptr),
+              kExitNoLog);
+    EXPECT_NE(ReadFileText(report).find("ERROR: several uninstall logs"), std::string::npos) << ReadFileText(report);
+    EXPECT_TRUE(FileExists(in.app + "\\a.txt"));
+    EXPECT_TRUE(FileExists(in.uninst + "\\App.uns"));
+}
+
+// "*.uns" also finds "x.unsafe" through its short name on Windows: only a
+// name that ends in ".uns" is offered as a log.
+TEST(FindLogs, OnlyNamesEndingInUnsAreLogs) {
+    Installed in;
+    WriteFileText(in.uninst + "\\x.unsafe", ReadFileText(in.uninst + "\\App.uns"));
+    WriteFileText(in.uninst + "\\y.UNS", ReadFileText(in.uninst + "\\App.uns"));
+    PlatFakeShortNames(true);
+    LogCandidates found;
+    FindLogs(Text(in.uninst.c_str()), found);
+    PlatFakeShortNames(false);
+    std::set<std::string> names;
+    for (int32_t k = 0; k < found.count; ++k) names.insert(FilePartOf(found.paths[k]));
+    EXPECT_EQ(names, (std::set<std::string>{"App.uns", "y.UNS"}));
 }
 
 }  // namespace
