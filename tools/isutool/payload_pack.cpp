@@ -40,9 +40,6 @@ constexpr uint32_t kSampleSize = 64u << 10;
 // Decoding a raw byte that a match copies costs about this fraction of
 // decoding a packed byte (measured under the emulator on Wine's DLLs).
 constexpr uint64_t kRawBytesPerPackedByte = 128;
-// Below this a run goes into one block: a second decoder would save less
-// than its start costs.
-constexpr uint64_t kTwoDecodersFrom = 4u << 20;
 
 std::string Lowered(const std::string& s) {
     std::string out = s;
@@ -286,7 +283,9 @@ std::string EstimateWork(std::vector<PackItem>& items, size_t first, size_t end,
     props.level = 1;
     props.algo = 0;
     props.btMode = 0;
-    props.fb = 32;
+    // Matches as long as level 9's: with short ones a file that repeats an
+    // earlier one would look as costly as a new one.
+    props.fb = 273;
     props.mc = 0;
     LzmaEncProps_Normalize(&props);
     CLzmaEncHandle enc = LzmaEnc_Create(&Allocator);
@@ -484,7 +483,7 @@ std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, Payloa
     std::vector<uint64_t> work;
     for (const BlockPlan& run : runs) {
         uint64_t count = (run.rawSize + target - 1) / target;
-        if (!run.stored && count < 2 && run.rawSize >= kTwoDecodersFrom) count = 2;
+        if (!run.stored && count < 2 && run.rawSize >= shape.twoDecodersFrom) count = 2;
         uint64_t total = 0;
         if (!run.stored && count > 1) {
             std::string problem = EstimateWork(items, run.first, run.end, run.rawSize, shape.dictionary, work);
@@ -506,8 +505,9 @@ std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, Payloa
                         (run.stored ? blocks.back().rawSize >= target
                                     : cut < count && before + cost > share && before + cost - share > share - std::min(share, before));
             if (full) {
-                blocks.push_back(BlockPlan{i, i, run.stored, 0});
+                if (i != run.first) ++cut;
                 while (cut < count && total * cut / count <= before) ++cut;
+                blocks.push_back(BlockPlan{i, i, run.stored, 0});
             }
             BlockPlan& block = blocks.back();
             item.block = static_cast<uint32_t>(blocks.size() - 1);

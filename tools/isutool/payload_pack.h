@@ -58,6 +58,9 @@ struct PayloadFigures {
 struct PayloadShape {
     uint64_t blockTarget = 64ull << 20;  // raw bytes of a coded block, about
     uint32_t dictionary = 0;             // 0: level 9's, fitted to the block
+    // A coded run this large goes into two blocks at least, for the
+    // installer's two decoders; below it, one saves less than its start costs.
+    uint64_t twoDecodersFrom = 4u << 20;
 };
 // Reads, checks and codes every file and writes the whole payload to out.
 // "" or the reason (a file that changed while packing, a payload of 2 GiB).
