@@ -22,13 +22,21 @@ def write_copy_package(root):
 
 def whole(c, folder, *command):
     """Seconds of one whole process, started from `folder` of drive_c `c`."""
+    return measured(c, folder, *command)[0]
+
+
+def measured(c, folder, *command):
+    """Seconds and peak resident kilobytes of one whole process (the Wine
+    process with everything it maps, the emulator's own share included)."""
     start = time.perf_counter()
-    code = subprocess.run(["wine", *command], cwd=os.path.join(c, folder),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode
+    process = subprocess.Popen(["wine", *command], cwd=os.path.join(c, folder),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
     took = time.perf_counter() - start
-    if code != 0:
-        sys.exit("%s ended with %d" % (" ".join(command), code))
-    return took
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        sys.exit("%s ended with %d" % (" ".join(command), process.returncode))
+    return took, usage.ru_maxrss
 
 
 def fresh(c, folder):
@@ -39,10 +47,17 @@ def fresh(c, folder):
 
 def alternate(ours, floor, count):
     """The seconds of `count` runs of each, the first going first every other round."""
-    floor()  # warms the page cache and the prefix for both
-    a, b = [], []
+    return alternate_all([ours, floor], count)
+
+
+def alternate_all(runs, count):
+    """The results of `count` rounds of every run in `runs`, their order
+    turning by one each round (after one warming run of the last), so that
+    each shares the machine's load with the others."""
+    runs[-1]()  # warms the page cache and the prefix for all
+    results = [[] for _ in runs]
     for i in range(count):
-        first, second = ((ours, a), (floor, b)) if i % 2 == 0 else ((floor, b), (ours, a))
-        first[1].append(first[0]())
-        second[1].append(second[0]())
-    return a, b
+        for k in range(len(runs)):
+            j = (k + i) % len(runs)
+            results[j].append(runs[j]())
+    return results

@@ -12,13 +12,10 @@ foreach(_lzma lzma_decoder lzma_encoder)
   # Only the SDK's folder, not /usr/include/lzma's neighbours, for its own includes.
   target_include_directories(${_lzma} SYSTEM PUBLIC ${LZMA_SDK_DIR})
   if(SETUP_WINDOWS)
-    target_compile_options(${_lzma} PRIVATE -Oz -ffunction-sections -fno-asynchronous-unwind-tables)
-  else()
-    target_compile_options(${_lzma} PRIVATE -O2)
+    target_compile_options(${_lzma} PRIVATE -ffunction-sections -fno-asynchronous-unwind-tables)
   endif()
+  # Built for speed in both programs: decoding is most of a packed install's
+  # time, and the decoder costs Setup.exe only a few kilobytes more than built
+  # for size (the SDK's unrolled bit trees, -O2), well within its budget.
+  target_compile_options(${_lzma} PRIVATE -O2)
 endforeach()
-if(SETUP_WINDOWS)
-  # The SDK's own choice of loops over unrolled bit trees: 470 bytes less in
-  # Setup.exe.
-  target_compile_definitions(lzma_decoder PRIVATE _LZMA_SIZE_OPT)
-endif()

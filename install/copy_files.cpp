@@ -154,7 +154,11 @@ uint64_t CopyProgramFiles(InstallRecord* record) {
 
     ReportCopyTotal(BytesToCopy());
     CopyRun run{0, 0, record};
+    // A large file is copied on a helper thread, as a payload's blocks are
+    // decoded on two: below the real-time class (PlatBeginBulkWork says why).
+    PlatBeginBulkWork();
     WalkCopySteps(table, count, SetupState.SourceFolder, Perform, &run, PayloadTable());
+    PlatEndBulkWork();
     ReportCopyBytes(run.done, true);
     return run.written;
 }

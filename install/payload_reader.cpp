@@ -14,20 +14,13 @@ constexpr uint32_t kBufferSize = 64u << 10;
 // from the sink several times a second.
 constexpr uint64_t kStep = 256u << 10;
 constexpr uint64_t kWriteSize = 1u << 20;
-constexpr uint32_t kWaitMs = 2;
+// The longest the reader waits for its decoder before it lets the window
+// answer again; the decoder wakes it sooner, after every step.
+constexpr uint32_t kAnswerMs = 20;
 
 void* SdkAlloc(void*, size_t size) { return std::malloc(size); }
 void SdkFree(void*, void* address) { std::free(address); }
 ISzAlloc Allocator = {SdkAlloc, SdkFree};
-
-template <class T>
-T Load(const T& value) {
-    return __atomic_load_n(&value, __ATOMIC_ACQUIRE);
-}
-template <class T>
-void Store(T& value, T to) {
-    __atomic_store_n(&value, to, __ATOMIC_RELEASE);
-}
 
 uint64_t Least(uint64_t a, uint64_t b) { return a < b ? a : b; }
 
@@ -53,10 +46,10 @@ PlatError Decode(PayloadDecoder& d) {
     uint64_t packedRead = 0, done = 0;
     uint32_t inPos = 0, inLimit = 0;
     while (done < block.rawSize) {
-        if (Load(d.stop)) return 0;
-        uint64_t limit = Least(Load(d.floor) + d.windowSize, block.rawSize);
+        if (d.handOff.StopAsked()) return 0;
+        uint64_t limit = Least(d.handOff.Floor() + d.windowSize, block.rawSize);
         if (done >= limit) {
-            PlatSleep(kWaitMs);
+            d.handOff.WaitForReader();
             continue;
         }
         if (inPos == inLimit && packedRead < block.packedSize) {
@@ -80,19 +73,19 @@ PlatError Decode(PayloadDecoder& d) {
                           (inLen == 0 && (inPos < inLimit || packedRead == block.packedSize))))
             return kErrDataDamaged;
         done += made;
-        Store(d.done, done);
+        d.handOff.Decoded(done);
     }
     return 0;
 }
 
 void RunDecoder(void* context) {
     PayloadDecoder& d = *static_cast<PayloadDecoder*>(context);
-    Store(d.ended, Decode(d) + 1);
+    d.handOff.End(Decode(d));
 }
 
 void Release(PayloadDecoder& d) {
     if (d.thread) {
-        Store(d.stop, 1u);
+        d.handOff.Stop();
         PlatJoinThread(d.thread);
         d.thread = nullptr;
     }
@@ -131,11 +124,25 @@ PlatError Start(PayloadReader& r, PayloadDecoder& d, uint32_t index) {
     LzmaDec_Init(&lzma);
     d.info = &block;
     d.base = r.base;
-    d.done = d.floor = 0;
-    d.ended = d.stop = 0;
+    d.handOff.Reset();
     PlatError code = PlatStartThread(RunDecoder, &d, &d.thread);
     if (code != 0) Release(d);
     return code;
+}
+
+// The first coded block after block `after` (-1: the first of all), or -1.
+int32_t NextCoded(const PayloadReader& r, int32_t after) {
+    for (uint32_t b = static_cast<uint32_t>(after + 1); b < r.toc.blockCount; ++b)
+        if (r.toc.blocks[b].method == kBlockLzma) return static_cast<int32_t>(b);
+    return -1;
+}
+
+// Starts the coded block after `after` on the decoder other than `busy`,
+// unless that one already holds it; a failure shows when its files are asked for.
+void StartAhead(PayloadReader& r, int32_t after, int32_t busy) {
+    int32_t next = NextCoded(r, after);
+    PayloadDecoder& other = r.decoders[1 - busy];
+    if (next >= 0 && other.block != next) Start(r, other, static_cast<uint32_t>(next));
 }
 
 // The decoder of the item's block, started or started again where the
@@ -150,16 +157,13 @@ PlatError DecoderFor(PayloadReader& r, const PayloadItem& item, PayloadDecoder**
         code = Start(r, r.decoders[at], item.block);
     } else {
         PayloadDecoder& d = r.decoders[at];
-        if (d.windowSize < d.info->rawSize && item.offsetInBlock < Load(d.floor))
+        if (d.windowSize < d.info->rawSize && item.offsetInBlock < d.handOff.Floor())
             code = Start(r, d, item.block);
     }
     if (code != 0) return code;
     r.current = at;
     *found = &r.decoders[at];
-    uint32_t next = item.block + 1;
-    PayloadDecoder& other = r.decoders[1 - at];
-    if (next < r.toc.blockCount && r.toc.blocks[next].method == kBlockLzma && other.block != static_cast<int32_t>(next))
-        Start(r, other, next);  // a failure shows when its files are asked for
+    StartAhead(r, static_cast<int32_t>(item.block), at);
     return 0;
 }
 
@@ -171,25 +175,26 @@ PlatError ExtractCoded(PayloadReader& r, const PayloadItem& item, PayloadSink si
     uint64_t pos = item.offsetInBlock, end = pos + item.size;
     uint32_t crc = 0;
     while (pos < end) {
-        if (round) Store(d.floor, pos);
-        uint32_t ended = Load(d.ended);
-        uint64_t done = Load(d.done);
+        if (round) d.handOff.Need(pos);
+        DecodeProgress now = d.handOff.Now();
         PlatError code = 0;
-        if (done > pos) {
+        if (now.done > pos) {
             uint64_t at = round ? pos & (d.windowSize - 1) : pos;
-            size_t n = static_cast<size_t>(Least(Least(Least(done, end) - pos, d.windowSize - at), kWriteSize));
+            size_t n = static_cast<size_t>(Least(Least(Least(now.done, end) - pos, d.windowSize - at), kWriteSize));
             crc = Crc32(crc, d.window + at, n);
             code = sink(d.window + at, n, context);
             pos += n;
-        } else if (ended) {
-            code = ended > 1 ? ended - 1 : PlatError{kErrDataDamaged};
+        } else if (now.state == DecodeState::Failed) {
+            code = now.error;
+        } else if (now.state == DecodeState::Whole) {
+            code = kErrDataDamaged;  // the table promised bytes past the block's end
         } else {
             code = sink(d.window, 0, context);
-            PlatSleep(kWaitMs);
+            d.handOff.WaitForDecoder(kAnswerMs);
         }
         if (code != 0) return code;
     }
-    if (round) Store(d.floor, pos);
+    if (round) d.handOff.Need(pos);
     return crc == item.crc ? PlatError{0} : PlatError{kErrDataDamaged};
 }
 
@@ -223,7 +228,7 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
     *problem = TocProblem::Damaged;
     if (fileSize < offset || fileSize - offset < r.toc.payloadSize) return kErrCutShort;
     unsigned char* table = static_cast<unsigned char*>(std::malloc(tocSize + 1));
-    if (!table || ReadExactly(r.file, table, tocSize) != 0 || Crc32(0, table, tocSize) != GetLe32(header + 12)) {
+    if (!table || ReadExactly(r.file, table, tocSize) != 0 || Crc32(0, table, tocSize) != GetField(header, HeaderField::kTocCrc)) {
         std::free(table);
         return kErrDataDamaged;
     }
@@ -237,7 +242,13 @@ PlatError OpenPayload(const char* path, uint32_t offset, uint64_t fileSize, Payl
         d.in = static_cast<unsigned char*>(std::malloc(kBufferSize));
         if (!d.lzma || !d.in) return kErrNoMemory;
         if (PlatError code = PlatOpenRead(path, &d.file)) return code;
+        if (PlatError code = d.handOff.Open()) return code;
     }
+    PlatBeginBulkWork();
+    r.bulkWork = true;
+    // The first two coded blocks start now, while the run makes its folders.
+    int32_t first = NextCoded(r, -1);
+    if (first >= 0 && Start(r, r.decoders[0], static_cast<uint32_t>(first)) == 0) StartAhead(r, first, 0);
     return 0;
 }
 
@@ -254,7 +265,9 @@ void ClosePayload(PayloadReader& r) {
         std::free(d.lzma);
         std::free(d.in);
         PlatClose(d.file);
+        d.handOff.Close();
     }
+    if (r.bulkWork) PlatEndBulkWork();
     std::free(r.out);
     PlatClose(r.file);
     FreePayloadToc(r.toc);

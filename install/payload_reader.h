@@ -9,13 +9,12 @@
 
 #include <cstdint>
 
+#include "install/decode_handoff.h"
 #include "install/payload_toc.h"
 #include "platform/platform.h"
 
-// One coded block being decoded on a helper thread. The helper writes done
-// (bytes of the block decoded so far) and ended; the reader writes floor (the
-// lowest byte it still needs) and stop. Those four are shared between the
-// threads and only touched atomically.
+// One coded block being decoded on a helper thread, into its window; the
+// thread and the reader meet only through the hand-off.
 struct PayloadDecoder {
     int32_t block = -1;
     PlatThread thread = nullptr;
@@ -26,10 +25,7 @@ struct PayloadDecoder {
     unsigned char* window = nullptr;
     uint64_t windowSize = 0;
     unsigned char* in = nullptr;
-    uint64_t done = 0;
-    uint64_t floor = 0;
-    uint32_t ended = 0;  // 0 running; else 1 + the error code (0 when whole)
-    uint32_t stop = 0;
+    DecodeHandOff handOff;
 };
 
 struct PayloadReader {
@@ -39,6 +35,7 @@ struct PayloadReader {
     PayloadDecoder decoders[2];
     int32_t current = 0;  // the decoder the last file came from
     unsigned char* out = nullptr;  // stored files pass through it
+    bool bulkWork = false;         // the process was lowered for the decoding threads
 };
 
 // Told each piece of a file's bytes in order; a code other than 0 stops the

@@ -36,11 +36,11 @@ uint16_t FolderLength(const char* name, uint16_t length) {
 
 TocProblem ReadPayloadHeader(const unsigned char* h, uint32_t* tocSize, PayloadToc& toc) {
     if (std::memcmp(h, kPayloadMagic, sizeof kPayloadMagic) != 0) return TocProblem::NotPayload;
-    if (Crc32(0, h, kPayloadHeaderSize - 4) != GetLe32(h + kPayloadHeaderSize - 4)) return TocProblem::Damaged;
-    *tocSize = GetLe32(h + 8);
-    toc.blockCount = GetLe32(h + 16);
-    toc.itemCount = GetLe32(h + 20);
-    toc.payloadSize = GetLe64(h + 24);
+    if (Crc32(0, h, HeaderField::kHeaderCrc.offset) != GetField(h, HeaderField::kHeaderCrc)) return TocProblem::Damaged;
+    *tocSize = static_cast<uint32_t>(GetField(h, HeaderField::kTocSize));
+    toc.blockCount = static_cast<uint32_t>(GetField(h, HeaderField::kBlockCount));
+    toc.itemCount = static_cast<uint32_t>(GetField(h, HeaderField::kItemCount));
+    toc.payloadSize = GetField(h, HeaderField::kPayloadSize);
     if (*tocSize > kPayloadTocLimit || toc.payloadSize > kPayloadLimit ||
         toc.payloadSize < kPayloadHeaderSize + *tocSize)
         return TocProblem::Damaged;
@@ -59,11 +59,12 @@ static TocProblem CheckTable(const unsigned char* t, uint32_t tocSize, PayloadTo
     for (uint32_t b = 0; b < toc.blockCount; ++b, at += kPayloadBlockRecordSize) {
         if (tocSize - at < kPayloadBlockRecordSize) return TocProblem::Damaged;
         PayloadBlock& block = toc.blocks[b];
-        block.packedOffset = GetLe64(t + at);
-        block.packedSize = GetLe64(t + at + 8);
-        block.rawSize = GetLe64(t + at + 16);
-        block.method = t[at + 24];
-        std::memcpy(block.props, t + at + 25, kLzmaPropsSize);
+        const unsigned char* r = t + at;
+        block.packedOffset = GetField(r, BlockField::kPackedOffset);
+        block.packedSize = GetField(r, BlockField::kPackedSize);
+        block.rawSize = GetField(r, BlockField::kRawSize);
+        block.method = static_cast<uint8_t>(GetField(r, BlockField::kMethod));
+        std::memcpy(block.props, r + BlockField::kLzmaProps.offset, kLzmaPropsSize);
         if (block.packedOffset < dataStart || block.packedOffset > toc.payloadSize ||
             block.packedSize > toc.payloadSize - block.packedOffset || block.rawSize > kPayloadLimit * 64 ||
             (block.method == kBlockStored && block.packedSize != block.rawSize) || block.method > kBlockLzma)
@@ -73,13 +74,13 @@ static TocProblem CheckTable(const unsigned char* t, uint32_t tocSize, PayloadTo
         if (tocSize - at < kPayloadItemFixedSize) return TocProblem::Damaged;
         PayloadItem& item = toc.items[i];
         const unsigned char* r = t + at;
-        item.attributes = GetLe32(r);
-        item.writeTime = GetLe64(r + 4);
-        item.size = GetLe64(r + 12);
-        item.block = GetLe32(r + 20);
-        item.offsetInBlock = GetLe64(r + 24);
-        item.crc = GetLe32(r + 32);
-        item.nameLength = static_cast<uint16_t>(r[36] | (r[37] << 8));
+        item.attributes = static_cast<uint32_t>(GetField(r, ItemField::kAttributes));
+        item.writeTime = GetField(r, ItemField::kWriteTime);
+        item.size = GetField(r, ItemField::kSize);
+        item.block = static_cast<uint32_t>(GetField(r, ItemField::kBlock));
+        item.offsetInBlock = GetField(r, ItemField::kOffsetInBlock);
+        item.crc = static_cast<uint32_t>(GetField(r, ItemField::kCrc));
+        item.nameLength = static_cast<uint16_t>(GetField(r, ItemField::kNameLength));
         at += kPayloadItemFixedSize;
         if (tocSize - at < item.nameLength) return TocProblem::Damaged;
         item.name = reinterpret_cast<const char*>(t + at);
@@ -112,7 +113,7 @@ TocProblem ParsePayloadToc(const unsigned char* bytes, size_t size, PayloadToc& 
     TocProblem problem = ReadPayloadHeader(bytes, &tocSize, toc);
     if (problem != TocProblem::None) return problem;
     if (size - kPayloadHeaderSize < tocSize) return TocProblem::Damaged;
-    if (Crc32(0, bytes + kPayloadHeaderSize, tocSize) != GetLe32(bytes + 12)) return TocProblem::Damaged;
+    if (Crc32(0, bytes + kPayloadHeaderSize, tocSize) != GetField(bytes, HeaderField::kTocCrc)) return TocProblem::Damaged;
     unsigned char* table = static_cast<unsigned char*>(std::malloc(tocSize + 1));
     if (table) std::memcpy(table, bytes + kPayloadHeaderSize, tocSize);
     return ReadPayloadTable(table, tocSize, toc);

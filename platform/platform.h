@@ -141,6 +141,20 @@ using PlatThread = void*;
 PlatError PlatStartThread(void (*body)(void* context), void* context, PlatThread* thread);
 void PlatJoinThread(PlatThread thread);  // waits for its end and lets it go; nullptr: nothing
 void PlatSleep(uint32_t milliseconds);
+// An event one thread sets and another waits for: set stays set until one
+// wait takes it, so a wake between a look and a wait is never lost.
+using PlatEvent = void*;
+PlatError PlatCreateEvent(PlatEvent* event);  // unset; *event is nullptr on failure
+void PlatSetEvent(PlatEvent event);
+// Returns when the event is set (taking it) or after milliseconds (kPlatForever: never).
+void PlatWaitEvent(PlatEvent event, uint32_t milliseconds);
+void PlatCloseEvent(PlatEvent event);  // nullptr: nothing
+constexpr uint32_t kPlatForever = 0xFFFFFFFFu;
+// Bulk work on helper threads (decoding the package, copying a large file)
+// runs from Begin to End with the process below the priority class start-up
+// gives it; the calls nest, and End puts back what the first Begin found.
+void PlatBeginBulkWork();
+void PlatEndBulkWork();
 
 // The running program's full path into buffer (empty on failure: a cut path
 // would name another file).

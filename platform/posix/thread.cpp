@@ -1,9 +1,10 @@
-// Helper threads with pthreads, for the native tests.
+// Helper threads, their events and the priority of bulk work, with pthreads for the native tests.
 #include <pthread.h>
 #include <time.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -48,3 +49,52 @@ void PlatSleep(uint32_t milliseconds) {
     timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
 }
+
+namespace {
+
+struct Event {
+    pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+    pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
+    bool set = false;
+};
+
+}  // namespace
+
+PlatError PlatCreateEvent(PlatEvent* event) {
+    *event = new (std::nothrow) Event();
+    return *event ? 0 : ENOMEM;
+}
+
+void PlatSetEvent(PlatEvent event) {
+    Event& e = *static_cast<Event*>(event);
+    pthread_mutex_lock(&e.lock);
+    e.set = true;
+    pthread_cond_signal(&e.changed);
+    pthread_mutex_unlock(&e.lock);
+}
+
+void PlatWaitEvent(PlatEvent event, uint32_t milliseconds) {
+    Event& e = *static_cast<Event*>(event);
+    timespec until;
+    clock_gettime(CLOCK_REALTIME, &until);
+    until.tv_sec += milliseconds / 1000;
+    until.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (until.tv_nsec >= 1000000000L) {
+        ++until.tv_sec;
+        until.tv_nsec -= 1000000000L;
+    }
+    pthread_mutex_lock(&e.lock);
+    while (!e.set) {
+        int code = milliseconds == kPlatForever ? pthread_cond_wait(&e.changed, &e.lock)
+                                                : pthread_cond_timedwait(&e.changed, &e.lock, &until);
+        if (code == ETIMEDOUT) break;
+    }
+    e.set = false;
+    pthread_mutex_unlock(&e.lock);
+}
+
+void PlatCloseEvent(PlatEvent event) { delete static_cast<Event*>(event); }
+
+// No priority classes here; the calls only keep the same shape.
+void PlatBeginBulkWork() {}
+void PlatEndBulkWork() {}

@@ -1,4 +1,4 @@
-// Helper threads of the installer's own work (decoding the package).
+// Helper threads of the installer's own work (decoding the package), their events, and the priority class of that work.
 #include <windows.h>
 
 #include <cstdlib>
@@ -43,3 +43,43 @@ void PlatJoinThread(PlatThread thread) {
 }
 
 void PlatSleep(uint32_t milliseconds) { Sleep(milliseconds); }
+
+PlatError PlatCreateEvent(PlatEvent* event) {
+    *event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    return *event ? 0 : GetLastError();
+}
+
+void PlatSetEvent(PlatEvent event) { SetEvent(static_cast<HANDLE>(event)); }
+
+void PlatWaitEvent(PlatEvent event, uint32_t milliseconds) {
+    WaitForSingleObject(static_cast<HANDLE>(event), milliseconds == kPlatForever ? INFINITE : milliseconds);
+}
+
+void PlatCloseEvent(PlatEvent event) {
+    if (event) CloseHandle(static_cast<HANDLE>(event));
+}
+
+namespace {
+int BulkDepth = 0;
+DWORD ClassBeforeBulk = 0;
+}  // namespace
+
+// Start-up puts the process in the real-time class so that the window's
+// thread answers at once. Threads inherit the class, and in it even the
+// lowest thread priority outranks the system's input and disk threads: two
+// helpers decoding for seconds on both cores would freeze the machine. The
+// process goes to the normal class for the bulk work; the window's thread
+// keeps its time-critical thread priority, which there is still the top of
+// the range, above the helpers'.
+void PlatBeginBulkWork() {
+    if (BulkDepth++ > 0) return;
+    ClassBeforeBulk = GetPriorityClass(GetCurrentProcess());
+    if (ClassBeforeBulk == REALTIME_PRIORITY_CLASS || ClassBeforeBulk == HIGH_PRIORITY_CLASS)
+        SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS);
+}
+
+void PlatEndBulkWork() {
+    if (BulkDepth == 0 || --BulkDepth > 0) return;
+    if (ClassBeforeBulk == REALTIME_PRIORITY_CLASS || ClassBeforeBulk == HIGH_PRIORITY_CLASS)
+        SetPriorityClass(GetCurrentProcess(), ClassBeforeBulk);
+}

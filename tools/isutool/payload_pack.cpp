@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "install/copy_rules.h"
 #include "platform/platform.h"
@@ -36,6 +38,9 @@ namespace {
 // why). A file whose first bytes do not compress goes to stored blocks, read
 // without decoding.
 constexpr uint32_t kSampleSize = 64u << 10;
+// Decoding a raw byte that a match copies costs about this fraction of
+// decoding a packed byte (measured under the emulator on Wine's DLLs).
+constexpr uint64_t kRawBytesPerPackedByte = 128;
 
 std::string FolderOf(const std::string& name) {
     size_t slash = name.rfind('\\');
@@ -180,12 +185,9 @@ bool LooksIncompressible(const PackItem& item) {
     return res != SZ_OK || packedSize * 100 >= sample.size() * 97;
 }
 
-void Put32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
-}
-void Put64(std::string& out, uint64_t v) {
-    Put32(out, static_cast<uint32_t>(v));
-    Put32(out, static_cast<uint32_t>(v >> 32));
+template <size_t Size>
+void Append(std::string& out, const unsigned char (&record)[Size]) {
+    out.append(reinterpret_cast<const char*>(record), Size);
 }
 
 struct BlockPlan {
@@ -200,36 +202,110 @@ struct BlockPlan {
 std::string TableBytes(const std::vector<PackItem>& items, const std::vector<BlockPlan>& blocks) {
     std::string t;
     for (const BlockPlan& b : blocks) {
-        Put64(t, b.packedOffset);
-        Put64(t, b.packedSize);
-        Put64(t, b.rawSize);
-        t += static_cast<char>(b.method);
-        t.append(reinterpret_cast<const char*>(b.props), kLzmaPropsSize);
-        t.append(2, '\0');
+        unsigned char r[kPayloadBlockRecordSize] = {};
+        PutField(r, BlockField::kPackedOffset, b.packedOffset);
+        PutField(r, BlockField::kPackedSize, b.packedSize);
+        PutField(r, BlockField::kRawSize, b.rawSize);
+        PutField(r, BlockField::kMethod, b.method);
+        std::memcpy(r + BlockField::kLzmaProps.offset, b.props, kLzmaPropsSize);
+        Append(t, r);
     }
     for (const PackItem& item : items) {
-        Put32(t, item.attributes);
-        Put64(t, item.writeTime);
-        Put64(t, item.size);
-        Put32(t, item.block);
-        Put64(t, item.offsetInBlock);
-        Put32(t, item.crc);
-        t += static_cast<char>(item.name.size());
-        t += static_cast<char>(item.name.size() >> 8);
+        unsigned char r[kPayloadItemFixedSize] = {};
+        PutField(r, ItemField::kAttributes, item.attributes);
+        PutField(r, ItemField::kWriteTime, item.writeTime);
+        PutField(r, ItemField::kSize, item.size);
+        PutField(r, ItemField::kBlock, item.block);
+        PutField(r, ItemField::kOffsetInBlock, item.offsetInBlock);
+        PutField(r, ItemField::kCrc, item.crc);
+        PutField(r, ItemField::kNameLength, item.name.size());
+        Append(t, r);
         t += item.name;
     }
     return t;
 }
 
 std::string HeaderBytes(const std::string& table, uint32_t blocks, uint32_t items, uint64_t payloadSize) {
-    std::string h(reinterpret_cast<const char*>(kPayloadMagic), sizeof kPayloadMagic);
-    Put32(h, static_cast<uint32_t>(table.size()));
-    Put32(h, Crc32(0, table.data(), table.size()));
-    Put32(h, blocks);
-    Put32(h, items);
-    Put64(h, payloadSize);
-    Put32(h, Crc32(0, h.data(), h.size()));
-    return h;
+    unsigned char h[kPayloadHeaderSize] = {};
+    std::memcpy(h + HeaderField::kMagic.offset, kPayloadMagic, sizeof kPayloadMagic);
+    PutField(h, HeaderField::kTocSize, table.size());
+    PutField(h, HeaderField::kTocCrc, Crc32(0, table.data(), table.size()));
+    PutField(h, HeaderField::kBlockCount, blocks);
+    PutField(h, HeaderField::kItemCount, items);
+    PutField(h, HeaderField::kPayloadSize, payloadSize);
+    PutField(h, HeaderField::kHeaderCrc, Crc32(0, h, HeaderField::kHeaderCrc.offset));
+    std::string out;
+    Append(out, h);
+    return out;
+}
+
+// The encoder's progress: how many packed bytes each stretch of raw bytes took.
+struct PackedMarks {
+    ICompressProgress progress;
+    std::vector<std::pair<uint64_t, uint64_t>> marks;  // raw bytes in, packed bytes out
+};
+SRes NoteProgress(void* p, UInt64 in, UInt64 out) {
+    static_cast<PackedMarks*>(p)->marks.emplace_back(in, out);
+    return SZ_OK;
+}
+
+struct CountingOut {
+    ISeqOutStream stream;
+    uint64_t bytes = 0;
+};
+size_t CountBytes(void* p, const void*, size_t size) {
+    static_cast<CountingOut*>(p)->bytes += size;
+    return size;
+}
+
+// What decoding each file of the run costs, roughly, so that the run can be
+// cut into blocks that keep two decoders equally busy. Decoding time follows
+// the packed bytes far more than the raw ones (a long match is a copy), so
+// the packed size a fast pass with the real dictionary gives each file counts,
+// with a little for its raw bytes. Files that repeat earlier ones cost almost
+// nothing, which a cut by raw size cannot see.
+std::string EstimateWork(std::vector<PackItem>& items, size_t first, size_t end, uint64_t rawSize,
+                         uint32_t dictionary, std::vector<uint64_t>& work) {
+    FilesIn in;
+    in.stream.Read = ReadFiles;
+    in.items = &items;
+    in.next = first;
+    in.end = end;
+    CountingOut out{{CountBytes}};
+    PackedMarks marks{{NoteProgress}, {}};
+    CLzmaEncProps props = Level9(rawSize, dictionary);
+    props.level = 1;
+    props.algo = 0;
+    props.btMode = 0;
+    // Matches as long as level 9's: with short ones a file that repeats an
+    // earlier one would look as costly as a new one.
+    props.fb = 273;
+    props.mc = 0;
+    LzmaEncProps_Normalize(&props);
+    CLzmaEncHandle enc = LzmaEnc_Create(&Allocator);
+    SRes res = LzmaEnc_SetProps(enc, &props);
+    if (res == SZ_OK) res = LzmaEnc_Encode(enc, &out.stream, &in.stream, &marks.progress, &Allocator, &Allocator);
+    LzmaEnc_Destroy(enc, &Allocator, &Allocator);
+    if (res != SZ_OK) return in.problem.empty() ? "the LZMA coder failed (" + std::to_string(res) + ")" : in.problem;
+    marks.marks.emplace_back(rawSize, out.bytes);
+    // The packed bytes at a raw position, between the two marks around it.
+    auto packedAt = [&](uint64_t raw) {
+        auto after = std::lower_bound(marks.marks.begin(), marks.marks.end(), std::make_pair(raw, uint64_t{0}));
+        if (after == marks.marks.end()) return out.bytes;
+        uint64_t in0 = 0, out0 = 0;
+        if (after != marks.marks.begin()) std::tie(in0, out0) = *(after - 1);
+        if (after->first == in0) return after->second;
+        return out0 + (after->second - out0) * (raw - in0) / (after->first - in0);
+    };
+    work.clear();
+    uint64_t at = 0, packedBefore = 0;
+    for (size_t i = first; i < end; ++i) {
+        at += items[i].size;
+        uint64_t packed = packedAt(at);
+        work.push_back(packed - std::min(packed, packedBefore) + items[i].size / kRawBytesPerPackedByte);
+        packedBefore = std::max(packedBefore, packed);
+    }
+    return "";
 }
 
 std::string CodeBlock(std::vector<PackItem>& items, BlockPlan& block, std::vector<unsigned char>& packed,
@@ -408,12 +484,9 @@ Coverage CheckCoverage(const std::vector<ScriptFileLine>& lines, const std::vect
 
 std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, PayloadFigures& figures,
                          const PayloadShape& shape) {
-    // Not cut into blocks of equal size, though the installer decodes two at
-    // once: Wine's 118 MB of DLLs in two 59 MB blocks packed 1.4 % larger than
-    // in 64 MiB and 54 MB.
     const uint64_t target = shape.blockTarget;
-    // Blocks: runs of files of one kind (stored or coded), up to the target size.
-    std::vector<BlockPlan> blocks;
+    // Runs of files of one kind (stored or coded) in the table's order.
+    std::vector<BlockPlan> runs;
     for (size_t i = 0; i < items.size(); ++i) {
         PackItem& item = items[i];
         item.block = 0;
@@ -421,14 +494,53 @@ std::string WritePayload(std::vector<PackItem>& items, std::ostream& out, Payloa
         item.crc = 0;
         if (item.size == 0) continue;
         bool stored = LooksIncompressible(item);
-        if (blocks.empty() || blocks.back().stored != stored || blocks.back().rawSize >= target)
-            blocks.push_back(BlockPlan{i, i, stored, 0});
-        BlockPlan& block = blocks.back();
-        item.block = static_cast<uint32_t>(blocks.size() - 1);
-        item.offsetInBlock = block.rawSize;
-        block.rawSize += item.size;
-        block.end = i + 1;
+        if (runs.empty() || runs.back().stored != stored) runs.push_back(BlockPlan{i, i, stored, 0});
+        runs.back().rawSize += item.size;
+        runs.back().end = i + 1;
         figures.rawBytes += item.size;
+    }
+    // A stored run is cut at the target size; a coded one into as many blocks
+    // as the target gives (two at least, when it is large enough to keep two
+    // decoders busy) of about equal decoding work. Cut by raw size, Wine's
+    // 118 MB of DLLs packed into a 67 MB block that took 78 % of the packed
+    // bytes and a second one the other decoder finished long before.
+    std::vector<BlockPlan> blocks;
+    std::vector<uint64_t> work;
+    for (const BlockPlan& run : runs) {
+        uint64_t count = (run.rawSize + target - 1) / target;
+        if (!run.stored && count < 2 && run.rawSize >= shape.twoDecodersFrom) count = 2;
+        uint64_t total = 0;
+        if (!run.stored && count > 1) {
+            std::string problem = EstimateWork(items, run.first, run.end, run.rawSize, shape.dictionary, work);
+            if (!problem.empty()) return problem;
+        } else {
+            work.clear();
+            for (size_t i = run.first; i < run.end; ++i) work.push_back(items[i].size);
+        }
+        for (uint64_t w : work) total += w;
+        uint64_t before = 0, cut = 1;  // work of the run's earlier files; the next cut
+        for (size_t i = run.first; i < run.end; ++i) {
+            PackItem& item = items[i];
+            const uint64_t cost = work[i - run.first];
+            if (item.size == 0) continue;
+            // A coded block ends before this file when the file's end lies
+            // further past the cut's share than its start falls short of it.
+            uint64_t share = total * cut / count;
+            bool full = i == run.first ||
+                        (run.stored ? blocks.back().rawSize >= target
+                                    : cut < count && before + cost > share && before + cost - share > share - std::min(share, before));
+            if (full) {
+                if (i != run.first) ++cut;
+                while (cut < count && total * cut / count <= before) ++cut;
+                blocks.push_back(BlockPlan{i, i, run.stored, 0});
+            }
+            BlockPlan& block = blocks.back();
+            item.block = static_cast<uint32_t>(blocks.size() - 1);
+            item.offsetInBlock = block.rawSize;
+            block.rawSize += item.size;
+            block.end = i + 1;
+            before += cost;
+        }
     }
     // The table's size does not depend on what the blocks hold, so the blocks'
     // offsets are known as they are written.

@@ -65,8 +65,13 @@ struct PayloadFigures {
 // block for all would need a dictionary, in the installer too, as large as
 // the package. Tests make small ones to reach the installer's rarer paths.
 struct PayloadShape {
-    uint64_t blockTarget = 64ull << 20;  // raw bytes of a coded block, about
+    // Raw bytes per block: a stored run is cut at it; a coded run goes into
+    // as many blocks as it gives, cut where their decoding work is equal.
+    uint64_t blockTarget = 64ull << 20;
     uint32_t dictionary = 0;             // 0: level 9's, fitted to the block
+    // A coded run this large goes into two blocks at least, for the
+    // installer's two decoders; below it, one saves less than its start costs.
+    uint64_t twoDecodersFrom = 4u << 20;
 };
 // Reads, checks and codes every file and writes the whole payload to out.
 // "" or the reason (a file that changed while packing, a payload of 2 GiB).

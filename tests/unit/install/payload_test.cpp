@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -138,6 +140,9 @@ TEST_F(PayloadTest, EveryFileComesBackWithItsNameAndBytesInAnyOrder) {
         for (uint32_t b = 0; b < reader.toc.blockCount; ++b) {
             const PayloadBlock& block = reader.toc.blocks[b];
             if (block.method != kBlockLzma || !c.shape.dictionary) continue;
+            // The coder raises the dictionary of a block under 64 KiB to 64 KiB;
+            // such a block is decoded whole, so its window is its own size.
+            if (block.rawSize <= (64u << 10)) continue;
             EXPECT_EQ(GetLe32(block.props + 1), c.shape.dictionary) << "block " << b;
             goesRound = goesRound || block.rawSize > c.shape.dictionary;
         }
@@ -180,6 +185,49 @@ TocProblem ProblemOf(const std::string& payload, const std::string& file) {
     EXPECT_EQ(code == 0, opened == TocProblem::None);
     EXPECT_EQ(parsed, opened) << "the tools' reader and the installer's";
     return opened;
+}
+
+// Text of words from a small list: it packs to about a third, and no two
+// seeds give runs a match could share.
+std::string Words(size_t size, unsigned seed) {
+    static const char* const kWords[] = {"alpha ", "beta ", "gamma ", "delta ", "eps ", "zeta ", "eta ", "theta "};
+    std::mt19937 random(seed);
+    std::string s;
+    while (s.size() < size) s += kWords[random() % 8];
+    return s.substr(0, size);
+}
+
+TEST_F(PayloadTest, ARunLargeEnoughForTwoDecodersIsCutByTheWorkOfDecodingIt) {
+    // Five files of their own and then eleven copies of the fifth, which
+    // cost almost nothing packed: cut by raw size, the first block would
+    // hold nearly all the packed bytes and the second decoder would sit idle.
+    const std::string big = root + "/big";
+    const size_t kFile = 32u << 10;
+    for (int k = 0; k < 16; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%02d.txt", k);
+        WriteFile(big + "/" + name, Words(kFile, k < 5 ? k + 1 : 5));
+    }
+    PayloadShape shape;
+    shape.twoDecodersFrom = 256u << 10;
+    const std::string payload = PayloadOf(big, shape);
+    EXPECT_EQ(PayloadOf(big, shape), payload) << "the same folder packs to the same bytes";
+    PayloadToc toc;
+    ASSERT_EQ(ParsePayloadToc(reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), toc),
+              TocProblem::None);
+    ASSERT_EQ(toc.blockCount, 2u);
+    const PayloadBlock& first = toc.blocks[0];
+    const PayloadBlock& second = toc.blocks[1];
+    EXPECT_EQ(first.method, kBlockLzma);
+    EXPECT_EQ(second.method, kBlockLzma);
+    EXPECT_LT(first.rawSize, second.rawSize / 2) << "the copies go with the block of the file they repeat";
+    EXPECT_LT(std::max(first.packedSize, second.packedSize), 2 * std::min(first.packedSize, second.packedSize));
+    // Each block's files in the table's order, so that a block larger than
+    // its window is read front to back.
+    for (uint32_t i = 1; i < toc.itemCount; ++i)
+        if (toc.items[i].block == toc.items[i - 1].block)
+            EXPECT_GT(toc.items[i].offsetInBlock, toc.items[i - 1].offsetInBlock);
+    FreePayloadToc(toc);
 }
 
 TEST_F(PayloadTest, ATableWithAnyByteChangedIsRefused) {
