@@ -88,8 +88,8 @@ Command EntryCommand(const std::string& entry) {
     return {value.substr(1, close - 1), value.substr(close + 1)};
 }
 
-DWORD RunToEnd(const std::string& exe, const std::string& arguments) {
-    driver::Process p = driver::StartProgram(exe, arguments, "C:\\");
+DWORD RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder = "C:\\") {
+    driver::Process p = driver::StartProgram(exe, arguments, folder);
     DWORD code = 0xFFFF;
     EXPECT_TRUE(driver::WaitForExit(p, driver::kStartTimeoutMs, &code)) << exe << " " << arguments;
     driver::EndProcess(p);
@@ -213,9 +213,9 @@ TEST(Uninstall, AnUpgradeToAnotherFolderAndOFollowingD) {
     Write(driver::JoinPath(package, "old.txt"), "old");
     Write(driver::JoinPath(package, "Data\\d.txt"), "d");
     std::string setup = driver::JoinPath(package, "Setup.exe");
-    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V1"), 0u);
+    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V1", package), 0u);
     DeleteFileA(driver::JoinPath(package, "old.txt").c_str());
-    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V2"), 0u);
+    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V2", package), 0u);
     ASSERT_TRUE(Exists("C:\\Apps\\V1\\old.txt"));
     Write("C:\\Apps\\V2\\Data\\asfolder.txt");
     std::string record = driver::ReadTextFile("C:\\VendorUninst\\Moved App.unr");
@@ -237,7 +237,7 @@ TEST(Uninstall, AnUpgradeToAnotherFolderAndOFollowingD) {
     std::string follow = MakePackage("follow", Text(o), {});
     ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(follow, "Vazararo.exe")));
     Write(driver::JoinPath(follow, "a.txt"), "a");
-    EXPECT_EQ(RunToEnd(driver::JoinPath(follow, "Setup.exe"), "/S /D=C:\\Elsewhere"), 0u);
+    EXPECT_EQ(RunToEnd(driver::JoinPath(follow, "Setup.exe"), "/S /D=C:\\Elsewhere", follow), 0u);
     EXPECT_TRUE(Exists("C:\\Elsewhere\\Follow App.uns"));
     EXPECT_TRUE(Exists("C:\\Elsewhere\\Vazararo.exe"));
     EXPECT_FALSE(Exists("C:\\Apps\\Script Default")) << "a folder nobody chose";
