@@ -182,9 +182,6 @@ bool SectionExpandsValue(const ScriptSection& section, char keyLetter) {
 }
 
 void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
-    // The install pass reads ~o again, from where start-up began, so that
-    // "~o=~a" follows the destination the run uses (/D= or the wizard's).
-    if (pass == ScriptPass::InstallPass) SetupVariables.o = Text();
     SetupScript.FileCount = 0;
     SetupScript.GroupIconCount = 0;
     SetupScript.FilesDropped = 0;
