@@ -15,6 +15,7 @@
 #include "state/setup_state.h"
 #include "support/files.h"
 #include "support/silent_run.h"
+#include "uninstall_data/install_record.h"
 
 // The pauses let a person read the last lines; nobody watches a silent run.
 static void PauseForTheReader(uint32_t milliseconds) {
@@ -67,6 +68,8 @@ void InstallRun(const InstallChoices& choices) {
     bool usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
     // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
     InstallRecord record;
+    // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
+    AddRecordItem(record, RecordKind::Destination, SetupVariables.a);
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");

@@ -46,6 +46,7 @@ enum : uint32_t {
     kErrDirNotEmpty = 145,
     kErrAlreadyExists = 183,
     kErrFilenameTooLong = 206,
+    kErrDirectoryName = 267,  // ERROR_DIRECTORY: a "folder" that is a file
 };
 
 // A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.

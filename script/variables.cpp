@@ -112,6 +112,8 @@ bool ApplyPathsLine(ScriptPass pass, char keyLetter, const Text& value) {
     if (pass == ScriptPass::InstallPass) {
         if (keyLetter == 'a') log.a = v.a;
         if (keyLetter == 'i') log.i = v.i;
+        // Read again, so that "~o=~a" follows the destination the run uses (/D= or the wizard's).
+        if (keyLetter == 'o') v.o = ExpandVariables(value);
         return keyLetter == 'a' || keyLetter == 'i' || keyLetter == 'o' || keyLetter == 't' || keyLetter == 'w';
     }
     switch (keyLetter) {

@@ -109,7 +109,7 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
         if (!path.empty() && IsExistingFile(path)) plan.shortcuts.push_back(Step(PlanStep::Delete, path, &item));
     }
     for (const RecordItem& item : record.items) {
-        if (item.kind == RecordKind::Entry) plan.alwaysLeft.push_back(&item);
+        if (item.kind == RecordKind::Entry || item.kind == RecordKind::Destination) plan.alwaysLeft.push_back(&item);
         if (item.kind != RecordKind::Folder) continue;
         Text path = Accepted(item, folders, plan.folders);
         if (!path.empty() && !IsKeptFolder(path, folders))

@@ -33,7 +33,7 @@ struct RemovalPlan {
     std::vector<PlanItem> files;      // then the uninstaller beside the log, when the log alone says what goes
     std::vector<PlanItem> shortcuts;
     std::vector<PlanItem> folders;    // deepest first
-    // Record items a second run needs whatever happens: the uninstall entry.
+    // Record items a second run needs whatever happens: the entry and the destinations.
     std::vector<const RecordItem*> alwaysLeft;
 };
 

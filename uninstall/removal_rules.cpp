@@ -62,6 +62,14 @@ RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders
     return f;
 }
 
+void AddRecordedDestinations(RemovalFolders& folders, const InstallRecord& record) {
+    for (const RecordItem& item : record.items) {
+        if (item.kind != RecordKind::Destination) continue;
+        Text folder = CanonicalPath(item.path);
+        if (!folder.empty()) folders.destinations.push_back(folder);
+    }
+}
+
 Text FolderOfLetter(const RemovalFolders& folders, char letter) {
     switch (letter) {
     case 'a':
@@ -209,23 +217,22 @@ Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Te
     *full = CanonicalPath(item.path);
     if (full->empty()) return "not a full path";
     if (item.kind != RecordKind::Folder && IsKeptFolder(*full, folders)) return "a folder the system keeps";
-    const Text* letters[] = {&folders.a, &folders.o, &folders.t, &folders.w};
     if (item.kind == RecordKind::Shortcut) {
         if (UpperText(FileExtPart(*full)) != ".LNK") return "not a shortcut";
         for (const Text& links : folders.linkFolders)
             if (IsAtOrBelow(*full, links) && CompareTextNoCase(*full, links) != 0) return Text();
         return "the shortcut is outside the shortcut folders";
     }
-    for (const Text* letter : letters) {
-        Text folder = CanonicalPath(*letter);
-        if (folder.empty()) continue;
-        if (item.kind == RecordKind::Folder) {
-            // The folders made on the way to a letter's folder are the installation's too.
-            if (IsAtOrBelow(*full, folder) || IsAtOrBelow(folder, *full)) return Text();
-        } else if (IsAtOrBelow(*full, folder) && CompareTextNoCase(*full, folder) != 0) {
-            return Text();
-        }
-    }
+    auto inside = [&](const Text& folder) {
+        if (folder.empty()) return false;
+        // The folders made on the way to a letter's folder are the installation's too.
+        if (item.kind == RecordKind::Folder) return IsAtOrBelow(*full, folder) || IsAtOrBelow(folder, *full);
+        return IsAtOrBelow(*full, folder) && CompareTextNoCase(*full, folder) != 0;
+    };
+    for (const Text* letter : {&folders.a, &folders.o, &folders.t, &folders.w})
+        if (inside(CanonicalPath(*letter))) return Text();
+    for (const Text& destination : folders.destinations)
+        if (inside(destination)) return Text();
     if (item.kind == RecordKind::Folder)
         for (const Text& links : folders.linkFolders)
             if (IsAtOrBelow(*full, links)) return Text();
@@ -296,6 +303,8 @@ Text EntryKeyToRemove(const UninstallLogRecord& log) {
     return UninstallKey(name);
 }
 
-Text ClosingLine(bool failed) {
-    return failed ? "Uninstall completed with errors." : "Uninstall successfully completed.";
+Text ClosingLine(bool failed, bool kept) {
+    if (failed) return "Uninstall completed with errors.";
+    if (kept) return "Uninstall completed; the files changed after the installation were kept, and the entry with them.";
+    return "Uninstall successfully completed.";
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "script/setup_script.h"
 #include "support/text.h"
@@ -30,6 +31,9 @@ struct RemovalFolders {
     // Canonical: the folders a shortcut may be in, and every folder the system keeps.
     Text linkFolders[4];  // Programs, Startup, Desktop, Start Menu
     Text kept[8];
+    // Canonical: the folders every install merged into the record installed to,
+    // each the installation's as much as the newest log's ~a.
+    std::vector<Text> destinations;
 };
 
 // What the installer read from the registry for ~p (~1), ~v and ~c, which the
@@ -40,6 +44,8 @@ struct RegisteredFolders {
 
 RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system,
                               const RegisteredFolders& registered = RegisteredFolders());
+// Adds the record's destinations to folders.destinations.
+void AddRecordedDestinations(RemovalFolders& folders, const InstallRecord& record);
 // The folder of a [DelFiles] letter; empty for a letter the log gives no folder.
 Text FolderOfLetter(const RemovalFolders& folders, char letter);
 
@@ -102,4 +108,6 @@ void SortDeepestFirst(FolderList& list);
 // would reach another key.
 Text EntryKeyToRemove(const UninstallLogRecord& log);
 
-Text ClosingLine(bool failed);
+// failed: an ERROR line; kept: files changed after the installation stayed,
+// with the entry, the log and the record of them.
+Text ClosingLine(bool failed, bool kept = false);

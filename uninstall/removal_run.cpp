@@ -45,18 +45,23 @@ struct Run {
         Line(RemovalLineKind::Removed, "Removed " + what);
     }
 
-    void Keep(const Text& path) {
+    void Keep(const PlanItem& item) {
         ++outcome.kept;
-        Line(RemovalLineKind::Kept, "Kept (changed after the installation): " + path);
+        Line(RemovalLineKind::Kept, "Kept (changed after the installation): " + item.path);
     }
+
+    // Nothing failed and nothing the install wrote was kept: the installation is gone.
+    bool Complete() const { return outcome.errors == 0 && outcome.kept == 0; }
 
     void Leave(const PlanItem& item) {
         if (item.recorded) AddRecordItem(left, *item.recorded);
     }
 
+    // A refused item stays in the record: a later run must not report success while it remains.
     void Refuse(const PlanItem& item) {
         ++outcome.errors;
         Line(RemovalLineKind::Error, item.error);
+        Leave(item);
     }
 
     // False when the file is still there.
@@ -92,10 +97,11 @@ struct Run {
     }
 
     void RemoveFile(const PlanItem& item) {
-        switch (item.step) {
-        case PlanStep::Refuse: return Refuse(item);
-        case PlanStep::Keep: return Keep(item.path);
-        case PlanStep::Delete: break;
+        if (item.step == PlanStep::Refuse) return Refuse(item);
+        if (item.step == PlanStep::Keep) {
+            // What the install wrote stays known while it stays on the disk.
+            Keep(item);
+            return Leave(item);
         }
         if (!DeleteOne(item.path))
             Leave(item);
@@ -138,8 +144,10 @@ struct Run {
         Text name = WithoutTrailingBackslash(folder);
         uint32_t code = PlatRemoveDirectory(name.c_str());
         if (code == 0) Removed(folder);
-        // A folder that still holds something stays; that is no failure.
-        else if (code != kErrDirNotEmpty && code != kErrFileNotFound && code != kErrPathNotFound)
+        // A folder that still holds something stays; that is no failure, nor is
+        // a file that took the name of a recorded folder.
+        else if (code != kErrDirNotEmpty && code != kErrDirectoryName && code != kErrFileNotFound &&
+                 code != kErrPathNotFound)
             Failed(folder, code);
         return code == 0 || code == kErrFileNotFound || code == kErrPathNotFound;
     }
@@ -273,6 +281,7 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
         return run.outcome;
     }
     run.othersInLogFolder = run.OtherLogsIn(FilePathPart(logPath), logPath);
+    AddRecordedDestinations(run.folders, record);
 
     // The program started first may tidy up its own files: the plan looks at the disk after it.
     run.StartProgramFirst(silent);
@@ -282,14 +291,14 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
     bool selfInstalled =
         CompareTextNoCase(run.folders.o + kUninstallerFileName, ownPath) == 0 && !run.othersInLogFolder;
     run.RemoveShortcuts(plan);
-    // Whatever failed so far, a second run has to find the entry and the log again.
-    if (run.outcome.errors == 0) run.RemoveEntry();
+    // Whatever failed or was kept so far, a second run has to find the entry and the log again.
+    if (run.Complete()) run.RemoveEntry();
     run.RemoveFolders(plan);
-    if (run.outcome.errors == 0)
+    if (run.Complete())
         run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
     else if (plan.fromRecord)
         run.RewriteRecord(plan, recordPath);
-    run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0));
+    run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0, run.outcome.kept > 0));
     return run.outcome;
 }
 

@@ -32,7 +32,7 @@ struct KindWord {
     const char* word;
 };
 constexpr KindWord kKindWords[] = {
-    {RecordKind::Entry, "entry"},   {RecordKind::Folder, "folder"},     {RecordKind::File, "file"},
+    {RecordKind::Destination, "destination"}, {RecordKind::Entry, "entry"},   {RecordKind::Folder, "folder"},     {RecordKind::File, "file"},
     {RecordKind::Backup, "backup"}, {RecordKind::Shortcut, "shortcut"},
 };
 

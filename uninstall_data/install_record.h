@@ -3,6 +3,7 @@
 // uninstaller removes what the record names and nothing else.
 //
 //   InstallRecord 1
+//   destination C:\Program Files\Vendor\App
 //   entry My App
 //   folder C:\Program Files\Vendor
 //   file 1234 2024-05-01 12:30:04 C:\Program Files\Vendor\App.exe
@@ -28,11 +29,12 @@ constexpr int kRecordVersion = 1;
 Text InstallRecordName(const Text& o, const Text& n);
 
 enum class RecordKind : char {
-    Entry = 'e',     // the uninstall entry's key, which the install created
-    Folder = 'd',    // a folder the install created
-    File = 'f',      // a file it created or replaced
-    Backup = 'b',    // a backup copy it made of a file it kept
-    Shortcut = 's',  // a shortcut it made
+    Destination = 'a',  // a folder an install installed to (its ~a): the installation's, as the log's ~a is
+    Entry = 'e',        // the uninstall entry's key, which the install created
+    Folder = 'd',       // a folder the install created
+    File = 'f',         // a file it created or replaced
+    Backup = 'b',       // a backup copy it made of a file it kept
+    Shortcut = 's',     // a shortcut it made
 };
 // File and Backup: the kinds with a size and a time.
 bool HasSizeAndTime(RecordKind kind);

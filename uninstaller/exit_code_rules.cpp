@@ -17,7 +17,8 @@ int UninstallExitCodeFor(LogStatus log, RemovalEnd end, bool reportFailed) {
 }
 
 RemovalEnd RemovalEndOf(const RemovalOutcome& outcome) {
-    if (outcome.errors > 0) return RemovalEnd::WithErrors;
+    // Kept files leave the entry and the log: the removal is not complete.
+    if (outcome.errors > 0 || outcome.kept > 0) return RemovalEnd::WithErrors;
     return outcome.atRestart > 0 ? RemovalEnd::AtRestart : RemovalEnd::Complete;
 }
 

@@ -8,8 +8,8 @@
 
 enum class RemovalEnd {
     Cancelled,   // nothing removed: No, Cancel, or a window closed before the removal
-    Complete,    // everything the log lists is gone or was kept on purpose
-    WithErrors,  // the removal ran, with at least one ERROR line
+    Complete,    // everything the log lists is gone
+    WithErrors,  // the removal ran, with at least one ERROR line or a kept file it installed
     AtRestart,   // as Complete, but what was in use goes only at the next restart
 };
 

@@ -392,6 +392,7 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(r.variables.a)));
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
+    AddRecordItem(planner.record, RecordKind::Destination, r.variables.a);
     PlanFiles(planner, r.script);
     PlanShortcuts(planner, r, choices);
     PlanUninstallSupport(planner, r, choices);

@@ -88,8 +88,8 @@ Command EntryCommand(const std::string& entry) {
     return {value.substr(1, close - 1), value.substr(close + 1)};
 }
 
-DWORD RunToEnd(const std::string& exe, const std::string& arguments) {
-    driver::Process p = driver::StartProgram(exe, arguments, "C:\\");
+DWORD RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder = "C:\\") {
+    driver::Process p = driver::StartProgram(exe, arguments, folder);
     DWORD code = 0xFFFF;
     EXPECT_TRUE(driver::WaitForExit(p, driver::kStartTimeoutMs, &code)) << exe << " " << arguments;
     driver::EndProcess(p);
@@ -166,7 +166,9 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFiles) {
     std::string folder = command.exe.substr(0, command.exe.rfind('\\') + 1);
     EXPECT_EQ(folder, "C:\\Program Files\\Common Files\\Full App\\");
     ASSERT_TRUE(Exists(folder + "Full App.uns"));
-    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report.txt"), Code(kExitCompleted));
+    // readme.txt was installed and changed since: it keeps the entry, the log
+    // and a record of it, and the run says so with exit 1.
+    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report.txt"), 1u);
     std::string report = driver::ReadTextFile("C:\\full-report.txt");
 
     for (const char* gone : {"Data\\one.dat", "Help\\Manual.hlp", "Help\\Manual.GID", "Help"})
@@ -174,10 +176,19 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFiles) {
     for (const char* kept : {"readme.txt", "Data\\mine.dat", "old.bak"}) EXPECT_TRUE(Exists(app + kept)) << kept;
     EXPECT_NE(report.find("Kept (changed after the installation): " + app + "readme.txt"), std::string::npos) << report;
     EXPECT_EQ(report.find(app + "Data\\mine.dat"), std::string::npos) << "never recorded, never looked at";
-    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
+    EXPECT_EQ(report.find("successfully"), std::string::npos) << report;
+    EXPECT_NE(report.find("were kept"), std::string::npos) << report;
     EXPECT_FALSE(Exists(SpecialFolder(CSIDL_PROGRAMS) + "\\Full App")) << "the emptied group stays";
     for (int csidl : {CSIDL_STARTUP, CSIDL_DESKTOP, CSIDL_STARTMENU, CSIDL_PROGRAMS})
         EXPECT_FALSE(Exists(Special(csidl, "Read Me.lnk"))) << csidl;
+    EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "FullEntry", "DisplayName"), "FullEntry");
+    EXPECT_NE(driver::ReadTextFile(folder + "Full App.unr").find(app + "readme.txt"), std::string::npos);
+
+    // Once the user's change is gone, a second run completes: everything goes.
+    DeleteFileA((app + "readme.txt").c_str());
+    EXPECT_EQ(RunToEnd(command.exe, "/S /LOG=C:\\full-report-2.txt"), Code(kExitCompleted));
+    report = driver::ReadTextFile("C:\\full-report-2.txt");
+    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
     EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, std::string(kUninstallKey) + "FullEntry", "DisplayName"), "");
     EXPECT_FALSE(Exists(folder + "Full App.uns"));
     EXPECT_TRUE(GoneSoon(command.exe)) << report;
@@ -185,6 +196,52 @@ TEST(Uninstall, SilentFormRemovesEverythingButTheUsersFiles) {
     EXPECT_TRUE(Exists("C:\\Program Files\\Common Files"));
     EXPECT_TRUE(NoCopyLeftSoon()) << TempCopies();
     EXPECT_EQ(report.find("restart"), std::string::npos) << report;
+}
+
+// Version 1 to C:\Apps\V1 and version 2 to C:\Apps\V2 with /D=, one ~o: both
+// folders are the installation's. ~o=~a follows /D=. A recorded folder that
+// is now a file is left like a full one.
+TEST(Uninstall, AnUpgradeToAnotherFolderAndOFollowingD) {
+    Script s;
+    s.n = "Moved App";
+    s.o = "C:\\VendorUninst";
+    s.a = "C:\\Apps\\Default";
+    s.files = "*.txt=~a\r\nData\\*.*=~a\r\nVazararo.exe=~o\r\n";
+    std::string package = MakePackage("moved", Text(s), {});
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(package, "Vazararo.exe")));
+    Write(driver::JoinPath(package, "a.txt"), "a");
+    Write(driver::JoinPath(package, "old.txt"), "old");
+    Write(driver::JoinPath(package, "Data\\d.txt"), "d");
+    std::string setup = driver::JoinPath(package, "Setup.exe");
+    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V1", package), 0u);
+    DeleteFileA(driver::JoinPath(package, "old.txt").c_str());
+    EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V2", package), 0u);
+    ASSERT_TRUE(Exists("C:\\Apps\\V1\\old.txt"));
+    Write("C:\\Apps\\V2\\Data\\asfolder.txt");
+    std::string record = driver::ReadTextFile("C:\\VendorUninst\\Moved App.unr");
+    record += "folder C:\\Apps\\V2\\Data\\asfolder.txt\r\n";
+    Write("C:\\VendorUninst\\Moved App.unr", record);
+    EXPECT_EQ(RunToEnd("C:\\VendorUninst\\Vazararo.exe", "/S \"Moved App\" /LOG=C:\\moved-report.txt"),
+              Code(kExitCompleted));
+    std::string report = driver::ReadTextFile("C:\\moved-report.txt");
+    for (const char* gone : {"V1\\a.txt", "V1\\old.txt", "V1\\Data\\d.txt", "V1", "V2\\a.txt", "V2\\Data\\d.txt"})
+        EXPECT_FALSE(Exists(std::string("C:\\Apps\\") + gone)) << gone << "\n" << report;
+    EXPECT_TRUE(Exists("C:\\Apps\\V2\\Data\\asfolder.txt"));
+    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+    EXPECT_FALSE(Exists("C:\\VendorUninst\\Moved App.uns"));
+
+    Script o = s;
+    o.n = "Follow App";
+    o.o = "~a";
+    o.a = "C:\\Apps\\Script Default";
+    std::string follow = MakePackage("follow", Text(o), {});
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(follow, "Vazararo.exe")));
+    Write(driver::JoinPath(follow, "a.txt"), "a");
+    EXPECT_EQ(RunToEnd(driver::JoinPath(follow, "Setup.exe"), "/S /D=C:\\Elsewhere", follow), 0u);
+    EXPECT_TRUE(Exists("C:\\Elsewhere\\Follow App.uns"));
+    EXPECT_TRUE(Exists("C:\\Elsewhere\\Vazararo.exe"));
+    EXPECT_FALSE(Exists("C:\\Apps\\Script Default")) << "a folder nobody chose";
+    EXPECT_EQ(EntryCommand("Follow App").exe, "C:\\Elsewhere\\Vazararo.exe");
 }
 
 // ~u not set, ~o=~a: the entry starts the uninstaller with the application's

@@ -260,7 +260,7 @@ TEST_F(Interpreter, InstallPassRebuildsTablesWithTheChosenFolders) {
     EXPECT_EQ(PathLogValues.a, "D:\\Chosen");
     EXPECT_EQ(PathLogValues.i, "Chosen Group");
     EXPECT_EQ(PathLogValues.o, "~a\\uninst");
-    EXPECT_EQ(SetupVariables.o, "C:\\Default\\uninst");  // ~o is not re-read
+    EXPECT_EQ(SetupVariables.o, "D:\\Chosen\\uninst");  // ~o=~a follows the chosen destination
 }
 
 // The whole pass from the file: file choice, reading, and the Programs folder.

@@ -141,8 +141,12 @@ TEST(RemovalRun, KeepsWhatTheUserMadeOrChangedAndTheFoldersHoldingIt) {
     EXPECT_NE(report.find("Kept (changed after the installation): " + std::string(in.app.c_str()) + "readme.txt"),
               std::string::npos)
         << report;
-    // The uninstaller's folder holds another file: only the program goes at the restart.
-    ASSERT_EQ(PlatFakeRestartCount(), 1u);
+    // A kept file the install wrote is a trace of the product: the entry, the
+    // log and the uninstaller stay for a later run, and the run says so.
+    EXPECT_NE(report.find("the files changed after the installation were kept"), std::string::npos) << report;
+    EXPECT_EQ(report.find("successfully"), std::string::npos) << report;
+    EXPECT_TRUE(Exists(in.logPath));
+    EXPECT_EQ(PlatFakeRestartCount(), 0u);
     EXPECT_TRUE(Exists(in.uninst + "other.txt"));
 }
 
@@ -333,6 +337,65 @@ TEST(RemovalRun, WhatCouldNotBeRemovedStaysForASecondRun) {
     EXPECT_FALSE(Exists(in.logPath));
     EXPECT_FALSE(Exists(in.recordPath));
     EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "");
+}
+
+// What stays on the disk stays in the record, so that no later run reports
+// success while it is there; what the record makes the installation's goes.
+TEST(RemovalRun, ARecordKeepsWhatStaysAndKnowsEveryInstallsFolders) {
+    struct Case {
+        const char* name;
+        void (*plant)(Recorded& in);
+        int errors, kept;
+        const char* leftLine;  // in the rewritten record; nullptr: the removal is complete
+    } cases[] = {
+        {"an earlier install's destination is the installation's",
+         [](Recorded& in) {
+             Text v1 = in.root + "\\V1";
+             MakeFolder(v1);
+             WriteAt(v1 + "\\old.txt", in.logTime - 600);
+             AddRecordItem(in.record, RecordKind::Destination, v1);
+             in.File(v1 + "\\old.txt");
+             AddRecordItem(in.record, RecordKind::Folder, v1);
+         },
+         0, 0, nullptr},
+        {"a refused item stays recorded",
+         [](Recorded& in) {
+             WriteAt(in.root + "\\outside.txt", in.logTime - 600);
+             in.File(in.root + "\\outside.txt");
+         },
+         1, 0, "outside.txt\r\n"},
+        {"a kept file stays recorded, and the entry with it",
+         [](Recorded& in) { WriteAt(in.app + "readme.txt", in.logTime - 600 + 4); }, 0, 1, "readme.txt\r\n"},
+        {"a folder that is now a file is left like a full one",
+         [](Recorded& in) {
+             WriteAt(in.plugins + "\\asfolder.txt", in.logTime - 600);
+             AddRecordItem(in.record, RecordKind::Folder, in.plugins + "\\asfolder.txt");
+         },
+         0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded in;
+        c.plant(in);
+        in.Save();
+        for (int run = 1; run <= 2; ++run) {
+            RemovalOutcome out = in.Remove();
+            std::string report(out.report.view());
+            EXPECT_EQ(out.errors, c.errors) << "run " << run << "\n" << report;
+            EXPECT_EQ(out.kept, c.kept) << "run " << run << "\n" << report;
+            EXPECT_EQ(report.find("successfully") != std::string::npos, c.leftLine == nullptr) << report;
+            if (!c.leftLine) {
+                EXPECT_FALSE(Exists(in.recordPath)) << report;
+                EXPECT_FALSE(Exists(in.root + "\\V1")) << report;
+                break;
+            }
+            Text left;
+            ASSERT_EQ(ReadWholeFile(in.recordPath, &left), 0u);
+            EXPECT_NE(std::string(left.view()).find(c.leftLine), std::string::npos) << left.c_str();
+            EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), "MyEntry");
+            EXPECT_TRUE(Exists(in.logPath));
+        }
+    }
 }
 
 TEST(RemovalRun, ADamagedRecordStopsTheRemovalBeforeAnythingGoes) {
