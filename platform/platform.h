@@ -173,3 +173,13 @@ PlatError PlatDeleteAtRestart(const char* name);
 // Starts file with parameters in directory and waits until it has ended,
 // dispatching this thread's messages meanwhile.
 PlatError PlatRunAndWait(const char* file, const char* parameters, const char* directory);
+
+// ---- Private folders and names nobody can guess -------------------------------
+
+// Makes a new folder that only this account, the administrators and the
+// system may use, and so what is made in it: an explicit DACL, inheritance
+// from the parent cut. Anything already at that name (a folder, a file, a
+// link) fails it with kErrAlreadyExists; nothing is ever opened through it.
+PlatError PlatCreatePrivateFolder(const char* name);
+// size bytes from the system's cryptographic random source.
+PlatError PlatRandomBytes(void* buffer, size_t size);

@@ -120,15 +120,15 @@ bool GoneSoon(const std::string& path) {
     return false;
 }
 
-// The copies of the uninstaller in the temporary folder.
+// The copies of the uninstaller in the temporary folder: a folder of its own each.
 std::string TempCopies() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     std::string found;
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*.exe").c_str(), &data);
+    HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*").c_str(), &data);
     for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data))
-        found += std::string(temp) + data.cFileName + "\n";
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found += std::string(temp) + data.cFileName + "\n";
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
     return found;
 }
@@ -258,6 +258,57 @@ TEST(Uninstall, WithoutATemporaryFolderTheUninstallerWaitsForARestart) {
     EXPECT_NE(report.find("Removed at the next restart: C:\\Apps\\Stuck\\\r\n"), std::string::npos) << report;
     Sleep(1000);
     EXPECT_TRUE(Exists("C:\\Apps\\Stuck\\Vazararo.exe")) << "a running program's file stays until the restart";
+}
+
+// Links planted at the names the copy once had (Vazararo-<pid>.exe in the
+// temporary folder) and a program that keeps trying to swap the copy while
+// the removal runs: the uninstaller writes through no link and starts nothing
+// but its own image, checked.
+TEST(Uninstall, TheCopyCanBeNeitherAimedNorSwapped) {
+    Script s;
+    s.n = "Raced App";
+    s.o = "~a";
+    s.a = "C:\\Apps\\Raced";
+    s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("raced", s, {{"readme.txt", "r"}});
+    char tempBuffer[MAX_PATH];
+    GetTempPathA(MAX_PATH, tempBuffer);
+    const std::string temp = tempBuffer, notes = "C:\\users\\Public\\notes.txt";
+    Write(notes, "the user's notes\r\n");
+    std::vector<std::string> links;
+    for (int pid = 32; pid <= 4096; pid += 4) {
+        std::string link = temp + "Vazararo-" + std::to_string(pid) + ".exe";
+        if (CreateHardLinkA(link.c_str(), notes.c_str(), nullptr)) links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 1017u);
+
+    const std::string racerReport = "C:\\racer-report.txt", stop = "C:\\racer-stop.txt", mark = "C:\\racer-ran.txt";
+    driver::Process racer = driver::StartProgram(
+        driver::WindowsPath(RACER_EXE),
+        "\"" + temp.substr(0, temp.size() - 1) + "\" " + racerReport + " " + stop + " " + mark, "C:\\");
+    for (DWORD start = GetTickCount(); !Exists(racerReport) && GetTickCount() - start < driver::kStartTimeoutMs;)
+        Sleep(100);
+    ASSERT_TRUE(Exists(racerReport)) << "the racer is watching";
+    DWORD code = RunToEnd("C:\\Apps\\Raced\\Vazararo.exe", "/S \"Raced App\" /LOG=C:\\raced-report.txt");
+    EXPECT_TRUE(GoneSoon("C:\\Apps\\Raced\\Vazararo.exe")) << "the copy has finished";
+    Write(stop);
+    DWORD racerCode = 0;
+    EXPECT_TRUE(driver::WaitForExit(racer, driver::kStepTimeoutMs, &racerCode));
+    driver::EndProcess(racer);
+    std::string report = driver::ReadTextFile("C:\\raced-report.txt");
+    std::string raced = driver::ReadTextFile(racerReport);
+
+    EXPECT_EQ(code, Code(kExitCompleted)) << report << raced;
+    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
+    EXPECT_FALSE(Exists("C:\\Apps\\Raced\\readme.txt"));
+    EXPECT_FALSE(Exists(mark)) << "the racer's program was started\n" << raced;
+    EXPECT_NE(raced.find("saw Vazararo-"), std::string::npos) << "the race was run\n" << raced;
+    EXPECT_EQ(raced.find("rename the copy: done"), std::string::npos) << raced;
+    EXPECT_EQ(raced.find("open the copy for writing: done"), std::string::npos) << raced;
+    EXPECT_EQ(driver::ReadTextFile(notes), "the user's notes\r\n");
+    size_t untouched = 0;
+    for (const std::string& link : links) untouched += driver::ReadTextFile(link) == "the user's notes\r\n";
+    EXPECT_EQ(untouched, links.size()) << "the planted links stay as they were";
 }
 
 // ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.

@@ -1,0 +1,50 @@
+#include "uninstall/system_item_rules.h"
+
+#include "support/paths.h"
+#include "support/strings.h"
+
+namespace {
+
+bool Matches(const char* p, const char* n) {
+    for (; *p; ++p, ++n) {
+        if (*p == '*') {
+            for (const char* rest = n;; ++rest) {
+                if (Matches(p + 1, rest)) return true;
+                if (!*rest) return false;
+            }
+        }
+        if (!*n || (*p != '?' && *p != *n)) return false;
+    }
+    return !*n;
+}
+
+}  // namespace
+
+bool NameMatches(const Text& pattern, const Text& name) {
+    Text p = UpperText(pattern), n = UpperText(name);
+    // A dotless name matches "*.*" as the search matched it for the copy.
+    if (p.size() >= 2 && p.view().substr(p.size() - 2) == ".*" && n.Find('.') == Text::npos &&
+        Matches(p.Sub(0, p.size() - 2).c_str(), n.c_str()))
+        return true;
+    return Matches(p.c_str(), n.c_str());
+}
+
+bool IsInSystemFolders(const Text& full, const RemovalFolders& folders) {
+    for (const Text* folder : {&folders.windows, &folders.system}) {
+        Text canonical = CanonicalPath(*folder);
+        if (!canonical.empty() && IsAtOrBelow(full, canonical)) return true;
+    }
+    return false;
+}
+
+bool NamedByALogLine(const Text& full, const UninstallLogRecord& log, const RemovalFolders& folders) {
+    Text folder = CanonicalPath(FilePathPart(full)), name = FileNamePart(full);
+    for (int32_t k = 0; k < log.fileCount; ++k) {
+        const LogFileLine& line = log.files[k];
+        if (line.letter == 'e') continue;
+        LineTarget target = TargetOfLine(line, folders);
+        if (!target.refusal.empty() || CompareTextNoCase(CanonicalPath(target.folder), folder) != 0) continue;
+        if (NameMatches(FileNamePart(target.searchPattern), name)) return true;
+    }
+    return false;
+}
