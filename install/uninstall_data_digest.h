@@ -6,8 +6,14 @@
 
 #include <string_view>
 
+#include "platform/platform.h"
 #include "support/text.h"
 
 // The entry's value: "<log digest> <record digest>", SHA-256, 64 hex digits each.
 constexpr char kDataDigestValue[] = "UninstallDataSha256";
 Text DataDigestText(std::string_view log, std::string_view record);
+// One file's part of it.
+Text Sha256Text(std::string_view bytes);
+// Stores the digests of the files at logPath and recordPath (a missing one
+// counts as empty) under entryKey of HKEY_LOCAL_MACHINE.
+PlatError StoreDataDigest(const Text& entryKey, const Text& logPath, const Text& recordPath);

@@ -81,6 +81,7 @@ void ClearRecord(InstallRecord& record) {
     std::free(record.items);
     record.items = nullptr;
     record.count = record.capacity = 0;
+    record.localTimes = false;
 }
 
 namespace {
@@ -301,7 +302,8 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
         for (char c : line)
             if (static_cast<unsigned char>(c) < 32) return Damaged(record, why, line);
         if (first) {
-            if (line != kRecordVersionLine) {
+            record.localTimes = line == kLocalTimeRecordVersionLine;
+            if (line != kRecordVersionLine && !record.localTimes) {
                 ClearRecord(record);
                 if (why) *why = "not an install record of this version";
                 return false;

@@ -52,7 +52,7 @@ Text UninstallEntryName(const Text& n, const Text& u);
 // this log name wrote, newest first. The log stays as peers read it; the
 // uninstaller removes what the record names and nothing else.
 //
-//   InstallRecord 1
+//   InstallRecord 2
 //   entry My App
 //   folder C:\Program Files\Vendor
 //   file 1234 2024-05-01 12:30:04 C:\Program Files\Vendor\App.exe
@@ -60,9 +60,12 @@ Text UninstallEntryName(const Text& n, const Text& u);
 //   shortcut C:\...\Start Menu\Programs\Vendor\App.lnk
 //
 // Lines end in CR LF; a file's size is in bytes, its time the last-write time
-// as written (local, to the two seconds a FAT time holds); paths are full.
+// as written (UTC, to the two seconds a FAT time holds); paths are full. The
+// first version kept local times, which move with the clocks; it is still
+// read, and written again in this one.
 constexpr char kRecordExtension[] = ".unr";
-constexpr char kRecordVersionLine[] = "InstallRecord 1";
+constexpr char kRecordVersionLine[] = "InstallRecord 2";
+constexpr char kLocalTimeRecordVersionLine[] = "InstallRecord 1";
 Text InstallRecordName(const Text& o, const Text& n);
 
 enum class RecordKind : char {
@@ -76,7 +79,7 @@ enum class RecordKind : char {
 struct RecordItem {
     RecordKind kind = RecordKind::File;
     uint64_t size = 0;  // File and Backup
-    uint32_t time = 0;  // File and Backup: FAT date << 16 | FAT time
+    uint32_t time = 0;  // File and Backup: FAT date << 16 | FAT time, UTC (local in a first-version record)
     Text path;          // Entry: the entry's name
 };
 
@@ -85,6 +88,7 @@ struct InstallRecord {
     RecordItem* items = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    bool localTimes = false;  // read from a first-version record
 
     InstallRecord() = default;
     InstallRecord(const InstallRecord&) = delete;

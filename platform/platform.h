@@ -38,6 +38,7 @@ enum : uint32_t {
     kErrFileExists = 80,
     kErrDiskFull = 112,
     kErrAlreadyExists = 183,
+    kErrNoMoreItems = 259,
 };
 
 // A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.
@@ -99,6 +100,9 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime);
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes);
 // Such a time as the search reports it (PlatFindData.dosDateTime).
 uint32_t PlatLocalDosTime(uint64_t fileTime);
+// A time the search reported (local, with the offset the machine has now) as
+// UTC: the same offset taken off again, so the UTC time is exact.
+uint32_t PlatUtcDosTime(uint32_t localDosTime);
 
 // ---- Registry and special folders -------------------------------------------
 
@@ -110,6 +114,9 @@ PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* b
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
 // Creates the key and its parents, stores a REG_DWORD value.
 PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data);
+// The name of key's index-th sub-key (0, 1, ...) into a kPlatPathBytes
+// buffer; kErrNoMoreItems after the last.
+PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* name);
 // File-system path of a CSIDL folder into a kPlatPathBytes buffer (empty on failure).
 PlatError PlatSpecialFolder(int csidl, char* buffer);
 

@@ -4,12 +4,10 @@
 DataProof ProveData(const DataFacts& facts) {
     if (!facts.entryExists) return DataProof::NoEntry;
     if (facts.stored.empty()) return DataProof::EarlierInstall;
-    Text expected = DataDigestText(facts.log, facts.recordExists ? facts.record : std::string_view());
     // A value of any other shape was not written by the installer: nothing it says can be relied on.
-    if (facts.stored.size() != expected.size() || facts.stored.Sub(0, 64) != expected.Sub(0, 64))
+    if (facts.stored.size() != 129 || facts.stored[64] != ' ' || facts.stored.Sub(0, 64) != facts.logDigest)
         return DataProof::LogChanged;
-    if (!facts.recordExists || facts.stored.Sub(64, Text::npos) != expected.Sub(64, Text::npos))
-        return DataProof::RecordChanged;
+    if (!facts.recordExists || facts.stored.Sub(65) != facts.recordDigest) return DataProof::RecordChanged;
     return DataProof::Proven;
 }
 

@@ -10,9 +10,9 @@
 struct DataFacts {
     bool entryExists = false;  // the key the log names, with its UninstallString
     Text stored;               // the entry's kDataDigestValue; empty: none
-    std::string_view log;
+    Text logDigest;            // Sha256Text of the bytes the log was read from
     bool recordExists = false;
-    std::string_view record;
+    Text recordDigest;         // of the record's bytes, when it exists
 };
 
 enum class DataProof {

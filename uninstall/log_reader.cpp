@@ -1,5 +1,6 @@
 #include "uninstall/log_reader.h"
 
+#include "install/uninstall_data_digest.h"
 #include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/encoding.h"
@@ -172,5 +173,6 @@ LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why)
     StartLineReader(reader, ReadFromMemory, &source);
     LogStatus status = ParseUninstallLog(reader, log, why);
     log.writtenAt = static_cast<uint32_t>(data.dosDateTime);
+    log.bytesDigest = Sha256Text(bytes.view());
     return status;
 }

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "install/copy_rules.h"
+#include "install/record_time_rules.h"
 #include "install/shortcut_rules.h"
+#include "install/uninstall_data_digest.h"
 #include "install/uninstall_log_format.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
@@ -12,6 +14,10 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
+#include "uninstall/data_proof_rules.h"
+#include "uninstall/shared_file_rules.h"
+#include "uninstall/system_item_rules.h"
+#include "state/ids_and_texts.h"
 
 namespace {
 
@@ -28,6 +34,7 @@ struct Run {
     InstallRecord left;                     // what a second run still has to remove
     bool othersInLogFolder = false;         // another product's log shares ~o and its uninstaller
     bool ownLater = false;                  // see RemoveInstallation
+    NamedPaths elsewhere;                   // the files other installations' records name
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -208,6 +215,10 @@ struct Run {
     Text Accepted(const RecordItem& item) {
         Text full;
         Text refusal = RecordItemRefusal(item, folders, &full);
+        // A record line alone never reaches the machine's own files.
+        if (refusal.empty() && (item.kind == RecordKind::File || item.kind == RecordKind::Backup) &&
+            IsInSystemFolders(full, folders) && !NamedByALogLine(full, log, folders))
+            refusal = "in the Windows or System folder, and no line of the log names it";
         if (refusal.empty()) return full;
         ++outcome.errors;
         Line(RemovalLineKind::Error, item.path + ": " + refusal);
@@ -233,8 +244,14 @@ struct Run {
             uint64_t size = 0;
             uint32_t time = 0;
             if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
-            if (size != item.size || time != item.time) {
+            if (size != item.size || !RecordedTimeMatches(item.time, record->localTimes, PlatUtcDosTime(time))) {
                 Keep(path);
+                continue;
+            }
+            // The last installation to go removes it.
+            if (IsNamedElsewhere(elsewhere, path)) {
+                ++outcome.kept;
+                Line(RemovalLineKind::Kept, "Kept (another installation still uses it): " + path);
                 continue;
             }
             if (PlatError code = PlatDeleteFile(path.c_str())) {
@@ -304,10 +321,49 @@ struct Run {
     }
 
     // A second run finds what is left; an empty one would mean nothing is.
-    void RewriteRecord(const Text& recordPath) {
+    // Written in the second version, and proven again by the entry's digest.
+    void RewriteRecord(const Text& logPath, const Text& recordPath) {
         for (int32_t k = 0; k < record->count; ++k)
             if (record->items[k].kind == RecordKind::Entry) Leave(record->items[k]);
+        left.localTimes = record->localTimes;
+        RecordTimesToUtc(left);
         if (PlatError code = WriteWholeFile(recordPath, InstallRecordText(left))) Failed(recordPath, code);
+        Text key = EntryKeyToRemove(log);
+        if (!key.empty() && !RegReadString(RegRoot::LocalMachine, key, "UninstallString").empty())
+            if (PlatError code = StoreDataDigest(key, logPath, recordPath))
+                Failed("HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
+    }
+
+    // Every record beside the log, and beside the uninstaller of every entry
+    // of this engine: damaged ones name nothing. Another record can only keep
+    // a file, never have one removed, so none needs proving.
+    void FindOtherRecords(const Text& recordPath) {
+        FolderList searched;
+        searched.items[searched.count++] = FilePathPart(recordPath);
+        char name[kPlatPathBytes];
+        for (uint32_t k = 0; PlatRegSubKey(RegRoot::LocalMachine, WithoutTrailingBackslash(kUninstallKeyPrefix).c_str(), k, name) == 0; ++k) {
+            Text folder = UninstallerFolderOfEntry(
+                RegReadString(RegRoot::LocalMachine, Text(kUninstallKeyPrefix) + name, "UninstallString"));
+            bool known = folder.empty() || searched.count == kFolderSlots;
+            for (int32_t i = 0; i < searched.count && !known; ++i)
+                known = CompareTextNoCase(CanonicalPath(searched.items[i]), CanonicalPath(folder)) == 0;
+            if (!known) searched.items[searched.count++] = folder;
+        }
+        for (int32_t i = 0; i < searched.count; ++i) {
+            TSearchRec rec;
+            for (uint32_t found = SearchFirst(searched.items[i] + "*" + kRecordExtension, 0, rec); found == 0;
+                 found = SearchNext(rec)) {
+                Text path = searched.items[i] + rec.SearchName;
+                if (UpperText(FileExtPart(path)) != UpperText(kRecordExtension) ||
+                    CompareTextNoCase(CanonicalPath(path), CanonicalPath(recordPath)) == 0)
+                    continue;
+                Text content;
+                InstallRecord other;
+                if (ReadWholeFile(path, &content) == 0 && ParseInstallRecord(content.view(), other, nullptr))
+                    AddNamedPaths(elsewhere, other);
+            }
+            SearchClose(rec);
+        }
     }
 
     bool OtherLogsIn(const Text& folder, const Text& logPath) {
@@ -404,7 +460,28 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
         run.Line(RemovalLineKind::Step, ClosingLine(true));
         return run.outcome;
     }
-    if (code == 0) run.record = &record;
+    // Proven before the first deletion through these very bytes, which the
+    // check at the start read too: a record swapped since is refused here.
+    Text key = EntryKeyToRemove(log), stored = key.empty() ? Text() : RegReadString(RegRoot::LocalMachine, key, kDataDigestValue);
+    if (!stored.empty()) {
+        DataFacts facts;
+        facts.entryExists = true;
+        facts.stored = stored;
+        facts.logDigest = log.bytesDigest;
+        facts.recordExists = code == 0;
+        facts.recordDigest = Sha256Text(content.view());
+        Text refusal = DataProofRefusal(ProveData(facts), logPath, recordPath, key);
+        if (!refusal.empty()) {
+            ++run.outcome.errors;
+            run.Line(RemovalLineKind::Error, refusal + "; nothing was removed");
+            run.Line(RemovalLineKind::Step, ClosingLine(true));
+            return run.outcome;
+        }
+    }
+    if (code == 0) {
+        run.record = &record;
+        run.FindOtherRecords(recordPath);
+    }
     run.othersInLogFolder = run.OtherLogsIn(FilePathPart(logPath), logPath);
 
     run.StartProgramFirst(silent);
@@ -423,7 +500,7 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
     if (run.outcome.errors == 0)
         run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
     else if (run.record)
-        run.RewriteRecord(recordPath);
+        run.RewriteRecord(logPath, recordPath);
     run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0));
     return run.outcome;
 }

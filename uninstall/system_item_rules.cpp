@@ -5,17 +5,26 @@
 
 namespace {
 
+// Greedy, going back only to the last "*": no pattern takes more than
+// length times length steps.
 bool Matches(const char* p, const char* n) {
-    for (; *p; ++p, ++n) {
+    const char *star = nullptr, *resume = nullptr;
+    while (*n) {
         if (*p == '*') {
-            for (const char* rest = n;; ++rest) {
-                if (Matches(p + 1, rest)) return true;
-                if (!*rest) return false;
-            }
+            star = p++;
+            resume = n;
+        } else if (*p && (*p == '?' || *p == *n)) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
         }
-        if (!*n || (*p != '?' && *p != *n)) return false;
     }
-    return !*n;
+    while (*p == '*') ++p;
+    return !*p;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "uninstall/data_proof_rules.h"
-#include "uninstall/record_time_rules.h"
+#include "install/record_time_rules.h"
 #include "uninstall/shared_file_rules.h"
 #include "uninstall/system_item_rules.h"
 
@@ -45,9 +45,9 @@ TEST(DataProof, EachFileIsCheckedAndNamed) {
         DataFacts facts;
         facts.entryExists = c.entry;
         facts.stored = c.stored;
-        facts.log = c.log;
+        facts.logDigest = Sha256Text(c.log);
         facts.recordExists = c.recordExists;
-        facts.record = c.record;
+        facts.recordDigest = Sha256Text(c.record);
         EXPECT_EQ(ProveData(facts), c.expected) << c.name;
     }
     EXPECT_EQ(DataProofRefusal(DataProof::RecordChanged, "C:\\o\\App.uns", "C:\\o\\App.unr", "K"),

@@ -53,7 +53,7 @@ std::vector<BYTE> Sid(WELL_KNOWN_SID_TYPE type) {
     return sid;
 }
 
-std::vector<BYTE> TokenUser() {
+std::vector<BYTE> OwnUserSid() {
     HANDLE token;
     EXPECT_TRUE(OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token));
     BYTE info[sizeof(TOKEN_USER) + SECURITY_MAX_SID_SIZE];
@@ -91,7 +91,7 @@ TEST(CheckedCopy, ReadsBackAsThePrivateFolderItMeans) {
     ASSERT_TRUE(GetSecurityDescriptorControl(descriptor, &control, &revision));
     EXPECT_TRUE(control & SE_DACL_PROTECTED) << "nothing inherited from the temporary folder";
     ASSERT_NE(dacl, nullptr) << "a null DACL would let everyone in";
-    std::vector<std::vector<BYTE>> expected = {TokenUser(), Sid(WinBuiltinAdministratorsSid), Sid(WinLocalSystemSid)};
+    std::vector<std::vector<BYTE>> expected = {OwnUserSid(), Sid(WinBuiltinAdministratorsSid), Sid(WinLocalSystemSid)};
     ASSERT_EQ(dacl->AceCount, expected.size());
     for (WORD i = 0; i < dacl->AceCount; ++i) {
         ACCESS_ALLOWED_ACE* ace = nullptr;

@@ -1,4 +1,4 @@
-#include "uninstall/record_time_rules.h"
+#include "install/record_time_rules.h"
 
 namespace {
 

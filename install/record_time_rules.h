@@ -13,3 +13,10 @@ int64_t FatTimeSeconds(uint32_t fat);
 // quarter hours (the zones' offsets) of at most 14 hours, the widest a zone
 // has; a second-version record's UTC time matches only exactly.
 bool RecordedTimeMatches(uint32_t recorded, bool recordedLocal, uint32_t fileUtc);
+
+struct InstallRecord;
+// A first-version record's local times as UTC, for writing it in the second
+// version: a file still as recorded (its size, its time off by a zone's
+// offset) gets its UTC time; for any other the local time is taken as
+// today's, and it stays changed. Looks at each recorded file once.
+void RecordTimesToUtc(InstallRecord& record);
