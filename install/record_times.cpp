@@ -1,12 +1,12 @@
-#include "install/record_time_rules.h"
-#include "install/uninstall_log_format.h"
+#include "install/record_times.h"
+
 #include "platform/platform.h"
 #include "support/files.h"
+#include "uninstall_data/record_time_rules.h"
 
 void RecordTimesToUtc(InstallRecord& record) {
     if (!record.localTimes) return;
-    for (int32_t k = 0; k < record.count; ++k) {
-        RecordItem& item = record.items[k];
+    for (RecordItem& item : record.items) {
         if (item.kind != RecordKind::File && item.kind != RecordKind::Backup) continue;
         uint64_t size = 0;
         uint32_t local = 0;

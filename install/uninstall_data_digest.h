@@ -1,19 +1,10 @@
-// The digests of the uninstall log and the install record, which the
-// installer keeps in the uninstall entry under HKEY_LOCAL_MACHINE (where only
-// administrators write) whenever it writes the two files into ~o (which a user
-// may be able to write); the uninstaller checks them before it removes anything.
+// Writes the uninstall data's digests (uninstall_data/data_digest.h) into the entry.
 #pragma once
-
-#include <string_view>
 
 #include "platform/platform.h"
 #include "support/text.h"
+#include "uninstall_data/data_digest.h"
 
-// The entry's value: "<log digest> <record digest>", SHA-256, 64 hex digits each.
-constexpr char kDataDigestValue[] = "UninstallDataSha256";
-Text DataDigestText(std::string_view log, std::string_view record);
-// One file's part of it.
-Text Sha256Text(std::string_view bytes);
 // Stores the digests of the files at logPath and recordPath (a missing one
 // counts as empty) under entryKey of HKEY_LOCAL_MACHINE.
 PlatError StoreDataDigest(const Text& entryKey, const Text& logPath, const Text& recordPath);

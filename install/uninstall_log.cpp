@@ -1,10 +1,9 @@
 #include "install/uninstall_log.h"
 
 #include "install/copy_rules.h"
-#include "install/record_time_rules.h"
+#include "install/record_times.h"
 #include "install/run_failures.h"
 #include "install/uninstall_data_digest.h"
-#include "install/uninstall_rules.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -13,6 +12,7 @@
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
+#include "uninstall_data/log_writer.h"
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.

@@ -82,3 +82,9 @@ void Sha256Hex(const void* data, size_t size, char hex[65]) {
     }
     hex[64] = '\0';
 }
+
+Text Sha256Text(std::string_view bytes) {
+    char hex[65];
+    Sha256Hex(bytes.data(), bytes.size(), hex);
+    return Text(hex);
+}

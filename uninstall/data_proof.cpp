@@ -3,6 +3,7 @@
 #include "install/whole_files.h"
 #include "support/paths.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 #include "uninstall/data_proof_rules.h"
 #include "uninstall/removal_rules.h"
 

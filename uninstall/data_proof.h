@@ -4,7 +4,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 
 // Ok when the log and its record are the ones the install wrote, or the
 // entry predates the digests; else Damaged, with why naming the changed file.

@@ -1,10 +1,10 @@
 // Whether the uninstall log and the install record are the ones the install
-// wrote (install/uninstall_data_digest.h), decided before anything is removed.
+// wrote (uninstall_data/data_digest.h), decided before anything is removed.
 #pragma once
 
 #include <string_view>
 
-#include "install/uninstall_data_digest.h"
+#include "uninstall_data/data_digest.h"
 #include "support/text.h"
 
 struct DataFacts {

@@ -6,6 +6,7 @@
 #include "support/paths.h"
 #include "support/strings.h"
 #include "uninstall/removal_rules.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ void Sort(NamedPaths& named) {
 NamedPaths::~NamedPaths() { std::free(starts); }
 
 void AddNamedPaths(NamedPaths& named, const InstallRecord& other) {
-    for (int32_t k = 0; k < other.count; ++k) {
-        const RecordItem& item = other.items[k];
+    for (const RecordItem& item : other.items) {
         if (item.kind != RecordKind::File && item.kind != RecordKind::Backup) continue;
         Text path = UpperText(CanonicalPath(item.path));
         if (path.empty()) continue;

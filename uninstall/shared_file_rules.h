@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/install_record.h"
 #include "support/text.h"
 
 struct NamedPaths {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 #include "uninstall/removal_rules.h"
 
 // full: an item's canonical path.

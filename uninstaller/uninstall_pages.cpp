@@ -11,7 +11,7 @@
 #include "ui/page_controls.h"
 #include "uninstall/data_proof.h"
 #include "uninstall/removal_run.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 #include "uninstaller/exit_code_rules.h"
 
 namespace {

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "install/record_time_rules.h"
+#include "uninstall_data/record_time_rules.h"
 #include "install/uninstall_data_digest.h"
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/install_record.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "support/files.h"
 #include "support/registry.h"
 #include "uninstall/data_proof.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 #include "uninstall/removal_run.h"
 #include "uninstall/shared_file_rules.h"
 
@@ -35,7 +35,7 @@ const char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Be
 // The installed files, their record and log, and another product's record naming as many other files.
 void Install(const std::string& work, int files, InstallRecord& record) {
     std::system(("rm -rf '" + work + "/app' '" + work + "/o' && mkdir -p '" + work + "/o'").c_str());
-    ClearRecord(record);
+    record.items.clear();
     AddRecordItem(record, RecordKind::Entry, "Bench");
     InstallRecord other;
     for (int d = 0; d < (files + 999) / 1000; ++d) {
@@ -105,14 +105,14 @@ int main(int argc, char** argv) {
             NamedPaths named;
             AddNamedPaths(named, other);
             int hits = 0;
-            for (int32_t k = 0; k < record.count; ++k) hits += IsNamedElsewhere(named, record.items[k].path);
+            for (const RecordItem& item : record.items) hits += IsNamedElsewhere(named, item.path);
             if (hits) printf("unexpected: %d shared\n", hits);
         }
         f.shared.push_back(Ms(start));
 
         start = std::chrono::steady_clock::now();
         int matched = 0;
-        for (int32_t k = 0; k < record.count; ++k) matched += RecordedTimeMatches(record.items[k].time, true, record.items[k].time);
+        for (const RecordItem& item : record.items) matched += RecordedTimeMatches(item.time, true, item.time);
         f.times.push_back(Ms(start));
         if (matched < files) printf("unexpected: %d times matched\n", matched);
 

@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "install/record_time_rules.h"
-#include "install/uninstall_data_digest.h"
+#include "uninstall_data/record_time_rules.h"
+#include "support/sha256.h"
+#include "uninstall_data/data_digest.h"
 #include "uninstall/data_proof_rules.h"
 #include "uninstall/removal_rules.h"
 #include "uninstall/shared_file_rules.h"

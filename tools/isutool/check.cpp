@@ -1,6 +1,5 @@
 #include "tools/isutool/check.h"
 
-#include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
 #include "script/script_grammar.h"
 #include "script/script_line.h"
@@ -9,6 +8,7 @@
 #include "support/encoding.h"
 #include "support/strings.h"
 #include "support/utf8.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 // installation still names, and items in the system's folders.
 #include <gtest/gtest.h>
 
+#include "support/sha256.h"
 #include "uninstall/data_proof_rules.h"
-#include "install/record_time_rules.h"
+#include "uninstall_data/record_time_rules.h"
 #include "uninstall/shared_file_rules.h"
 #include "uninstall/system_item_rules.h"
 

@@ -1,4 +1,4 @@
-#include "install/record_time_rules.h"
+#include "uninstall_data/record_time_rules.h"
 
 namespace {
 

@@ -14,9 +14,3 @@ int64_t FatTimeSeconds(uint32_t fat);
 // has; a second-version record's UTC time matches only exactly.
 bool RecordedTimeMatches(uint32_t recorded, bool recordedLocal, uint32_t fileUtc);
 
-struct InstallRecord;
-// A first-version record's local times as UTC, for writing it in the second
-// version: a file still as recorded (its size, its time off by a zone's
-// offset) gets its UTC time; for any other the local time is taken as
-// today's, and it stays changed. Looks at each recorded file once.
-void RecordTimesToUtc(InstallRecord& record);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/install_record.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr uint32_t kMay = (44u << 25) | (5u << 21) | (1u << 16) | (12u << 11) | 
 
 std::string Lines(const InstallRecord& r) {
     std::string out;
-    for (int32_t k = 0; k < r.count; ++k)
+    for (int32_t k = 0; k < static_cast<int32_t>(r.items.size()); ++k)
         out += std::string(1, static_cast<char>(r.items[k].kind)) + " " + std::to_string(r.items[k].size) + " " +
                std::to_string(r.items[k].time) + " " + r.items[k].path.c_str() + "\n";
     return out;
@@ -57,7 +57,7 @@ TEST(InstallRecord, TheFirstVersionIsReadWithLocalTimes) {
     ASSERT_TRUE(ParseInstallRecord("InstallRecord 1\r\nfile 4 2024-05-01 12:30:04 C:\\App\\a.txt\r\n", r, &why))
         << why.c_str();
     EXPECT_TRUE(r.localTimes);
-    ASSERT_EQ(r.count, 1);
+    ASSERT_EQ(r.items.size(), 1u);
     EXPECT_EQ(r.items[0].time, kMay);
     EXPECT_EQ(InstallRecordText(r).view().substr(0, 17), "InstallRecord 2\r\n");
     InstallRecord again;
@@ -91,12 +91,12 @@ TEST(InstallRecord, ADamagedRecordIsRefusedWhole) {
         AddRecordItem(r, RecordKind::Folder, "C:\\Before");
         Text why;
         EXPECT_FALSE(ParseInstallRecord(c.text, r, &why)) << c.name;
-        EXPECT_EQ(r.count, 0) << c.name;
+        EXPECT_EQ(static_cast<int32_t>(r.items.size()), 0) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
     }
     InstallRecord r;
     EXPECT_TRUE(ParseInstallRecord(head, r, nullptr)) << "a run that wrote nothing";
-    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(static_cast<int32_t>(r.items.size()), 0);
 }
 
 TEST(InstallRecord, MergeIsTheUnionWithTheNewerRunFirst) {
@@ -139,7 +139,7 @@ TEST(InstallRecord, MergeIsTheUnionWithTheNewerRunFirst) {
         for (const Item& i : c.older) AddRecordItem(older, i.kind, i.path, i.size, kMay);
         MergeInstallRecords(newer, older);
         std::string got;
-        for (int32_t k = 0; k < newer.count; ++k)
+        for (int32_t k = 0; k < static_cast<int32_t>(newer.items.size()); ++k)
             got += std::string(1, static_cast<char>(newer.items[k].kind)) + std::to_string(newer.items[k].size) + " " +
                    newer.items[k].path.c_str() + "|";
         EXPECT_EQ(got, c.expected) << c.name;
@@ -154,7 +154,7 @@ TEST(InstallRecord, MergeOfManyItemsKeepsEachPathOnce) {
     }
     MergeInstallRecords(newer, older);
     // Even numbers below 6000 and multiples of 3 below 9000: 3000 + 3000 - 1000.
-    EXPECT_EQ(newer.count, 5000);
+    EXPECT_EQ(static_cast<int32_t>(newer.items.size()), 5000);
 }
 
 }  // namespace
