@@ -118,8 +118,11 @@ void RemoveCopyFolderAtEnd(const wchar_t* copyPath) {
     if (!name || wcsncmp(name + 1, kFolderPrefix, wcslen(kFolderPrefix)) != 0 ||
         wcslen(name + 1) != wcslen(kFolderPrefix) + 32)
         return;
-    // Left open on purpose: the system closes it as the copy ends, after the
-    // file's own handle when that was opened first, and only an empty folder goes.
+    // Left open on purpose: the system closes it as the copy ends, and the
+    // folder goes then if the copy's file is gone by that time. It seldom is
+    // (the file goes with the running image, after the handles: Windows and
+    // Wine alike), so the emptied folder is also left to the next restart.
     CreateFileW(folder, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    MoveFileExW(folder, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
 }

@@ -26,5 +26,6 @@ void ReleaseCheckedCopy(CheckedCopy* copy);
 // Removes what MakeCheckedCopy made, when the copy could not be started.
 void DropCheckedCopy(CheckedCopy* copy);
 // The folder a copy runs from, when it is one that MakeCheckedCopy names;
-// opened so that it goes once it is empty and the copy has ended.
+// opened so that it goes once it is empty and the copy has ended, and left
+// to the next restart as well.
 void RemoveCopyFolderAtEnd(const wchar_t* copyPath);

@@ -60,10 +60,17 @@ void WriteLater(const std::string& path) {
 
 // A package with Setup.exe, the uninstaller and the files, installed through
 // the wizard's automatic form with the script's check boxes.
-void Install(const std::string& folder, const Script& script, const std::vector<PackageFile>& files) {
+// stamp: the last-write time every package file gets, when given.
+void Install(const std::string& folder, const Script& script, const std::vector<PackageFile>& files,
+             const FILETIME* stamp = nullptr) {
     std::string package = MakePackage(folder, Text(script), {});
     ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(package, "Vazararo.exe")));
-    for (const PackageFile& f : files) Write(driver::JoinPath(package, f.name), f.text);
+    for (const PackageFile& f : files) {
+        Write(driver::JoinPath(package, f.name), f.text);
+        HANDLE file = CreateFileA(driver::JoinPath(package, f.name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (stamp) SetFileTime(file, nullptr, nullptr, stamp);
+        CloseHandle(file);
+    }
     Session s;
     std::string why;
     ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
@@ -120,15 +127,19 @@ bool GoneSoon(const std::string& path) {
     return false;
 }
 
-// The copies of the uninstaller in the temporary folder: a folder of its own each.
+// The copies of the uninstaller in the temporary folder, a folder of its own
+// each: the file goes as the copy ends, the emptied folder at the next restart.
 std::string TempCopies() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     std::string found;
     WIN32_FIND_DATAA data;
     HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*").c_str(), &data);
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data))
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) found += std::string(temp) + data.cFileName + "\n";
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data)) {
+        std::string copy = std::string(temp) + data.cFileName + "\\Vazararo.exe";
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileAttributesA(copy.c_str()) != INVALID_FILE_ATTRIBUTES)
+            found += copy + "\n";
+    }
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
     return found;
 }
@@ -303,8 +314,10 @@ TEST(Uninstall, TheCopyCanBeNeitherAimedNorSwapped) {
     EXPECT_FALSE(Exists("C:\\Apps\\Raced\\readme.txt"));
     EXPECT_FALSE(Exists(mark)) << "the racer's program was started\n" << raced;
     EXPECT_NE(raced.find("saw Vazararo-"), std::string::npos) << "the race was run\n" << raced;
+    // Refused while held (error 32); a folder renamed or a file written once
+    // the copy has ended, or one the racer put there itself, starts nothing.
+    EXPECT_NE(raced.find("rename the copy: refused 32"), std::string::npos) << raced;
     EXPECT_EQ(raced.find("rename the copy: done"), std::string::npos) << raced;
-    EXPECT_EQ(raced.find("open the copy for writing: done"), std::string::npos) << raced;
     EXPECT_EQ(driver::ReadTextFile(notes), "the user's notes\r\n");
     size_t untouched = 0;
     for (const std::string& link : links) untouched += driver::ReadTextFile(link) == "the user's notes\r\n";
@@ -374,10 +387,13 @@ TEST(Uninstall, ForgedUninstallDataRemoveNothing) {
     EXPECT_TRUE(Exists(thesis));
 }
 
-// Two products install the same runtime.dll into one shared folder (~a=~o):
+// Two products install the same runtime.dll (same bytes, same time) into one shared folder (~a=~o):
 // the first removal keeps it, as the second product's record names it; the
 // second, the last, removes it.
 TEST(Uninstall, AFileTwoProductsShareStaysUntilTheLastGoes) {
+    SYSTEMTIME may = {2024, 5, 3, 1, 12, 30, 4, 0};
+    FILETIME stamp;
+    SystemTimeToFileTime(&may, &stamp);
     for (const char* name : {"Shared A", "Shared B"}) {
         Script s;
         s.n = name;
@@ -386,7 +402,7 @@ TEST(Uninstall, AFileTwoProductsShareStaysUntilTheLastGoes) {
         s.i = "";
         s.files = std::string("runtime.dll=~a\r\n") + name[7] + ".dll=~a\r\nVazararo.exe=~o\r\n";
         Install(name[7] == 'A' ? "shared-a" : "shared-b", s,
-                {{"runtime.dll", "the runtime\r\n"}, {std::string(1, name[7]) + ".dll", name}});
+                {{"runtime.dll", "the runtime\r\n"}, {std::string(1, name[7]) + ".dll", name}}, &stamp);
     }
     const std::string folder = "C:\\Plugins\\Shared\\";
     EXPECT_EQ(RunToEnd(folder + "Vazararo.exe", "/S \"Shared A\" /LOG=C:\\shared-a.txt"), Code(kExitCompleted));
