@@ -10,18 +10,17 @@
 
 namespace {
 
-std::string_view At(const NamedPaths& named, int32_t k) {
-    size_t start = static_cast<size_t>(named.starts[k]);
-    return named.all.view().substr(start, named.all.Find('\n', start) - start);
+// Pointer arithmetic, not substr: the programs carry no exception code.
+std::string_view PathAt(const NamedPaths& named, int32_t start) {
+    size_t from = static_cast<size_t>(start);
+    return std::string_view(named.all.data() + from, named.all.Find('\n', from) - from);
 }
+
+std::string_view At(const NamedPaths& named, int32_t k) { return PathAt(named, named.starts[k]); }
 
 void Sort(NamedPaths& named) {
     std::sort(named.starts, named.starts + named.count,
-              [&](int32_t a, int32_t b) {
-                  std::string_view x = named.all.view().substr(static_cast<size_t>(a)),
-                                   y = named.all.view().substr(static_cast<size_t>(b));
-                  return x.substr(0, x.find('\n')) < y.substr(0, y.find('\n'));
-              });
+              [&](int32_t a, int32_t b) { return PathAt(named, a) < PathAt(named, b); });
     named.sorted = true;
 }
 

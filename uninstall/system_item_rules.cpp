@@ -32,7 +32,7 @@ bool Matches(const char* p, const char* n) {
 bool NameMatches(const Text& pattern, const Text& name) {
     Text p = UpperText(pattern), n = UpperText(name);
     // A dotless name matches "*.*" as the search matched it for the copy.
-    if (p.size() >= 2 && p.view().substr(p.size() - 2) == ".*" && n.Find('.') == Text::npos &&
+    if (p.size() >= 2 && p[p.size() - 2] == '.' && p[p.size() - 1] == '*' && n.Find('.') == Text::npos &&
         Matches(p.Sub(0, p.size() - 2).c_str(), n.c_str()))
         return true;
     return Matches(p.c_str(), n.c_str());
