@@ -116,7 +116,7 @@ void Perform(const CopyStep& step, void* context) {
             if (step.kind == CopyStepKind::Copy) run.written += step.size;
             if (run.record)
                 AddRecordItem(*run.record, step.kind == CopyStepKind::BackUp ? RecordKind::Backup : RecordKind::File,
-                              step.to, step.size, step.time);
+                              step.to, step.size, PlatUtcDosTime(step.time));
         }
         run.done += step.size;
         ReportCopyBytes(run.done);

@@ -49,6 +49,7 @@ static void MakeTheRest(const InstallChoices& choices, uint64_t written, Install
         StepDone("Set Registry Entries");
         WriteUninstallLog(choices.icons, &record);
         WriteInstallRecord(record);
+        WriteDataDigest();
         EndFailureStep();
     }
     // Deployments never start what they install.

@@ -1,7 +1,9 @@
 #include "install/uninstall_log.h"
 
 #include "install/copy_rules.h"
+#include "install/record_times.h"
 #include "install/run_failures.h"
+#include "install/uninstall_data_digest.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -57,8 +59,10 @@ void WriteInstallRecord(InstallRecord& record) {
     if (code == 0) {
         InstallRecord older;
         Text why;
-        if (ParseInstallRecord(earlier.view(), older, &why))
+        if (ParseInstallRecord(earlier.view(), older, &why)) {
+            RecordTimesToUtc(older);
             MergeInstallRecords(record, older);
+        }
         else
             // What the earlier installs wrote is no longer known: it stays on the machine.
             ReportRunFailure("The install record " + name + " was damaged and is replaced: " + why, 0);
@@ -68,4 +72,11 @@ void WriteInstallRecord(InstallRecord& record) {
     }
     if (PlatError written = WriteWholeFile(name, InstallRecordText(record)))
         ReportRunFailure("Cannot write the install record " + name, written);
+}
+
+void WriteDataDigest() {
+    Text key = UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u));
+    if (PlatError code = StoreDataDigest(key, UninstallLogName(SetupVariables.o, SetupVariables.n),
+                                         InstallRecordName(SetupVariables.o, SetupVariables.n)))
+        ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
 }

@@ -9,3 +9,5 @@ void WriteUninstallLog(const IconChoices& choices, InstallRecord* record = nullp
 // The record beside the log, merged with the one an earlier install under the
 // same log name left there.
 void WriteInstallRecord(InstallRecord& record);
+// The digests of the log and the record, into the uninstall entry (install/uninstall_data_digest.h).
+void WriteDataDigest();

@@ -47,6 +47,7 @@ enum : uint32_t {
     kErrAlreadyExists = 183,
     kErrFilenameTooLong = 206,
     kErrDirectoryName = 267,  // ERROR_DIRECTORY: a "folder" that is a file
+    kErrNoMoreItems = 259,
 };
 
 // A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.
@@ -113,6 +114,9 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime);
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes);
 // Such a time as the search reports it (PlatFindData.dosDateTime).
 uint32_t PlatLocalDosTime(uint64_t fileTime);
+// A time the search reported (local, with the offset the machine has now) as
+// UTC: the same offset taken off again, so the UTC time is exact.
+uint32_t PlatUtcDosTime(uint32_t localDosTime);
 
 // ---- Registry and special folders -------------------------------------------
 
@@ -124,6 +128,9 @@ PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* b
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data);
 // Creates the key and its parents, stores a REG_DWORD value.
 PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data);
+// The name of key's index-th sub-key (0, 1, ...) into a kPlatPathBytes
+// buffer; kErrNoMoreItems after the last.
+PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* name);
 // File-system path of a CSIDL folder into a kPlatPathBytes buffer (empty on failure).
 PlatError PlatSpecialFolder(int csidl, char* buffer);
 
@@ -202,3 +209,13 @@ PlatError PlatDeleteAtRestart(const char* name);
 // Starts file with parameters in directory and waits until it has ended,
 // dispatching this thread's messages meanwhile.
 PlatError PlatRunAndWait(const char* file, const char* parameters, const char* directory);
+
+// ---- Private folders and names nobody can guess -------------------------------
+
+// Makes a new folder that only this account, the administrators and the
+// system may use, and so what is made in it: an explicit DACL, inheritance
+// from the parent cut. Anything already at that name (a folder, a file, a
+// link) fails it with kErrAlreadyExists; nothing is ever opened through it.
+PlatError PlatCreatePrivateFolder(const char* name);
+// size bytes from the system's cryptographic random source.
+PlatError PlatRandomBytes(void* buffer, size_t size);

@@ -8,7 +8,9 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
+#include "uninstall/system_item_rules.h"
 #include "uninstall_data/log_format.h"
+#include "uninstall_data/record_time_rules.h"
 
 namespace {
 
@@ -61,9 +63,13 @@ void Tick(const PlanContext& context) {
 }
 
 // The record's own path for an item, or empty with its refusal added to steps.
-Text Accepted(const RecordItem& item, const RemovalFolders& folders, std::vector<PlanItem>& steps) {
+Text Accepted(const RecordItem& item, const PlanContext& context, std::vector<PlanItem>& steps) {
     Text full;
-    Text refusal = RecordItemRefusal(item, folders, &full);
+    Text refusal = RecordItemRefusal(item, context.folders, &full);
+    // A record line alone never reaches the machine's own files.
+    if (refusal.empty() && context.log && HasSizeAndTime(item.kind) && IsInSystemFolders(full, context.folders) &&
+        !NamedByALogLine(full, *context.log, context.folders))
+        refusal = "in the Windows or System folder, and no line of the log names it";
     if (refusal.empty()) return full;
     steps.push_back(Refused(item.path + ": " + refusal));
     steps.back().recorded = &item;
@@ -90,7 +96,7 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
     Text shared = CanonicalPath(folders.o + kUninstallerFileName);
     for (const RecordItem& item : record.items) {
         if (!HasSizeAndTime(item.kind)) continue;
-        Text path = Accepted(item, folders, plan.files);
+        Text path = Accepted(item, context, plan.files);
         // The running uninstaller goes last, and one that other logs still need stays.
         if (path.empty() || CompareTextNoCase(path, own) == 0) continue;
         if (context.othersInLogFolder && CompareTextNoCase(path, shared) == 0) continue;
@@ -98,20 +104,22 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
         uint64_t size = 0;
         uint32_t time = 0;
         if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
-        bool changed = size != item.size || time != item.time;
-        plan.files.push_back(Step(changed ? PlanStep::Keep : PlanStep::Delete, path, &item));
+        bool changed = size != item.size || !RecordedTimeMatches(item.time, record.localTimes, PlatUtcDosTime(time));
+        // The last installation to go removes it.
+        bool shared = !changed && context.elsewhere && IsNamedElsewhere(*context.elsewhere, path);
+        plan.files.push_back(Step(changed ? PlanStep::Keep : shared ? PlanStep::Shared : PlanStep::Delete, path, &item));
         plan.files.back().helpCompanions = !changed && IsHelpFile(path);
     }
     DropRepeatedFiles(plan.files);
     for (const RecordItem& item : record.items) {
         if (item.kind != RecordKind::Shortcut) continue;
-        Text path = Accepted(item, folders, plan.shortcuts);
+        Text path = Accepted(item, context, plan.shortcuts);
         if (!path.empty() && IsExistingFile(path)) plan.shortcuts.push_back(Step(PlanStep::Delete, path, &item));
     }
     for (const RecordItem& item : record.items) {
         if (item.kind == RecordKind::Entry || item.kind == RecordKind::Destination) plan.alwaysLeft.push_back(&item);
         if (item.kind != RecordKind::Folder) continue;
-        Text path = Accepted(item, folders, plan.folders);
+        Text path = Accepted(item, context, plan.folders);
         if (!path.empty() && !IsKeptFolder(path, folders))
             plan.folders.push_back(Step(PlanStep::Delete, WithTrailingBackslash(path), &item));
     }

@@ -8,12 +8,14 @@
 
 #include "support/text.h"
 #include "uninstall/removal_rules.h"
+#include "uninstall/shared_file_rules.h"
 #include "uninstall_data/install_record.h"
 #include "uninstall_data/log_reader.h"
 
 enum class PlanStep {
     Delete,  // the file, shortcut or folder goes
     Keep,    // a file changed after the installation: it stays, and the run says so
+    Shared,  // a file another installation's record still names: it stays for the last one
     Refuse,  // an item the removal may not touch: an error line
 };
 
@@ -43,6 +45,11 @@ struct PlanContext {
     Text ownPath;                    // the uninstaller the removal is about
     bool othersInLogFolder = false;  // another product's log shares ~o and its uninstaller
     void (*tick)() = nullptr;        // once per file looked at
+    // The log the record belongs to: an item in the Windows or System folder
+    // needs one of its lines as well. nullptr: none asked.
+    const UninstallLogRecord* log = nullptr;
+    // The files other installations' records name; nullptr: none looked for.
+    NamedPaths* elsewhere = nullptr;
 };
 
 // Exactly what the record names, as far as the rules accept it; the record

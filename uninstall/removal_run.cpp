@@ -1,12 +1,17 @@
 #include "uninstall/removal_run.h"
 
+#include "install/record_times.h"
+#include "install/uninstall_data_digest.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_variables.h"
+#include "state/ids_and_texts.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 #include "support/strings.h"
+#include "uninstall/data_proof_rules.h"
 #include "uninstall/removal_plan.h"
 #include "uninstall_data/install_record.h"
 
@@ -20,6 +25,7 @@ struct Run {
     InstallRecord left{};              // what a second run still has to remove
     bool othersInLogFolder = false;  // another product's log shares ~o and its uninstaller
     bool ownLater = false;           // see RemoveInstallation
+    NamedPaths elsewhere;            // the files other installations' records name
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -97,11 +103,16 @@ struct Run {
     }
 
     void RemoveFile(const PlanItem& item) {
-        if (item.step == PlanStep::Refuse) return Refuse(item);
-        if (item.step == PlanStep::Keep) {
+        switch (item.step) {
+        case PlanStep::Refuse: return Refuse(item);
+        case PlanStep::Keep:
             // What the install wrote stays known while it stays on the disk.
             Keep(item);
             return Leave(item);
+        case PlanStep::Shared:
+            // Not this installation's to keep: the last one that names it removes it.
+            return Line(RemovalLineKind::Kept, "Kept (another installation still uses it): " + item.path);
+        case PlanStep::Delete: break;
         }
         if (!DeleteOne(item.path))
             Leave(item);
@@ -181,9 +192,62 @@ struct Run {
     }
 
     // A second run finds what is left; an empty one would mean nothing is.
-    void RewriteRecord(const RemovalPlan& plan, const Text& recordPath) {
+    // Written in the second version, and proven again by the entry's digest.
+    void RewriteRecord(const RemovalPlan& plan, bool localTimes, const Text& logPath, const Text& recordPath) {
         for (const RecordItem* entry : plan.alwaysLeft) AddRecordItem(left, *entry);
+        left.localTimes = localTimes;
+        RecordTimesToUtc(left);
         if (PlatError code = WriteWholeFile(recordPath, InstallRecordText(left))) Failed(recordPath, code);
+        Text key = EntryKeyToRemove(log);
+        if (!key.empty() && !RegReadString(RegRoot::LocalMachine, key, "UninstallString").empty())
+            if (PlatError code = StoreDataDigest(key, logPath, recordPath))
+                Failed("HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
+    }
+
+    // Every record beside the log, and beside the uninstaller of every entry
+    // of this engine: damaged ones name nothing. Another record can only keep
+    // a file, never have one removed, so none needs proving.
+    void FindOtherRecords(const Text& recordPath) {
+        std::vector<Text> searched{FilePathPart(recordPath)};
+        char name[kPlatPathBytes];
+        Text uninstallKeys = WithoutTrailingBackslash(kUninstallKeyPrefix);
+        for (uint32_t k = 0; PlatRegSubKey(RegRoot::LocalMachine, uninstallKeys.c_str(), k, name) == 0; ++k) {
+            Text folder = UninstallerFolderOfEntry(
+                RegReadString(RegRoot::LocalMachine, Text(kUninstallKeyPrefix) + name, "UninstallString"));
+            bool known = folder.empty();
+            for (const Text& s : searched) known = known || CompareTextNoCase(CanonicalPath(s), CanonicalPath(folder)) == 0;
+            if (!known) searched.push_back(folder);
+        }
+        for (const Text& folder : searched) {
+            TSearchRec rec;
+            for (uint32_t found = SearchFirst(folder + "*" + kRecordExtension, 0, rec); found == 0;
+                 found = SearchNext(rec)) {
+                Text path = folder + rec.SearchName;
+                if (UpperText(FileExtPart(path)) != UpperText(kRecordExtension) ||
+                    CompareTextNoCase(CanonicalPath(path), CanonicalPath(recordPath)) == 0)
+                    continue;
+                Text content;
+                InstallRecord other;
+                if (ReadWholeFile(path, &content) == 0 && ParseInstallRecord(content.view(), other, nullptr))
+                    AddNamedPaths(elsewhere, other);
+            }
+            SearchClose(rec);
+        }
+    }
+
+    // The record's bytes this run removes by against the entry's digest, when
+    // it holds one: the check at the start read the file before, and a record
+    // swapped since is refused here, before the first deletion.
+    Text RecordRefusal(const Text& logPath, const Text& recordPath, bool recordExists, const Text& content) {
+        Text key = EntryKeyToRemove(log);
+        DataFacts facts;
+        facts.entryExists = true;
+        facts.stored = key.empty() ? Text() : RegReadString(RegRoot::LocalMachine, key, kDataDigestValue);
+        if (facts.stored.empty()) return Text();
+        facts.logDigest = log.bytesDigest;
+        facts.recordExists = recordExists;
+        facts.recordDigest = Sha256Text(content.view());
+        return DataProofRefusal(ProveData(facts), logPath, recordPath, key);
     }
 
     bool OtherLogsIn(const Text& folder, const Text& logPath) {
@@ -280,12 +344,20 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
         run.Line(RemovalLineKind::Step, ClosingLine(true));
         return run.outcome;
     }
+    Text refusal = run.RecordRefusal(logPath, recordPath, code == 0, content);
+    if (!refusal.empty()) {
+        ++run.outcome.errors;
+        run.Line(RemovalLineKind::Error, refusal + "; nothing was removed");
+        run.Line(RemovalLineKind::Step, ClosingLine(true));
+        return run.outcome;
+    }
     run.othersInLogFolder = run.OtherLogsIn(FilePathPart(logPath), logPath);
     AddRecordedDestinations(run.folders, record);
+    if (code == 0) run.FindOtherRecords(recordPath);
 
     // The program started first may tidy up its own files: the plan looks at the disk after it.
     run.StartProgramFirst(silent);
-    PlanContext context{run.folders, ownPath, run.othersInLogFolder, reporter.tick};
+    PlanContext context{run.folders, ownPath, run.othersInLogFolder, reporter.tick, &log, &run.elsewhere};
     RemovalPlan plan = code == 0 ? PlanFromRecord(record, context) : PlanFromLog(log, context);
     run.RemoveFiles(plan);
     bool selfInstalled =
@@ -297,7 +369,7 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
     if (run.Complete())
         run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
     else if (plan.fromRecord)
-        run.RewriteRecord(plan, recordPath);
+        run.RewriteRecord(plan, record.localTimes, logPath, recordPath);
     run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0, run.outcome.kept > 0));
     return run.outcome;
 }

@@ -157,6 +157,7 @@ Text InstallRecordText(const InstallRecord& record) {
 
 bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why) {
     record.items.clear();
+    record.localTimes = false;
     bool first = true;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -168,7 +169,8 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
         for (char c : line)
             if (static_cast<unsigned char>(c) < 32) return Damaged(record, why, line);
         if (first) {
-            if (line != VersionLine(kRecordVersion).view()) {
+            record.localTimes = line == VersionLine(kLocalTimeRecordVersion).view();
+            if (line != VersionLine(kRecordVersion).view() && !record.localTimes) {
                 record.items.clear();
                 if (why) *why = "not an install record of this version";
                 return false;

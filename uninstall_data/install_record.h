@@ -2,7 +2,7 @@
 // this log name wrote, newest first. The log stays as peers read it; the
 // uninstaller removes what the record names and nothing else.
 //
-//   InstallRecord 1
+//   InstallRecord 2
 //   destination C:\Program Files\Vendor\App
 //   entry My App
 //   folder C:\Program Files\Vendor
@@ -11,7 +11,10 @@
 //   shortcut C:\...\Start Menu\Programs\Vendor\App.lnk
 //
 // Lines end in CR LF; a file's size is in bytes, its time the last-write time
-// as written (local, to the two seconds a FAT time holds); paths are full.
+// as written (UTC, to the two seconds a FAT time holds); paths are full. The
+// first version kept local times, which move with the clocks (a
+// daylight-saving change, another zone): it is still read, its times marked
+// local, and written again in this version.
 // A new line kind or field is a row of kRecordKinds (install_record.cpp) and
 // a field of RecordItem; a new version is kRecordVersion and the rows that
 // change with it. Nothing outside this file and its .cpp spells the format.
@@ -24,8 +27,9 @@
 #include "support/text.h"
 
 constexpr char kRecordExtension[] = ".unr";
-// The version this program writes and the only one it reads.
-constexpr int kRecordVersion = 1;
+// The version this program writes; it reads this one and the first.
+constexpr int kRecordVersion = 2;
+constexpr int kLocalTimeRecordVersion = 1;
 Text InstallRecordName(const Text& o, const Text& n);
 
 enum class RecordKind : char {
@@ -42,13 +46,14 @@ bool HasSizeAndTime(RecordKind kind);
 struct RecordItem {
     RecordKind kind = RecordKind::File;
     uint64_t size = 0;  // File and Backup
-    uint32_t time = 0;  // File and Backup: FAT date << 16 | FAT time
+    uint32_t time = 0;  // File and Backup: FAT date << 16 | FAT time, UTC (local in a first-version record)
     Text path;          // Entry: the entry's name
 };
 
 // One per install run, and one per record read back.
 struct InstallRecord {
     std::vector<RecordItem> items;
+    bool localTimes = false;  // read from a first-version record
 };
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size = 0, uint32_t time = 0);
 void AddRecordItem(InstallRecord& record, const RecordItem& item);
@@ -56,7 +61,7 @@ void AddRecordItem(InstallRecord& record, const RecordItem& item);
 void RecordCreatedFolder(const Text& folder, void* record);
 
 Text InstallRecordText(const InstallRecord& record);
-// False for anything but a whole record of this version, with the offending
+// False for anything but a whole record of either version, with the offending
 // line in why; record then holds nothing.
 bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why);
 // Adds to newer what older holds and newer does not: a path names one item,

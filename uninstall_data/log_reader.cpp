@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "support/encoding.h"
+#include "support/sha256.h"
 #include "support/strings.h"
 
 namespace {
@@ -150,5 +151,6 @@ LogStatus ReadUninstallLog(const Text& path, UninstallLogRecord& log, Text* why)
     StartLineReader(reader, ReadFromMemory, &source);
     LogStatus status = ParseUninstallLog(reader, log, why);
     log.writtenAt = static_cast<uint32_t>(data.dosDateTime);
+    log.bytesDigest = Sha256Text(bytes.view());
     return status;
 }

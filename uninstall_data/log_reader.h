@@ -38,6 +38,8 @@ struct UninstallLogRecord : LogValues {
     int32_t specialCount = 0;
     // When the log file was last written (FAT date << 16 | time, local): the end of the install run.
     uint32_t writtenAt = 0;
+    // SHA-256 of the bytes the lines were read from, for the entry's digest.
+    Text bytesDigest;
 };
 
 enum class LogStatus { Ok, Missing, Unreadable, Damaged };

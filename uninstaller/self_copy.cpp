@@ -6,6 +6,7 @@
 #include "platform/win32/wide.h"
 #include "state/ids_and_texts.h"
 #include "support/paths.h"
+#include "uninstaller/checked_copy.h"
 
 namespace {
 
@@ -20,22 +21,14 @@ bool RemoveThroughCopy(const Text& ownPath, const Text& startFolder, int* exitCo
     const wchar_t* arguments = GetCommandLineW();
     Wide own(ownPath.c_str());
     // wsprintfW writes at most 1024 characters; a longer line runs without a copy.
-    wchar_t temp[MAX_PATH + 1], copy[MAX_PATH + 32], line[1024];
+    wchar_t temp[MAX_PATH + 1], line[1024];
     DWORD n = GetTempPathW(MAX_PATH + 1, temp);
     if (n == 0 || n > MAX_PATH || wcslen(arguments) + wcslen(own) > 960) return false;
-    // One name per original process, so that two removals never share a copy.
-    wsprintfW(copy, L"%sVazararo-%u.exe", temp, GetCurrentProcessId());
-    if (!CopyFileW(own, copy, FALSE)) return false;
-    // Opened before the copy starts and inherited by it, the copy's file goes
-    // when the last of the two ends; a program cannot open its own running
-    // file for deletion.
+    // A folder of its own per copy, so that two removals never share one and
+    // nobody can have put anything at its name beforehand.
+    CheckedCopy copy;
+    if (!MakeCheckedCopy(temp, own, &copy)) return false;
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE file = CreateFileW(copy, DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited, OPEN_EXISTING,
-                              FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DeleteFileW(copy);
-        return false;
-    }
     HANDLE self = nullptr, codeRead = nullptr, codeWrite = nullptr;
     PROCESS_INFORMATION process = {};
     bool started = false;
@@ -49,11 +42,16 @@ bool RemoveThroughCopy(const Text& ownPath, const Text& startFolder, int* exitCo
         // The window is the copy's: this program, started by the user, may hand
         // it the right to come to the front, which the copy would not have.
         AllowSetForegroundWindow(ASFW_ANY);
-        started = CreateProcessW(copy, line, nullptr, nullptr, TRUE, 0, nullptr,
+        // The copy inherits the checked file's handle (opened for deletion on
+        // close), so its file goes when the last of the two ends.
+        started = CreateProcessW(copy.file, line, nullptr, nullptr, TRUE, 0, nullptr,
                                  startFolder.empty() ? nullptr : static_cast<const wchar_t*>(Wide(startFolder.c_str())),
                                  &startup, &process);
     }
-    CloseHandle(file);
+    if (started)
+        ReleaseCheckedCopy(&copy);
+    else
+        DropCheckedCopy(&copy);
     CloseHandle(codeWrite);
     CloseHandle(self);
     if (started) {
@@ -95,5 +93,8 @@ int32_t EndAsCopy(const SelfCopyLink& link, int code, const Text& afterOwnEnd) {
         PlatDeleteAtRestart(name.c_str());
         ++left;
     }
+    wchar_t self[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) RemoveCopyFolderAtEnd(self);
     return left;
 }

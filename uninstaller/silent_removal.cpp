@@ -2,6 +2,7 @@
 
 #include "support/paths.h"
 #include "support/run_log.h"
+#include "uninstall/data_proof.h"
 #include "uninstall/removal_run.h"
 #include "uninstall_data/log_reader.h"
 #include "uninstaller/exit_code_rules.h"
@@ -27,6 +28,7 @@ int RemoveSilently(const UninstallArguments& args, const Text& logPath, const Lo
     UninstallLogRecord log;
     Text why;
     status = ReadUninstallLog(path, log, &why);
+    if (status == LogStatus::Ok) status = ProveUninstallData(path, log, &why);
     if (status == LogStatus::Missing) {
         ReportError("no uninstall log " + path);
     } else if (status != LogStatus::Ok) {

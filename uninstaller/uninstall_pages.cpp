@@ -9,6 +9,7 @@
 #include "support/paths.h"
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
+#include "uninstall/data_proof.h"
 #include "uninstall/removal_run.h"
 #include "uninstall_data/log_reader.h"
 #include "uninstaller/exit_code_rules.h"
@@ -145,6 +146,7 @@ void Remove() {
 bool LoadLog(const Text& path) {
     Text why;
     LogStatus status = ReadUninstallLog(path, Session->log, &why);
+    if (status == LogStatus::Ok) status = ProveUninstallData(path, Session->log, &why);
     Session->logStatus = status;
     if (status == LogStatus::Ok) {
         Session->logPath = path;

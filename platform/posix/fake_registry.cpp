@@ -75,3 +75,28 @@ uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
     valueCount = kept;
     return found ? 0 : kErrFileNotFound;
 }
+
+// The distinct next pieces of the keys below key, in the order their first values were set.
+PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* name) {
+    size_t length = strlen(key);
+    uint32_t found = 0;
+    for (size_t i = 0; i < valueCount; ++i) {
+        const char* k = values[i].key;
+        if (values[i].root != root || strncasecmp(k, key, length) != 0 || k[length] != '\\') continue;
+        const char* child = k + length + 1;
+        size_t childLength = strcspn(child, "\\");
+        bool earlier = false;
+        for (size_t j = 0; j < i && !earlier; ++j) {
+            const char* other = values[j].key;
+            earlier = values[j].root == root && strncasecmp(other, key, length) == 0 && other[length] == '\\' &&
+                      strncasecmp(other + length + 1, child, childLength) == 0 &&
+                      (other[length + 1 + childLength] == '\\' || other[length + 1 + childLength] == '\0');
+        }
+        if (earlier) continue;
+        if (found++ == index) {
+            snprintf(name, kPlatPathBytes, "%.*s", static_cast<int>(childLength), child);
+            return 0;
+        }
+    }
+    return kErrNoMoreItems;
+}

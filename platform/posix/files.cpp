@@ -311,3 +311,21 @@ PlatError PlatSetFileAttributes(const char* name, uint32_t attributes) {
     mode = attributes & kAttrSystem ? mode | S_ISVTX : mode & ~S_ISVTX;
     return chmod(path, mode) == 0 ? 0 : ErrorFromErrno();
 }
+
+// The inverse of DosDateTime: the local calendar time back to the instant, then as UTC.
+uint32_t PlatUtcDosTime(uint32_t localDosTime) {
+    struct tm tm = {};
+    tm.tm_year = static_cast<int>(localDosTime >> 25) + 80;
+    tm.tm_mon = static_cast<int>((localDosTime >> 21) & 15) - 1;
+    tm.tm_mday = static_cast<int>((localDosTime >> 16) & 31);
+    tm.tm_hour = static_cast<int>((localDosTime >> 11) & 31);
+    tm.tm_min = static_cast<int>((localDosTime >> 5) & 63);
+    tm.tm_sec = static_cast<int>(localDosTime & 31) * 2;
+    tm.tm_isdst = -1;
+    time_t t = mktime(&tm);
+    struct tm utc;
+    if (t == static_cast<time_t>(-1) || !gmtime_r(&t, &utc) || utc.tm_year < 80) return 0;
+    uint32_t date = ((utc.tm_year - 80) << 9) | ((utc.tm_mon + 1) << 5) | utc.tm_mday;
+    uint32_t tod = (utc.tm_hour << 11) | (utc.tm_min << 5) | (utc.tm_sec / 2);
+    return (date << 16) | tod;
+}

@@ -31,3 +31,12 @@ uint32_t PlatLocalDosTime(uint64_t fileTime) {
     FileTimeToDosDateTime(&local, &date, &time);
     return (static_cast<uint32_t>(date) << 16) | time;
 }
+
+uint32_t PlatUtcDosTime(uint32_t localDosTime) {
+    FILETIME local, utc;
+    WORD date = 0, time = 0;
+    if (!DosDateTimeToFileTime(static_cast<WORD>(localDosTime >> 16), static_cast<WORD>(localDosTime), &local) ||
+        !LocalFileTimeToFileTime(&local, &utc) || !FileTimeToDosDateTime(&utc, &date, &time))
+        return 0;
+    return (static_cast<uint32_t>(date) << 16) | time;
+}

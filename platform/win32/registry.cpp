@@ -57,3 +57,15 @@ PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint
     RegCloseKey(h);
     return r;
 }
+
+PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* name) {
+    HKEY h;
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ, &h);
+    if (r != ERROR_SUCCESS) return r == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : r;
+    wchar_t wide[256];
+    DWORD n = 256;
+    r = RegEnumKeyExW(h, index, wide, &n, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(h);
+    if (r == ERROR_SUCCESS && !WideToUtf8(wide, static_cast<int>(n), name, kPlatPathBytes)) r = ERROR_MORE_DATA;
+    return r;
+}

@@ -160,14 +160,14 @@ struct Planner {
         switch (step.kind) {
         case CopyStepKind::Copy:
             MakeFileOfSize(step.to, step.size);
-            AddRecordItem(record, RecordKind::File, standIn.Back(step.to), step.size, step.time);
+            AddRecordItem(record, RecordKind::File, standIn.Back(step.to), step.size, PlatUtcDosTime(step.time));
             written += step.size;
             out << "copy " << Source(step.from) << " -> " << S(standIn.Back(step.to)) << " (" << step.size
                 << " bytes; " << entry << ")\n";
             break;
         case CopyStepKind::BackUp:
             MakeFileOfSize(step.to, step.size);
-            AddRecordItem(record, RecordKind::Backup, standIn.Back(step.to), step.size, step.time);
+            AddRecordItem(record, RecordKind::Backup, standIn.Back(step.to), step.size, PlatUtcDosTime(step.time));
             out << "back up " << S(standIn.Back(step.from)) << " -> " << S(standIn.Back(step.to)) << " ("
                 << step.size << " bytes; " << entry << ")\n";
             break;

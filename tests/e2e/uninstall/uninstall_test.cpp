@@ -60,10 +60,17 @@ void WriteLater(const std::string& path) {
 
 // A package with Setup.exe, the uninstaller and the files, installed through
 // the wizard's automatic form with the script's check boxes.
-void Install(const std::string& folder, const Script& script, const std::vector<PackageFile>& files) {
+// stamp: the last-write time every package file gets, when given.
+void Install(const std::string& folder, const Script& script, const std::vector<PackageFile>& files,
+             const FILETIME* stamp = nullptr) {
     std::string package = MakePackage(folder, Text(script), {});
     ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(package, "Vazararo.exe")));
-    for (const PackageFile& f : files) Write(driver::JoinPath(package, f.name), f.text);
+    for (const PackageFile& f : files) {
+        Write(driver::JoinPath(package, f.name), f.text);
+        HANDLE file = CreateFileA(driver::JoinPath(package, f.name).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (stamp) SetFileTime(file, nullptr, nullptr, stamp);
+        CloseHandle(file);
+    }
     Session s;
     std::string why;
     ASSERT_TRUE(Start(s, package, "AUTO", &why)) << why;
@@ -120,15 +127,19 @@ bool GoneSoon(const std::string& path) {
     return false;
 }
 
-// The copies of the uninstaller in the temporary folder.
+// The copies of the uninstaller in the temporary folder, a folder of its own
+// each: the file goes as the copy ends, the emptied folder at the next restart.
 std::string TempCopies() {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
     std::string found;
     WIN32_FIND_DATAA data;
-    HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*.exe").c_str(), &data);
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data))
-        found += std::string(temp) + data.cFileName + "\n";
+    HANDLE search = FindFirstFileA((std::string(temp) + "Vazararo-*").c_str(), &data);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &data)) {
+        std::string copy = std::string(temp) + data.cFileName + "\\Vazararo.exe";
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileAttributesA(copy.c_str()) != INVALID_FILE_ATTRIBUTES)
+            found += copy + "\n";
+    }
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
     return found;
 }
@@ -317,6 +328,155 @@ TEST(Uninstall, WithoutATemporaryFolderTheUninstallerWaitsForARestart) {
     EXPECT_TRUE(Exists("C:\\Apps\\Stuck\\Vazararo.exe")) << "a running program's file stays until the restart";
 }
 
+// Links planted at the names the copy once had (Vazararo-<pid>.exe in the
+// temporary folder) and a program that keeps trying to swap the copy while
+// the removal runs: the uninstaller writes through no link and starts nothing
+// but its own image, checked.
+TEST(Uninstall, TheCopyCanBeNeitherAimedNorSwapped) {
+    Script s;
+    s.n = "Raced App";
+    s.o = "~a";
+    s.a = "C:\\Apps\\Raced";
+    s.files = "*.txt=~a\r\nVazararo.exe=~o\r\n";
+    Install("raced", s, {{"readme.txt", "r"}});
+    char tempBuffer[MAX_PATH];
+    GetTempPathA(MAX_PATH, tempBuffer);
+    const std::string temp = tempBuffer, notes = "C:\\users\\Public\\notes.txt";
+    Write(notes, "the user's notes\r\n");
+    std::vector<std::string> links;
+    for (int pid = 32; pid <= 4096; pid += 4) {
+        std::string link = temp + "Vazararo-" + std::to_string(pid) + ".exe";
+        if (CreateHardLinkA(link.c_str(), notes.c_str(), nullptr)) links.push_back(link);
+    }
+    ASSERT_EQ(links.size(), 1017u);
+
+    const std::string racerReport = "C:\\racer-report.txt", stop = "C:\\racer-stop.txt", mark = "C:\\racer-ran.txt";
+    driver::Process racer = driver::StartProgram(
+        driver::WindowsPath(RACER_EXE),
+        "\"" + temp.substr(0, temp.size() - 1) + "\" " + racerReport + " " + stop + " " + mark, "C:\\");
+    for (DWORD start = GetTickCount(); !Exists(racerReport) && GetTickCount() - start < driver::kStartTimeoutMs;)
+        Sleep(100);
+    ASSERT_TRUE(Exists(racerReport)) << "the racer is watching";
+    DWORD code = RunToEnd("C:\\Apps\\Raced\\Vazararo.exe", "/S \"Raced App\" /LOG=C:\\raced-report.txt");
+    EXPECT_TRUE(GoneSoon("C:\\Apps\\Raced\\Vazararo.exe")) << "the copy has finished";
+    Write(stop);
+    DWORD racerCode = 0;
+    EXPECT_TRUE(driver::WaitForExit(racer, driver::kStepTimeoutMs, &racerCode));
+    driver::EndProcess(racer);
+    std::string report = driver::ReadTextFile("C:\\raced-report.txt");
+    std::string raced = driver::ReadTextFile(racerReport);
+
+    EXPECT_EQ(code, Code(kExitCompleted)) << report << raced;
+    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
+    EXPECT_FALSE(Exists("C:\\Apps\\Raced\\readme.txt"));
+    EXPECT_FALSE(Exists(mark)) << "the racer's program was started\n" << raced;
+    EXPECT_NE(raced.find("saw Vazararo-"), std::string::npos) << "the race was run\n" << raced;
+    // Refused while held (error 32); a folder renamed or a file written once
+    // the copy has ended, or one the racer put there itself, starts nothing.
+    EXPECT_NE(raced.find("rename the copy: refused 32"), std::string::npos) << raced;
+    EXPECT_EQ(raced.find("rename the copy: done"), std::string::npos) << raced;
+    EXPECT_EQ(driver::ReadTextFile(notes), "the user's notes\r\n");
+    size_t untouched = 0;
+    for (const std::string& link : links) untouched += driver::ReadTextFile(link) == "the user's notes\r\n";
+    EXPECT_EQ(untouched, links.size()) << "the planted links stay as they were";
+}
+
+// A record line for a file as the removal compares it: its size and UTC time.
+std::string RecordLine(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return "";
+    WORD date = 0, time = 0;
+    FileTimeToDosDateTime(&data.ftLastWriteTime, &date, &time);
+    char line[512];
+    wsprintfA(line, "file %lu %04u-%02u-%02u %02u:%02u:%02u %s\r\n", data.nFileSizeLow, 1980 + (date >> 9),
+              (date >> 5) & 15, date & 31, time >> 11, (time >> 5) & 63, 2 * (time & 31), path.c_str());
+    return line;
+}
+
+// ~o=~a in a folder under C:\, which every user may write: a record line for
+// a file of the Windows folder with its real size and time, or the log's ~a
+// turned to another user's folder with a record line for a file there. The
+// digests in the entry show the change: nothing is removed, the changed file
+// is named, and the code is the damaged log's; the files as installed still
+// remove the product.
+TEST(Uninstall, ForgedUninstallDataRemoveNothing) {
+    Script s;
+    s.n = "PlugA";
+    s.o = "~a";
+    s.a = "C:\\Plugins\\PlugA";
+    s.files = "*.dll=~a\r\nVazararo.exe=~o\r\n";
+    Install("forged", s, {{"PlugA.dll", "a"}});
+    const std::string victim = "C:\\windows\\victim-system.ini", thesis = "C:\\users\\Public\\Documents\\thesis.txt";
+    const std::string log = "C:\\Plugins\\PlugA\\PlugA.uns", record = "C:\\Plugins\\PlugA\\PlugA.unr";
+    Write(victim, "[boot]\r\n");
+    Write(thesis, "chapter 1\r\n");
+    const std::string logText = driver::ReadTextFile(log), recordText = driver::ReadTextFile(record);
+    ASSERT_NE(logText.find("~a=C:\\Plugins\\PlugA\r\n"), std::string::npos) << logText;
+    std::string movedLog = logText;
+    movedLog.replace(movedLog.find("~a=C:\\Plugins\\PlugA\r\n"), 21, "~a=C:\\users\\Public\\Documents\r\n");
+    struct Case {
+        const char* name;
+        std::string log, record, named;
+    } cases[] = {
+        {"a line for the Windows folder's file", logText, recordText + RecordLine(victim),
+         "the uninstall log " + log + " cannot be used: " + record + " was changed or removed after the install"},
+        {"the log's ~a moved to another user's folder", movedLog, recordText + RecordLine(thesis),
+         "the uninstall log " + log + " cannot be used: " + log + " was changed after the install"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(driver::WriteTextFile(log, c.log));
+        ASSERT_TRUE(driver::WriteTextFile(record, c.record));
+        EXPECT_EQ(RunToEnd("C:\\Plugins\\PlugA\\Vazararo.exe", "/S PlugA /LOG=C:\\forged-report.txt"), Code(kExitBadLog))
+            << c.name;
+        std::string report = driver::ReadTextFile("C:\\forged-report.txt");
+        EXPECT_NE(report.find(c.named), std::string::npos) << c.name << "\n" << report;
+        EXPECT_EQ(driver::ReadTextFile(victim), "[boot]\r\n") << c.name;
+        EXPECT_EQ(driver::ReadTextFile(thesis), "chapter 1\r\n") << c.name;
+        EXPECT_TRUE(Exists("C:\\Plugins\\PlugA\\PlugA.dll")) << c.name;
+        EXPECT_TRUE(Exists(log)) << c.name;
+    }
+    ASSERT_TRUE(driver::WriteTextFile(log, logText));
+    ASSERT_TRUE(driver::WriteTextFile(record, recordText));
+    EXPECT_EQ(RunToEnd("C:\\Plugins\\PlugA\\Vazararo.exe", "/S PlugA /LOG=C:\\forged-report.txt"), Code(kExitCompleted))
+        << driver::ReadTextFile("C:\\forged-report.txt");
+    EXPECT_FALSE(Exists("C:\\Plugins\\PlugA\\PlugA.dll"));
+    EXPECT_TRUE(Exists(victim));
+    EXPECT_TRUE(Exists(thesis));
+}
+
+// Two products install the same runtime.dll (same bytes, same time) into one shared folder (~a=~o):
+// the first removal keeps it, as the second product's record names it; the
+// second, the last, removes it.
+TEST(Uninstall, AFileTwoProductsShareStaysUntilTheLastGoes) {
+    SYSTEMTIME may = {2024, 5, 3, 1, 12, 30, 4, 0};
+    FILETIME stamp;
+    SystemTimeToFileTime(&may, &stamp);
+    for (const char* name : {"Shared A", "Shared B"}) {
+        Script s;
+        s.n = name;
+        s.o = "~a";
+        s.a = "C:\\Plugins\\Shared";
+        s.i = "";
+        s.files = std::string("runtime.dll=~a\r\n") + name[7] + ".dll=~a\r\nVazararo.exe=~o\r\n";
+        Install(name[7] == 'A' ? "shared-a" : "shared-b", s,
+                {{"runtime.dll", "the runtime\r\n"}, {std::string(1, name[7]) + ".dll", name}}, &stamp);
+    }
+    const std::string folder = "C:\\Plugins\\Shared\\";
+    EXPECT_EQ(RunToEnd(folder + "Vazararo.exe", "/S \"Shared A\" /LOG=C:\\shared-a.txt"), Code(kExitCompleted));
+    std::string report = driver::ReadTextFile("C:\\shared-a.txt");
+    EXPECT_FALSE(Exists(folder + "A.dll")) << report;
+    EXPECT_TRUE(Exists(folder + "runtime.dll")) << report;
+    EXPECT_NE(report.find("Kept (another installation still uses it): " + folder + "runtime.dll\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("Uninstall successfully completed."), std::string::npos) << report;
+
+    EXPECT_EQ(RunToEnd(folder + "Vazararo.exe", "/S \"Shared B\" /LOG=C:\\shared-b.txt"), Code(kExitCompleted));
+    report = driver::ReadTextFile("C:\\shared-b.txt");
+    EXPECT_FALSE(Exists(folder + "runtime.dll")) << "the last product removes it\n" << report;
+    EXPECT_FALSE(Exists(folder + "B.dll")) << report;
+}
+
 // ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.
 TEST(Uninstall, FileInUseIsAnErrorLineAndTheRestIsRemoved) {
     Script s;
@@ -413,7 +573,7 @@ TEST(Uninstall, UpgradesMergeAndTheSilentFormStartsNothing) {
     v2.files = "Tool.exe=~a\r\nShared.txt=~a\r\nNew\\New.txt=~a\r\nVazararo.exe=~o\r\n";
     Install("ver-2", v2, {{"Tool.exe", "not a program"}, {"Shared.txt", "version 2"}, {"New\\New.txt", "2"}});
     std::string record = driver::ReadTextFile("C:\\Ver\\Ver App.unr");
-    EXPECT_EQ(record.rfind("InstallRecord 1\r\n", 0), 0u) << record;
+    EXPECT_EQ(record.rfind("InstallRecord 2\r\n", 0), 0u) << record;
     EXPECT_EQ(record.find("Shared.txt"), record.rfind("Shared.txt")) << "once\n" << record;
     std::string startup = SpecialFolder(CSIDL_STARTUP);
     ASSERT_TRUE(Exists(startup + "\\Tool.lnk"));
@@ -427,7 +587,9 @@ TEST(Uninstall, UpgradesMergeAndTheSilentFormStartsNothing) {
     EXPECT_FALSE(Exists(startup + "\\Tool.lnk"));
     EXPECT_TRUE(Exists(startup)) << "the Startup folder stays, even empty";
 
-    // A damaged record stops the removal; without one, the log's lines decide.
+    // A record damaged or removed since the install no longer matches the
+    // entry's digest: nothing goes, the record is named, and the code is the
+    // damaged log's (removing it would hand the removal to the log's patterns).
     Script d = v1;
     d.n = "Damaged App";
     d.a = "C:\\Damaged";
@@ -437,17 +599,19 @@ TEST(Uninstall, UpgradesMergeAndTheSilentFormStartsNothing) {
     d.options = "";
     Install("damaged", d, {{"a.txt", "a"}});
     Write("C:\\Damaged\\Damaged App.unr", "InstallRecord 1\r\nfile 1 C:\\Damaged\\a.txt\r\n");
-    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\" /LOG=C:\\damaged-report.txt"), 1u);
-    EXPECT_NE(driver::ReadTextFile("C:\\damaged-report.txt").find("is damaged"), std::string::npos);
+    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\" /LOG=C:\\damaged-report.txt"), Code(kExitBadLog));
+    EXPECT_NE(driver::ReadTextFile("C:\\damaged-report.txt").find("Damaged App.unr was changed or removed"),
+              std::string::npos);
     EXPECT_TRUE(Exists("C:\\Damaged\\a.txt"));
     EXPECT_TRUE(Exists("C:\\Damaged\\Damaged App.uns"));
     DeleteFileA("C:\\Damaged\\Damaged App.unr");
-    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\""), 0u);
-    EXPECT_FALSE(Exists("C:\\Damaged\\a.txt"));
+    EXPECT_EQ(RunToEnd("C:\\Damaged\\Vazararo.exe", "/S \"Damaged App\""), Code(kExitBadLog));
+    EXPECT_TRUE(Exists("C:\\Damaged\\a.txt"));
 }
 
-// A log without a record, as an older installer left it, whose lines try to
-// reach the drive's root and the system's folders in other spellings.
+// A log without a record, as an older installer left it (its entry without
+// digests), whose lines try to reach the drive's root and the system's
+// folders in other spellings.
 TEST(Uninstall, ALogAloneIsRefusedInEverySpellingOfASharedFolder) {
     Write("C:\\canary.txt");
     Write("C:\\windows\\canary.txt");
@@ -457,6 +621,10 @@ TEST(Uninstall, ALogAloneIsRefusedInEverySpellingOfASharedFolder) {
           "~w=C:/windows.\r\n\r\n[DelFiles]\r\n*.txt=~a\r\n.\\*.txt=~w\r\nsystem32\\.\\*.txt=~w\r\n*.txt=~t\r\n"
           "Odd.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
     ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), "C:\\Odd\\Vazararo.exe"));
+    HKEY entry;
+    ASSERT_EQ(RegCreateKeyA(HKEY_LOCAL_MACHINE, (std::string(kUninstallKey) + "Odd").c_str(), &entry), ERROR_SUCCESS);
+    RegSetValueExA(entry, "UninstallString", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\Odd\\Vazararo.exe Odd"), 24);
+    RegCloseKey(entry);
     EXPECT_EQ(RunToEnd("C:\\Odd\\Vazararo.exe", "/S Odd /LOG=C:\\odd-report.txt"), 1u);
     std::string report = driver::ReadTextFile("C:\\odd-report.txt");
     for (const char* canary : {"C:\\canary.txt", "C:\\windows\\canary.txt", "C:\\windows\\system32\\canary.txt"})

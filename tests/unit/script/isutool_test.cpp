@@ -668,7 +668,7 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
         // What the install wrote, as the uninstaller will remove it: the folders
         // it made from the top down, then the files, links and entry.
         "install record C:\\Plan\\Uninstall\\Plan App.unr (",
-        "  InstallRecord 1\n  destination C:\\Plan\\App\n  folder C:\\Plan\n  folder C:\\Plan\\App\n  folder C:\\Plan\\Uninstall\n  file 10 ",
+        "  InstallRecord 2\n  destination C:\\Plan\\App\n  folder C:\\Plan\n  folder C:\\Plan\\App\n  folder C:\\Plan\\Uninstall\n  file 10 ",
         " C:\\Plan\\App\\Tool.exe\n",
         "  file 13 ",
         " C:\\Plan\\App\\Options.ini\n",

@@ -222,7 +222,7 @@ struct Recorded : Installed {
         uint64_t size = 0;
         uint32_t time = 0;
         ASSERT_TRUE(IsExistingFile(path, &size, &time)) << path.c_str();
-        AddRecordItem(record, RecordKind::File, path, size, time);
+        AddRecordItem(record, RecordKind::File, path, size, PlatUtcDosTime(time));
     }
 
     explicit Recorded(bool withLaunch = false) : Installed(withLaunch) {
@@ -291,6 +291,38 @@ TEST(RemovalRun, FromACopyTheInstalledUninstallerIsListedForAfterItEnds) {
     EXPECT_TRUE(Exists(in.own)) << "the copy deletes it, not the removal";
     EXPECT_NE(report.find("Removed " + std::string(in.own.c_str()) + "\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("restart"), std::string::npos) << report;
+}
+
+// Another installation's record naming a file of this one, beside this log
+// or beside the uninstaller of another entry of this engine: the file stays
+// for the last product to remove; a damaged record names nothing.
+TEST(RemovalRun, AFileAnotherInstallationStillNamesStays) {
+    Recorded in;
+    Text elsewhere = in.root + "\\Other\\";
+    MakeFolder(elsewhere);
+    WriteFileText((in.uninst + "Plug B.unr").c_str(),
+                  ("InstallRecord 2\r\nfile 1 2024-05-01 12:30:04 " + std::string(in.plugins.c_str()) +
+                   "\\PLUG.DLL\r\n").c_str());
+    WriteFileText((elsewhere + "Tool C.unr").c_str(),
+                  ("InstallRecord 1\r\nfile 1 2024-05-01 12:30:04 " + std::string(in.app.c_str()) + "readme.txt\r\n")
+                      .c_str());
+    WriteFileText((elsewhere + "Broken.unr").c_str(), ("InstallRecord 2\r\nfile " + std::string(in.app.c_str()) + "App.exe\r\n").c_str());
+    RegWriteString(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tool C",
+                   "UninstallString", "\"" + elsewhere + "Vazararo.exe\" \"Tool C\"");
+    RemovalOutcome out = in.Remove();
+    std::string report(out.report.view());
+    EXPECT_EQ(out.errors, 0) << report;
+    EXPECT_TRUE(Exists(in.plugins + "\\Plug.dll")) << report;
+    EXPECT_TRUE(Exists(in.app + "readme.txt")) << report;
+    EXPECT_FALSE(Exists(in.app + "App.exe")) << "a damaged record names nothing\n" << report;
+    for (const char* name : {"Plugins\\Plug.dll\r\n", "App\\readme.txt\r\n"}) {
+        size_t at = report.find(name);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << report;
+        EXPECT_EQ(report.rfind("Kept (another installation still uses it): ", at), report.rfind("\n", at) + 1)
+            << name << "\n" << report;
+    }
+    EXPECT_TRUE(Exists(in.plugins)) << "the folder holding it stays";
+    EXPECT_FALSE(Exists(in.logPath)) << "this installation is gone all the same";
 }
 
 TEST(RemovalRun, ARecordedFileChangedSinceIsKept) {

@@ -26,7 +26,7 @@ TEST(InstallRecord, WrittenTextReadsBackItemForItem) {
     AddRecordItem(r, RecordKind::Shortcut, "C:\\Menu\\Programs\\Vendor\\My App.lnk");
     Text text = InstallRecordText(r);
     EXPECT_EQ(text.view(),
-              "InstallRecord 1\r\n"
+              "InstallRecord 2\r\n"
               "entry My App\r\n"
               "folder C:\\Program Files\\Vendor\r\n"
               "file 1234 2024-05-01 12:30:04 C:\\Program Files\\Vendor\\App.exe\r\n"
@@ -49,14 +49,30 @@ TEST(InstallRecord, ReaderTakesBackWhatTheWriterWrote) {
     EXPECT_EQ(Lines(back), Lines(r));
 }
 
+// A first-version record is read as it was, its times marked local, and
+// written in the second version.
+TEST(InstallRecord, TheFirstVersionIsReadWithLocalTimes) {
+    InstallRecord r;
+    Text why;
+    ASSERT_TRUE(ParseInstallRecord("InstallRecord 1\r\nfile 4 2024-05-01 12:30:04 C:\\App\\a.txt\r\n", r, &why))
+        << why.c_str();
+    EXPECT_TRUE(r.localTimes);
+    ASSERT_EQ(r.items.size(), 1u);
+    EXPECT_EQ(r.items[0].time, kMay);
+    EXPECT_EQ(InstallRecordText(r).view().substr(0, 17), "InstallRecord 2\r\n");
+    InstallRecord again;
+    ASSERT_TRUE(ParseInstallRecord(InstallRecordText(r).view(), again, nullptr));
+    EXPECT_FALSE(again.localTimes);
+}
+
 TEST(InstallRecord, ADamagedRecordIsRefusedWhole) {
-    const std::string head = "InstallRecord 1\r\n";
+    const std::string head = "InstallRecord 2\r\n";
     struct Case {
         const char* name;
         std::string text;
     } cases[] = {
         {"empty", ""},
-        {"another version", "InstallRecord 2\r\nfolder C:\\A\r\n"},
+        {"another version", "InstallRecord 3\r\nfolder C:\\A\r\n"},
         {"cut short", head + "folder C:\\A"},
         {"a line without CR", head + "folder C:\\A\n"},
         {"an unknown kind", head + "directory C:\\A\r\n"},

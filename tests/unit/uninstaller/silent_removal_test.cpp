@@ -5,7 +5,9 @@
 #include <set>
 #include <string>
 
+#include "install/uninstall_data_digest.h"
 #include "platform/posix/fake_hooks.h"
+#include "support/registry.h"
 #include "scratch_folder.h"
 #include "uninstaller/exit_code_rules.h"
 
@@ -35,6 +37,17 @@ struct Installed {
                                                 "App.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n");
         system = SystemFolders{"C:\\windows", "C:\\windows\\system32", Text((root + "\\Programs").c_str()),
                                Text(uninst.c_str())};
+        // Every log this installer writes has its entry.
+        RegWriteString(RegRoot::LocalMachine, kKey, "UninstallString", Text((uninst + "\\Vazararo.exe").c_str()));
+    }
+
+    static constexpr char kKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\App";
+
+    // The record and the digests an install of this version leaves.
+    void Record() {
+        std::string text = "InstallRecord 2\r\nfile 1 2024-05-01 12:30:04 " + app + "\\a.txt\r\n";
+        WriteFileText(uninst + "\\App.unr", text);
+        ASSERT_EQ(StoreDataDigest(kKey, (uninst + "\\App.uns").c_str(), (uninst + "\\App.unr").c_str()), 0u);
     }
 
     int Remove(const std::string& report, bool nameTheLog = true, Text* afterOwnEnd = nullptr) {
@@ -128,6 +141,48 @@ TEST(FindLogs, OnlyNamesEndingInUnsAreLogs) {
     std::set<std::string> names;
     for (int32_t k = 0; k < found.count; ++k) names.insert(FilePartOf(found.paths[k]));
     EXPECT_EQ(names, (std::set<std::string>{"App.uns", "y.UNS"}));
+}
+
+// The log and the record are proven by the entry's digests before anything
+// goes: a change to either, a record removed (to fall back to the log's
+// patterns) or a log without its entry removes nothing, names the file and
+// ends with the damaged-log code.
+TEST(SilentRemoval, ChangedUninstallDataRemoveNothing) {
+    struct Case {
+        const char* name;
+        void (*change)(Installed& in);
+        const char* named;  // in the report
+    } cases[] = {
+        {"a line added to the log",
+         [](Installed& in) {
+             std::string log = ReadFileText(in.uninst + "\\App.uns");
+             log.insert(log.find("App.uns=~o"), "*.ini=~w\r\n");
+             WriteFileText(in.uninst + "\\App.uns", log);
+         },
+         "App.uns was changed after the install"},
+        {"a line added to the record",
+         [](Installed& in) {
+             WriteFileText(in.uninst + "\\App.unr", ReadFileText(in.uninst + "\\App.unr") + "file 1 2024-05-01 12:30:04 " +
+                                                       in.root + "\\other.txt\r\n");
+         },
+         "App.unr was changed or removed after the install"},
+        {"the record removed", [](Installed& in) { RemoveTree(in.uninst + "\\App.unr"); },
+         "App.unr was changed or removed after the install"},
+        {"the entry gone", [](Installed&) { PlatFakeRegistryClear(); }, "is missing"},
+    };
+    for (const Case& c : cases) {
+        Installed in;
+        in.Record();
+        WriteFileText(in.root + "\\other.txt", "x");
+        c.change(in);
+        std::string report = in.root + "\\r.log";
+        EXPECT_EQ(in.Remove(report), 4) << c.name;
+        std::string text = ReadFileText(report);
+        EXPECT_NE(text.find(c.named), std::string::npos) << c.name << "\n" << text;
+        EXPECT_TRUE(FileExists(in.app + "\\a.txt")) << c.name;
+        EXPECT_TRUE(FileExists(in.root + "\\other.txt")) << c.name;
+        EXPECT_TRUE(FileExists(in.uninst + "\\App.uns")) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+// The checks that keep a user's changes to the uninstall data from reaching
+// the machine: the digests, the old records' local times, the files another
+// installation still names, and items in the system's folders.
+#include <gtest/gtest.h>
+
+#include "support/sha256.h"
+#include "uninstall/data_proof_rules.h"
+#include "uninstall_data/record_time_rules.h"
+#include "uninstall/shared_file_rules.h"
+#include "uninstall/system_item_rules.h"
+
+namespace {
+
+uint32_t Fat(int year, int month, int day, int hour, int minute, int second) {
+    return static_cast<uint32_t>((year - 1980) << 25 | month << 21 | day << 16 | hour << 11 | minute << 5 | second / 2);
+}
+
+}  // namespace
+
+TEST(DataProof, EachFileIsCheckedAndNamed) {
+    const std::string log = "[DelApp]\r\n~n=App\r\n", record = "InstallRecord 2\r\nfile 1 ...\r\n";
+    Text stored = DataDigestText(log, record);
+    EXPECT_EQ(stored.size(), 129u);
+    struct Case {
+        const char* name;
+        bool entry;
+        Text stored;
+        std::string log;
+        bool recordExists;
+        std::string record;
+        DataProof expected;
+    } cases[] = {
+        {"as installed", true, stored, log, true, record, DataProof::Proven},
+        {"one byte of the log", true, stored, log + " ", true, record, DataProof::LogChanged},
+        {"a line added to the record", true, stored, log, true, record + "file 9 x C:\\windows\\a.ini\r\n",
+         DataProof::RecordChanged},
+        {"the record removed, to fall back to the log's patterns", true, stored, log, false, "",
+         DataProof::RecordChanged},
+        {"both changed: the log is named", true, stored, log + "x", true, record + "x", DataProof::LogChanged},
+        {"the two swapped", true, stored, record, true, log, DataProof::LogChanged},
+        {"a value of another shape", true, "00", log, true, record, DataProof::LogChanged},
+        {"an entry from before the digests", true, "", log, true, record, DataProof::EarlierInstall},
+        {"no entry: a log nobody vouches for", false, stored, log, true, record, DataProof::NoEntry},
+    };
+    for (const Case& c : cases) {
+        DataFacts facts;
+        facts.entryExists = c.entry;
+        facts.stored = c.stored;
+        facts.logDigest = Sha256Text(c.log);
+        facts.recordExists = c.recordExists;
+        facts.recordDigest = Sha256Text(c.record);
+        EXPECT_EQ(ProveData(facts), c.expected) << c.name;
+    }
+    EXPECT_EQ(DataProofRefusal(DataProof::RecordChanged, "C:\\o\\App.uns", "C:\\o\\App.unr", "K"),
+              "C:\\o\\App.unr was changed or removed after the install");
+    EXPECT_EQ(DataProofRefusal(DataProof::LogChanged, "C:\\o\\App.uns", "C:\\o\\App.unr", "K"),
+              "C:\\o\\App.uns was changed after the install");
+    EXPECT_EQ(DataProofRefusal(DataProof::Proven, "a", "b", "K"), "");
+}
+
+TEST(RecordTimes, FirstVersionLocalTimesMatchAcrossZonesAndClockChanges) {
+    const uint32_t utc = Fat(2024, 3, 31, 1, 30, 4);
+    struct Case {
+        const char* name;
+        uint32_t recorded;
+        bool local;
+        bool matches;
+    } cases[] = {
+        {"UTC, second version", utc, false, true},
+        {"an hour off, second version", Fat(2024, 3, 31, 2, 30, 4), false, false},
+        {"local as UTC", utc, true, true},
+        {"daylight saving, an hour later", Fat(2024, 3, 31, 2, 30, 4), true, true},
+        {"west of UTC, the day before", Fat(2024, 3, 30, 20, 30, 4), true, true},
+        {"India, +5:30", Fat(2024, 3, 31, 7, 0, 4), true, true},
+        {"Nepal, +5:45", Fat(2024, 3, 31, 7, 15, 4), true, true},
+        {"Kiribati, +14", Fat(2024, 3, 31, 15, 30, 4), true, true},
+        {"beyond any zone, +15", Fat(2024, 3, 31, 16, 30, 4), true, false},
+        {"two seconds off", Fat(2024, 3, 31, 2, 30, 6), true, false},
+        {"ten minutes off", Fat(2024, 3, 31, 2, 40, 4), true, false},
+        {"no date at all", 0, true, false},
+        {"the 30th of February", Fat(2024, 2, 30, 1, 30, 4), true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RecordedTimeMatches(c.recorded, c.local, utc), c.matches) << c.name;
+    EXPECT_EQ(FatTimeSeconds(Fat(1980, 1, 2, 0, 0, 2)), 86402);
+    EXPECT_EQ(FatTimeSeconds(Fat(2024, 3, 1, 0, 0, 0)) - FatTimeSeconds(Fat(2024, 2, 28, 0, 0, 0)), 2 * 86400)
+        << "a leap year";
+}
+
+TEST(SharedFiles, AFileAnotherRecordNamesStays) {
+    InstallRecord other;
+    AddRecordItem(other, RecordKind::File, "C:\\Plugins\\Shared\\runtime.dll", 10, 1);
+    AddRecordItem(other, RecordKind::Backup, "C:\\Plugins\\Shared\\Settings_backup_0.ini", 10, 1);
+    AddRecordItem(other, RecordKind::Folder, "C:\\Plugins\\Shared");
+    AddRecordItem(other, RecordKind::Shortcut, "C:\\Start\\B.lnk");
+    NamedPaths named;
+    AddNamedPaths(named, other);
+    InstallRecord more;
+    for (int i = 0; i < 300; ++i) AddRecordItem(more, RecordKind::File, "C:\\B\\f" + Text(std::to_string(i)), 1, 1);
+    AddNamedPaths(named, more);
+    struct Case {
+        const char* path;
+        bool named;
+    } cases[] = {
+        {"C:\\Plugins\\Shared\\runtime.dll", true},
+        {"c:/plugins/shared/RUNTIME.DLL", true},
+        {"C:\\Plugins\\Shared\\.\\runtime.dll.", true},
+        {"C:\\Plugins\\Shared\\Settings_backup_0.ini", true},
+        {"C:\\Plugins\\Shared\\PlugA.dll", false},
+        {"C:\\Plugins\\Shared", false},
+        {"C:\\Start\\B.lnk", false},
+        {"C:\\B\\f299", true},
+        {"C:\\B\\f3000", false},
+        {"C:\\Plugins\\Shared\\runtime", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsNamedElsewhere(named, c.path), c.named) << c.path;
+    NamedPaths none;
+    EXPECT_FALSE(IsNamedElsewhere(none, "C:\\Plugins\\Shared\\runtime.dll"));
+}
+
+TEST(SharedFiles, TheUninstallerFolderOfAnEntry) {
+    struct Case {
+        const char* uninstallString;
+        const char* folder;
+    } cases[] = {
+        {"\"C:\\Program Files\\Vendor\\Vazararo.exe\" \"My App\"", "C:\\Program Files\\Vendor\\"},
+        {"C:\\Program Files\\Vendor\\Vazararo.exe", "C:\\Program Files\\Vendor\\"},
+        {"C:\\Vendor\\vazararo.EXE /S", "C:\\Vendor\\"},
+        {"\"C:\\Program Files\\Other\\uninst.exe\" /x", ""},
+        {"MsiExec.exe /X{1234}", ""},
+        {"\"Vazararo.exe\"", ""},
+        {"\"C:\\Vendor\\Vazararo.exe", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UninstallerFolderOfEntry(c.uninstallString), c.folder) << c.uninstallString;
+}
+
+TEST(SystemItems, AnItemInTheSystemsFoldersNeedsALogLine) {
+    UninstallLogRecord log;
+    log.n = "PlugA";
+    log.paths.a = "C:\\Plugins\\PlugA";
+    log.paths.o = "C:\\Plugins\\PlugA";
+    log.files[log.fileCount++] = LogFileLine{"*.*", 'a'};
+    log.files[log.fileCount++] = LogFileLine{"PlugA.ini", 'w'};
+    log.files[log.fileCount++] = LogFileLine{"Vendor\\*.dll", 't'};
+    log.files[log.fileCount++] = LogFileLine{"*.ini", 'w'};  // refused: every file of the Windows folder
+    log.files[log.fileCount++] = LogFileLine{"victim.ini", 'e'};
+    SystemFolders system = {"C:\\windows", "C:\\windows\\system32", "C:\\Start\\Programs", "C:\\Plugins\\PlugA"};
+    RemovalFolders folders = ResolveFolders(log, system);
+    struct Case {
+        const char* path;
+        bool system;
+        bool named;
+    } cases[] = {
+        {"C:\\windows\\PlugA.ini", true, true},
+        {"C:\\WINDOWS\\pluga.INI", true, true},
+        {"C:\\windows\\victim-system.ini", true, false},
+        {"C:\\windows\\victim.ini", true, false},
+        {"C:\\windows\\system32\\Vendor\\PlugA.dll", true, true},
+        {"C:\\windows\\system32\\Vendor\\PlugA.exe", true, false},
+        {"C:\\windows\\system32\\PlugA.dll", true, false},
+        {"C:\\Plugins\\PlugA\\PlugA.dll", false, true},
+    };
+    for (const Case& c : cases) {
+        Text full = CanonicalPath(c.path);
+        EXPECT_EQ(IsInSystemFolders(full, folders), c.system) << c.path;
+        EXPECT_EQ(NamedByALogLine(full, log, folders), c.named) << c.path;
+    }
+}
+
+TEST(SystemItems, NamesMatchAsTheCopyMatchedThem) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    } cases[] = {
+        {"*.*", "README", true},  {"*.*", "a.b.c", true},     {"*.dll", "X.DLL", true},
+        {"*.dll", "x.dll.bak", false}, {"a?c.txt", "abc.txt", true}, {"a?c.txt", "ac.txt", false},
+        {"PlugA.ini", "plugA.INI", true}, {"PlugA.ini", "PlugA.ini2", false}, {"*", "", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(NameMatches(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+}

@@ -1,0 +1,25 @@
+#include "uninstall/data_proof.h"
+
+#include "install/whole_files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+#include "support/sha256.h"
+#include "uninstall/data_proof_rules.h"
+#include "uninstall/removal_rules.h"
+
+LogStatus ProveUninstallData(const Text& logPath, const UninstallLogRecord& log, Text* why) {
+    Text key = EntryKeyToRemove(log);
+    Text recordPath = ReplaceFileExt(logPath, kRecordExtension);
+    Text recordBytes;
+    DataFacts facts;
+    facts.entryExists = !key.empty() && !RegReadString(RegRoot::LocalMachine, key, "UninstallString").empty();
+    facts.stored = key.empty() ? Text() : RegReadString(RegRoot::LocalMachine, key, kDataDigestValue);
+    // The log's digest is of the bytes it was parsed from, not of a second read.
+    facts.logDigest = log.bytesDigest;
+    facts.recordExists = ReadWholeFile(recordPath, &recordBytes) == 0;
+    facts.recordDigest = Sha256Text(recordBytes.view());
+    Text refusal = DataProofRefusal(ProveData(facts), logPath, recordPath, key);
+    if (refusal.empty()) return LogStatus::Ok;
+    if (why) *why = refusal;
+    return LogStatus::Damaged;
+}

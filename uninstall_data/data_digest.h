@@ -1,0 +1,14 @@
+// The digests of the uninstall log and the install record, which the
+// installer keeps in the uninstall entry under HKEY_LOCAL_MACHINE (where only
+// administrators write) whenever it writes the two files into ~o (which a
+// user may be able to write); the uninstaller checks them before it removes
+// anything.
+#pragma once
+
+#include <string_view>
+
+#include "support/text.h"
+
+// The entry's value: "<log digest> <record digest>", SHA-256, 64 hex digits each.
+constexpr char kDataDigestValue[] = "UninstallDataSha256";
+Text DataDigestText(std::string_view log, std::string_view record);
