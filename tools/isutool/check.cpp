@@ -137,8 +137,8 @@ struct Checker {
     // The 32-bit folder of 64-bit Windows a value spells out, or nullptr.
     static const char* Folder32Named(const Text& value) {
         Text upper = UpperText(value);
-        if (upper.Find("PROGRAM FILES (X86)") != Text::npos) return "Program Files (x86)";
-        if (upper.Find("SYSWOW64") != Text::npos) return "SysWOW64";
+        if (upper.view().find("PROGRAM FILES (X86)") != std::string_view::npos) return "Program Files (x86)";
+        if (upper.view().find("SYSWOW64") != std::string_view::npos) return "SysWOW64";
         return nullptr;
     }
 
