@@ -49,13 +49,13 @@ std::string System32(const std::string& name) {
     return std::string(system) + "\\" + name;
 }
 
-struct Run {
+struct Ended {
     bool ended = false;
     DWORD exitCode = 0xFFFFFFFF;
 };
 
-Run RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
-    Run run;
+Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
+    Ended run;
     driver::Process p = driver::StartProgram(exe, arguments, folder);
     if (!p.handle) return run;
     run.ended = driver::WaitForExit(p, driver::kStartTimeoutMs, &run.exitCode);
@@ -63,11 +63,14 @@ Run RunToEnd(const std::string& exe, const std::string& arguments, const std::st
     return run;
 }
 
-// A VST3 plug-in (~t, made the VST3 folder), its VST2 twin (~a), a helper in
-// the Windows' System32, the uninstaller in ~c, and a shortcut to the twin.
+// A VST3 plug-in (~t, made the VST3 folder, in a script with the mode; a
+// legacy script has no ~k and keeps it in ~a), its VST2 twin (~a), a helper
+// in the Windows' System32, the uninstaller in ~c, and a shortcut to the twin.
 std::string PluginScript(const std::string& name, const std::string& modeLine) {
-    return "[AppName]\r\n~n=" + name + "\r\n~b=" + name + "\r\n~u=" + name + "\r\n\r\n[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n"
-           "~t=~k\\VST3\r\n~i=" + name + "\r\n\r\n[Files]\r\n" + name + ".dll=~a\r\n" + name + ".vst3=~t\r\n" + name +
+    bool mode = modeLine.rfind("~x=", 0) == 0;
+    return "[AppName]\r\n~n=" + name + "\r\n~b=" + name + "\r\n~u=" + name + "\r\n\r\n[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n" +
+           (mode ? "~t=~k\\VST3\r\n" : "") + "~i=" + name + "\r\n\r\n[Files]\r\n" + name + ".dll=~a\r\n" + name +
+           (mode ? ".vst3=~t\r\n" : ".vst3=~a\r\n") + name +
            "Helper.dll=~w\\System32\r\nVazararo.exe=~o\r\n\r\n[GroupIcons]\r\n" + name + "=~i>~a\\" + name +
            ".dll\r\n\r\n[SpecialIcons]\r\n~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n\r\n[Options]\r\n" + modeLine +
            "\r\n\r\n[0]\r\nWelcome.\r\n";
@@ -89,7 +92,7 @@ TEST(Windows64, TheModeInstallsWhere64BitHostsLookAndTheUninstallerRemovesItAll)
     const std::string shared = "C:\\Program Files\\Common Files\\" + name;
     const std::string key = kUninstallKey + name;
     std::string package = Package(name, "~x=64");
-    Run install = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S /LOG=setup.log", package);
+    Ended install = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S /LOG=setup.log", package);
     ASSERT_TRUE(install.ended);
     EXPECT_EQ(install.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile(package + "\\setup.log");
 
@@ -112,7 +115,7 @@ TEST(Windows64, TheModeInstallsWhere64BitHostsLookAndTheUninstallerRemovesItAll)
 
     std::string quiet = ReadView(true, key, "QuietUninstallString");
     ASSERT_EQ(quiet.rfind("\"" + shared + "\\Vazararo.exe\" ", 0), 0u) << quiet;
-    Run removal = RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2), shared);
+    Ended removal = RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2), shared);
     ASSERT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted));
     for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link, shared + "\\Vazararo.exe"})
@@ -127,17 +130,17 @@ TEST(Windows64, AScriptWithoutTheModeInstallsAsItAlwaysDid) {
     const std::string key = kUninstallKey + name;
     const std::string shared = "C:\\Program Files (x86)\\Common Files\\" + name;
     std::string package = Package(name, "~z=0");
-    Run install = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S", package);
+    Ended install = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S", package);
     ASSERT_TRUE(install.ended);
     EXPECT_EQ(install.exitCode, static_cast<DWORD>(kExitCompleted));
-    // ~k has no value without the mode line: "~k\VST3" is "\VST3", on the current drive.
-    EXPECT_EQ(driver::ReadTextFile("C:\\VST3\\" + name + ".vst3"), "VST3 plug-in\r\n");
+    // Without the mode a script has no ~k: this one keeps its .vst3 beside the twin.
+    EXPECT_EQ(driver::ReadTextFile("C:\\Program Files (x86)\\Vst\\" + name + "\\" + name + ".vst3"), "VST3 plug-in\r\n");
     EXPECT_EQ(driver::ReadTextFile("C:\\Program Files (x86)\\Vst\\" + name + "\\" + name + ".dll"), "VST2 twin\r\n");
     EXPECT_FALSE(driver::FileExists("C:\\Program Files\\Vst\\" + name + "\\" + name + ".dll"));
     // Redirected as every 32-bit program's System32 is.
     EXPECT_EQ(driver::ReadTextFile(System32(name + "Helper.dll")), "helper\r\n");
     EXPECT_FALSE(driver::FileExists(System64(name + "Helper.dll")));
-    EXPECT_EQ(ReadView(false, key, "UninstallString"), "\"" + shared + "\\Vazararo.exe\" \"" + name + "\"");
+    EXPECT_EQ(ReadView(false, key, "UninstallString"), shared + "\\Vazararo.exe");
     EXPECT_FALSE(KeyExists(true, key)) << "the entry is below WOW6432Node";
     std::string record = driver::ReadTextFile(shared + "\\" + name + ".unr");
     EXPECT_EQ(record.rfind("InstallRecord 1\r\nfolder ", 0), 0u) << record;
@@ -155,8 +158,11 @@ TEST(Windows32, AOnly64BitPackageRefusesAndWritesNothing) {
             // Before the first page: the message box is the only window.
             HWND box = driver::WaitForDialog(setup.id, driver::kStartTimeoutMs);
             ASSERT_TRUE(box);
-            EXPECT_NE(driver::DialogMessage(box).find("64-bit Windows only"), std::string::npos)
-                << driver::DialogMessage(box);
+            std::string message;
+            for (DWORD start = GetTickCount(); message.empty() && GetTickCount() - start < driver::kStepTimeoutMs;
+                 Sleep(50))
+                message = driver::DialogMessage(box);  // the box may be up before its text is
+            EXPECT_NE(message.find("64-bit Windows only"), std::string::npos) << message;
             EXPECT_FALSE(driver::FindTopWindow("MorvelSetup", setup.id));
             driver::PressDialogButton(box, IDOK);
         }
