@@ -299,9 +299,9 @@ void PrintLines(std::ostream& out, const Text& text) {
 
 // Where a key of HKEY_LOCAL_MACHINE\SOFTWARE lands: a 32-bit program's view
 // on 64-bit Windows is WOW6432Node, as 64-bit tools (and regedit) show it.
-Text RegistryViewKey(const Text& key) {
+Text RegistryViewKey(const Text& key, InstallMode mode) {
     const Text software = "SOFTWARE\\";
-    bool view32 = PlatIs64BitWindows() && !DecideInstallMode(SetupScript.Mode, true).nativeView;
+    bool view32 = PlatIs64BitWindows() && !DecideInstallMode(mode, true).nativeView;
     if (!view32 || UpperText(key.Sub(0, software.size())) != software) return key;
     return key.Sub(0, software.size()) + "WOW6432Node\\" + key.Sub(software.size());
 }
@@ -340,7 +340,7 @@ void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoi
     UninstallEntryValues entry =
         UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, p.written));
     AddRecordItem(p.record, RecordKind::Entry, UninstallEntryName(r.variables.n, r.variables.u));
-    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key)) << "\n";
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key, r.script.Mode)) << "\n";
     for (int k = 0; k < entry.count; ++k) {
         const EntryValue& v = entry.values[k];
         if (v.isDword)
