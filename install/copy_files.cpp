@@ -7,12 +7,12 @@
 #include "install/payload_reader.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
-#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "state/setup_state.h"
 #include "support/files.h"
 #include "support/strings.h"
+#include "uninstall_data/install_record.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "install/uninstall_log_format.h"
 #include "support/text.h"
+#include "uninstall_data/install_record.h"
 
 // Adds what it wrote and the folders it made to record, when given; returns the
 // bytes of the package's files it wrote (backups not counted).

@@ -2,7 +2,6 @@
 
 #include "install/run_failures.h"
 #include "install/shortcut_rules.h"
-#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -10,6 +9,8 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
+#include "uninstall_data/install_record.h"
+#include "uninstall_data/log_format.h"
 
 // The platform's code for a name longer than the system accepts.
 constexpr uint32_t kErrFilenameTooLong = 206;

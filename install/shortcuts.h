@@ -1,9 +1,9 @@
 // The program group and the special icons as shell shortcuts.
 #pragma once
 
-#include "install/uninstall_log_format.h"
 #include "state/icon_choices.h"
 #include "support/text.h"
+#include "uninstall_data/install_record.h"
 
 // Adds the shortcuts and the folders it made to record, when given.
 void MakeProgramGroup(const IconChoices& choices, InstallRecord* record = nullptr);

@@ -5,6 +5,7 @@
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/registry.h"
+#include "uninstall_data/log_format.h"
 
 void WriteUninstallEntry(uint64_t bytesWritten, InstallRecord* record) {
     UninstallEntryValues entry =

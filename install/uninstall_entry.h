@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/install_record.h"
 
 // bytesWritten: what the copy step put in place, for "EstimatedSize"; adds the
 // entry to record, when given, if this run created its key.

@@ -1,11 +1,10 @@
 #include "install/uninstall_entry_rules.h"
 
 #include "install/copy_rules.h"
-#include "install/uninstall_log_format.h"
-#include "install/uninstall_rules.h"
 #include "state/ids_and_texts.h"
 #include "support/paths.h"
 #include "support/strings.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 
@@ -29,6 +28,21 @@ void AddIfSet(UninstallEntryValues& out, const char* name, const Text& text) {
 Text UninstallerPath(const Text& o) { return WithTrailingBackslash(o) + kUninstallerFileName; }
 
 }  // namespace
+
+Text UninstallCommand(const Text& o, const Text& n, const Text& u) {
+    Text uninstaller = UninstallerPath(o);
+    if (!u.empty()) return uninstaller;
+    return "\"" + uninstaller + "\" \"" + n + "\"";
+}
+
+Text LastInstallPath(const Text& destination) {
+    Text s = WithoutTrailingBackslash(destination);
+    // The search skips the last character, so a doubled final backslash
+    // (C:\Dir\\) still yields the parent C:.
+    for (size_t p = s.size() >= 1 ? s.size() - 1 : 0; p >= 1; --p)
+        if (s[p - 1] == '\\') return s.Sub(0, p - 1);
+    return s;
+}
 
 Text QuietUninstallCommand(const Text& o, const Text& n) {
     return "\"" + UninstallerPath(o) + "\" /S \"" + n + "\"";

@@ -39,6 +39,10 @@ UninstallEntryFacts EntryFactsFor(const SetupScriptRecord& script, const SetupVa
                                   const PathLogValuesRecord& paths, uint64_t bytesWritten);
 // Every value in the order it is written; [Version] values only when set.
 UninstallEntryValues UninstallEntryValuesFor(const UninstallEntryFacts& facts);
+// The "UninstallString" value; o is the expanded uninstaller folder.
+Text UninstallCommand(const Text& o, const Text& n, const Text& u);
+// The parent folder of the destination, as the next installation reads it back.
+Text LastInstallPath(const Text& destination);
 // The silent removal as one command line: the quoted uninstaller, /S and the
 // quoted name of its log, so that it also works pasted into a prompt.
 Text QuietUninstallCommand(const Text& o, const Text& n);

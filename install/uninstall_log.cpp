@@ -2,7 +2,6 @@
 
 #include "install/copy_rules.h"
 #include "install/run_failures.h"
-#include "install/uninstall_rules.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -11,6 +10,7 @@
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
+#include "uninstall_data/log_writer.h"
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.

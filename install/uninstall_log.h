@@ -1,8 +1,8 @@
 // The ".uns" log that tells the separate uninstaller what was installed.
 #pragma once
 
-#include "install/uninstall_log_format.h"
 #include "state/icon_choices.h"
+#include "uninstall_data/install_record.h"
 
 // Creates the log's folder when no file went there, adding it to record when given.
 void WriteUninstallLog(const IconChoices& choices, InstallRecord* record = nullptr);

@@ -1,13 +1,13 @@
 #include "uninstall/log_choice.h"
 
-#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/command_line_arguments.h"
 #include "support/command_line_switches.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/strings.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_format.h"
+#include "uninstall_data/log_reader.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "uninstall/removal_rules.h"
 
 #include "install/copy_rules.h"
-#include "install/uninstall_rules.h"
 #include "script/setup_variables.h"
 #include "support/paths.h"
 #include "support/strings.h"
@@ -232,20 +231,6 @@ Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Te
         for (const Text& links : folders.linkFolders)
             if (IsAtOrBelow(*full, links)) return Text();
     return "outside the installation's folders";
-}
-
-void FoldersDeepestFirst(const InstallRecord& record, int32_t* order, int32_t* count) {
-    *count = 0;
-    for (int32_t k = 0; k < record.count; ++k)
-        if (record.items[k].kind == RecordKind::Folder) order[(*count)++] = k;
-    // Longer is deeper for the folders of one chain, which is all the order must keep.
-    auto depth = [&](int32_t k) { return record.items[k].path.size(); };
-    for (int32_t i = 1; i < *count; ++i)
-        for (int32_t k = i; k > 0 && depth(order[k]) > depth(order[k - 1]); --k) {
-            int32_t swap = order[k];
-            order[k] = order[k - 1];
-            order[k - 1] = swap;
-        }
 }
 
 int32_t ExclusionEntries(const UninstallLogRecord& log, FileEntry* table, int32_t size) {

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "script/setup_script.h"
-#include "install/uninstall_log_format.h"
 #include "support/text.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/install_record.h"
+#include "uninstall_data/log_reader.h"
 
 // The folders of the machine the log's letters are resolved against.
 struct SystemFolders {
@@ -79,8 +79,6 @@ LineTarget TargetOfLine(const LogFileLine& line, const RemovalFolders& folders);
 // Empty when the removal may act on a record's item; else why not. *full is
 // the item's canonical path.
 Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Text* full);
-// The record's folders in the order they are tried: deepest first.
-void FoldersDeepestFirst(const InstallRecord& record, int32_t* order, int32_t* count);
 
 // The exclusion lines ("=~e") as the copy's file table holds them; returns the count.
 int32_t ExclusionEntries(const UninstallLogRecord& log, FileEntry* table, int32_t size);

@@ -1,10 +1,5 @@
 #include "uninstall/removal_run.h"
 
-#include <cstdlib>
-
-#include "install/copy_rules.h"
-#include "install/shortcut_rules.h"
-#include "install/uninstall_log_format.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_variables.h"
@@ -12,6 +7,8 @@
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
+#include "uninstall/removal_plan.h"
+#include "uninstall_data/install_record.h"
 
 namespace {
 
@@ -21,13 +18,10 @@ struct Run {
     const UninstallLogRecord& log;
     const RemovalReporter& reporter;
     RemovalFolders folders;
-    RemovalOutcome outcome;
-    FolderList candidates;
-    Text keptPaths;  // "\n"-separated, so that a file two lines match is listed once
-    const InstallRecord* record = nullptr;  // nullptr: the log alone says what goes
-    InstallRecord left;                     // what a second run still has to remove
-    bool othersInLogFolder = false;         // another product's log shares ~o and its uninstaller
-    bool ownLater = false;                  // see RemoveInstallation
+    RemovalOutcome outcome{};
+    InstallRecord left{};              // what a second run still has to remove
+    bool othersInLogFolder = false;  // another product's log shares ~o and its uninstaller
+    bool ownLater = false;           // see RemoveInstallation
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -53,31 +47,33 @@ struct Run {
         Line(RemovalLineKind::Removed, "Removed " + what);
     }
 
-    void DeleteOne(const Text& path) {
-        if (PlatError code = PlatDeleteFile(path.c_str()))
+    void Keep(const Text& path) {
+        ++outcome.kept;
+        Line(RemovalLineKind::Kept, "Kept (changed after the installation): " + path);
+    }
+
+    void Leave(const PlanItem& item) {
+        if (item.recorded) AddRecordItem(left, *item.recorded);
+    }
+
+    void Refuse(const PlanItem& item) {
+        ++outcome.errors;
+        Line(RemovalLineKind::Error, item.error);
+    }
+
+    // False when the file is still there.
+    bool DeleteOne(const Text& path) {
+        PlatError code = PlatDeleteFile(path.c_str());
+        if (code)
             Failed(path, code);
         else
             Removed(path);
+        return code == 0;
     }
 
     // A file that is already gone is no failure: the user may have removed it.
     void DeleteIfPresent(const Text& path) {
         if (IsExistingFile(path)) DeleteOne(path);
-    }
-
-    void Keep(const Text& path) {
-        Text marked = "\n" + UpperText(path) + "\n";
-        if (keptPaths.view().find(marked.view()) != std::string_view::npos) return;
-        keptPaths += marked;
-        ++outcome.kept;
-        Line(RemovalLineKind::Kept, "Kept (changed after the installation): " + path);
-    }
-
-    void RemoveFileOrKeep(const Text& path, uint32_t writtenAt, bool ignoreTime) {
-        if (!ignoreTime && IsChangedSinceInstall(writtenAt, log.writtenAt))
-            Keep(path);
-        else
-            DeleteOne(path);
     }
 
     void StartProgramFirst(bool silent) {
@@ -89,84 +85,37 @@ struct Run {
         if (code) Failed(program, code);
     }
 
-    void RemoveLineFiles(int32_t index, const FileEntry* exclusions, int32_t exclusionCount) {
-        const LogFileLine& line = log.files[index];
-        LineTarget target = TargetOfLine(line, folders);
-        if (!target.refusal.empty()) {
-            ++outcome.errors;
-            Line(RemovalLineKind::Error, line.pattern + "=~" + line.letter + ": " + target.refusal);
-            return;
+    // The help viewer makes these beside a help file after the install, so no record names them.
+    void RemoveHelpCompanions(const Text& help) {
+        for (const char* ext : {".gid", ".FTS"}) {
+            Text companion = ReplaceFileExt(help, ext);
+            if (IsExistingFile(companion)) DeleteOne(companion);
         }
-        AddFolderLevels(candidates, target.root, target.subFolder,
-                        line.letter == 'a' && !IsSharedFolder(target.root, folders));
-        bool companion = IsHelpCompanion(log, index);
-        TSearchRec rec;
-        for (uint32_t found = SearchFirst(target.searchPattern, kAttrDirectory, rec); found == 0;
-             found = SearchNext(rec)) {
-            Tick();
-            if (IsSkippedItem(rec.SearchName, rec.SearchAttr)) continue;
-            if (IsExcluded(exclusions, exclusionCount, target.subFolder, rec.SearchName)) continue;
-            RemoveFileOrKeep(target.folder + rec.SearchName, static_cast<uint32_t>(rec.FindData.dosDateTime), companion);
-        }
-        SearchClose(rec);
     }
 
-    void RemoveFiles() {
+    void RemoveFile(const PlanItem& item) {
+        switch (item.step) {
+        case PlanStep::Refuse: return Refuse(item);
+        case PlanStep::Keep: return Keep(item.path);
+        case PlanStep::Delete: break;
+        }
+        if (!DeleteOne(item.path))
+            Leave(item);
+        else if (item.helpCompanions)
+            RemoveHelpCompanions(item.path);
+    }
+
+    void RemoveFiles(const RemovalPlan& plan) {
         Line(RemovalLineKind::Step, "Removing files...");
-        FileEntry exclusions[kLogFileSlots];
-        int32_t exclusionCount = ExclusionEntries(log, exclusions, kLogFileSlots);
-        // The last line is the log itself, which goes at the very end.
-        for (int32_t k = 0; k + 1 < log.fileCount; ++k)
-            if (log.files[k].letter != 'e') RemoveLineFiles(k, exclusions, exclusionCount);
+        for (const PlanItem& item : plan.files) {
+            if (item.step != PlanStep::Refuse) Tick();
+            RemoveFile(item);
+        }
     }
 
-    // The uninstaller comes with the package ("Vazararo.exe=~o"), which the log leaves out.
-    bool RemoveUninstaller(const Text& ownPath) {
-        Text installed = folders.o + kUninstallerFileName;
-        if (CompareTextNoCase(installed, ownPath) == 0) return true;
-        // The record names it when the install copied it; another log still needs it.
-        if (record || othersInLogFolder) return false;
-        TSearchRec rec;
-        if (SearchFirst(installed, 0, rec) == 0)
-            RemoveFileOrKeep(installed, static_cast<uint32_t>(rec.FindData.dosDateTime), false);
-        SearchClose(rec);
-        return false;
-    }
-
-    void RemoveShortcuts() {
+    void RemoveShortcuts(const RemovalPlan& plan) {
         Line(RemovalLineKind::Step, "Removing shortcuts...");
-        if (log.groupSection && log.iconCount > 0) {
-            if (ReachesOutside(folders.group)) {
-                ++outcome.errors;
-                Line(RemovalLineKind::Error,
-                     "~i=" + folders.group + ": the program group reaches outside the Programs folder");
-            } else if (!folders.programs.empty()) {
-                for (int32_t k = 0; k < log.iconCount; ++k) {
-                    if (RefusedLinkName(log.icons[k].name)) continue;
-                    GroupIconEntry icon;
-                    icon.LinkFolder = folders.group;
-                    icon.LinkName = log.icons[k].name;
-                    DeleteIfPresent(GroupLinkFile(folders.programs, icon));
-                }
-                if (!folders.group.empty())
-                    AddFolderLevels(candidates, folders.programs, WithTrailingBackslash(folders.group), false);
-            }
-        }
-        for (int32_t k = 0; k < log.specialCount; ++k) {
-            const LogSpecialLine& special = log.specials[k];
-            Text folder = SpecialFolderPath(kSpecialIcons[SpecialIconSlot(special.letter)].folder);
-            if (folder.empty() || RefusedLinkName(special.name)) continue;
-            GroupIconEntry first;
-            first.LinkName = special.name;
-            DeleteIfPresent(SpecialLinkFile(folder, first));
-        }
-    }
-
-    bool RefusedLinkName(const Text& name) {
-        if (!ReachesOutside(name)) return false;
-        ++outcome.errors;
-        Line(RemovalLineKind::Error, name + ".lnk: the link reaches outside its folder");
-        return true;
+        for (const PlanItem& item : plan.shortcuts) RemoveFile(item);
     }
 
     void RemoveEntry() {
@@ -197,101 +146,23 @@ struct Run {
         return code == 0 || code == kErrFileNotFound || code == kErrPathNotFound;
     }
 
-    void RemoveFolders() {
+    void RemoveFolders(const RemovalPlan& plan) {
         Line(RemovalLineKind::Step, "Removing folders...");
-        if (record) return RemoveRecordedFolders();
-        SortDeepestFirst(candidates);
-        for (int32_t k = 0; k < candidates.count; ++k) RemoveFolder(candidates.items[k]);
-    }
-
-    // The record's own path for an item, or empty (and an error line) for one it may not touch.
-    Text Accepted(const RecordItem& item) {
-        Text full;
-        Text refusal = RecordItemRefusal(item, folders, &full);
-        if (refusal.empty()) return full;
-        ++outcome.errors;
-        Line(RemovalLineKind::Error, item.path + ": " + refusal);
-        return Text();
-    }
-
-    void Leave(const RecordItem& item) { AddRecordItem(left, item.kind, item.path, item.size, item.time); }
-
-    bool IsSharedUninstaller(const Text& path) const {
-        return othersInLogFolder && CompareTextNoCase(path, CanonicalPath(folders.o + kUninstallerFileName)) == 0;
-    }
-
-    void RemoveRecordedFiles(const Text& ownPath) {
-        Line(RemovalLineKind::Step, "Removing files...");
-        Text own = CanonicalPath(ownPath);
-        for (int32_t k = 0; k < record->count; ++k) {
-            const RecordItem& item = record->items[k];
-            if (item.kind != RecordKind::File && item.kind != RecordKind::Backup) continue;
-            Text path = Accepted(item);
-            // The running uninstaller goes last, and one that other logs still need stays.
-            if (path.empty() || CompareTextNoCase(path, own) == 0 || IsSharedUninstaller(path)) continue;
-            Tick();
-            uint64_t size = 0;
-            uint32_t time = 0;
-            if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
-            if (size != item.size || time != item.time) {
-                Keep(path);
-                continue;
-            }
-            if (PlatError code = PlatDeleteFile(path.c_str())) {
-                Failed(path, code);
+        for (const PlanItem& item : plan.folders) {
+            if (item.step == PlanStep::Refuse)
+                Refuse(item);
+            else if (!RemoveFolder(item.path))
                 Leave(item);
-            } else {
-                Removed(path);
-                if (UpperText(FileExtPart(path)) == ".HLP") RemoveHelpCompanions(path);
-            }
         }
-    }
-
-    // The help viewer makes these beside a help file after the install, so no record names them.
-    void RemoveHelpCompanions(const Text& help) {
-        for (const char* ext : {".gid", ".FTS"}) {
-            Text companion = ReplaceFileExt(help, ext);
-            if (IsExistingFile(companion)) DeleteOne(companion);
-        }
-    }
-
-    void RemoveRecordedShortcuts() {
-        Line(RemovalLineKind::Step, "Removing shortcuts...");
-        for (int32_t k = 0; k < record->count; ++k) {
-            const RecordItem& item = record->items[k];
-            if (item.kind != RecordKind::Shortcut) continue;
-            Text path = Accepted(item);
-            if (path.empty() || !IsExistingFile(path)) continue;
-            if (PlatError code = PlatDeleteFile(path.c_str())) {
-                Failed(path, code);
-                Leave(item);
-            } else {
-                Removed(path);
-            }
-        }
-    }
-
-    void RemoveRecordedFolders() {
-        int32_t* order = NewIndex(record->count);
-        int32_t count = 0;
-        FoldersDeepestFirst(*record, order, &count);
-        for (int32_t k = 0; k < count; ++k) {
-            const RecordItem& item = record->items[order[k]];
-            Text path = Accepted(item);
-            if (path.empty() || IsKeptFolder(path, folders)) continue;
-            if (!RemoveFolder(WithTrailingBackslash(path))) Leave(item);
-        }
-        std::free(order);
     }
 
     // The log's folder and the ones the install made on the way to it held the
     // log until now; the running uninstaller's go with it at the restart.
     void RemoveFoldersAroundTheLog(const Text& ownPath, bool selfInstalled) {
-        if (!record || left.count == 0) return;
+        if (left.items.empty()) return;
         Text logFolder = CanonicalPath(folders.o);
         bool holdsOnlySelf = selfInstalled && HoldsOnly(folders.o, ownPath);
-        for (int32_t k = 0; k < left.count; ++k) {
-            const RecordItem& item = left.items[k];
+        for (const RecordItem& item : left.items) {
             Text path = CanonicalPath(item.path);
             if (item.kind != RecordKind::Folder || path.empty() || IsKeptFolder(path, folders)) continue;
             if (!IsAtOrBelow(logFolder, path)) continue;
@@ -304,9 +175,8 @@ struct Run {
     }
 
     // A second run finds what is left; an empty one would mean nothing is.
-    void RewriteRecord(const Text& recordPath) {
-        for (int32_t k = 0; k < record->count; ++k)
-            if (record->items[k].kind == RecordKind::Entry) Leave(record->items[k]);
+    void RewriteRecord(const RemovalPlan& plan, const Text& recordPath) {
+        for (const RecordItem* entry : plan.alwaysLeft) AddRecordItem(left, *entry);
         if (PlatError code = WriteWholeFile(recordPath, InstallRecordText(left))) Failed(recordPath, code);
     }
 
@@ -385,7 +255,7 @@ Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
                                   const Text& ownPath, const RemovalReporter& reporter, bool silent, bool ownLater) {
-    Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log)), RemovalOutcome(), FolderList(), Text()};
+    Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log))};
     run.ownLater = ownLater;
     Text recordPath = ReplaceFileExt(logPath, kRecordExtension);
     InstallRecord record;
@@ -404,26 +274,23 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
         run.Line(RemovalLineKind::Step, ClosingLine(true));
         return run.outcome;
     }
-    if (code == 0) run.record = &record;
     run.othersInLogFolder = run.OtherLogsIn(FilePathPart(logPath), logPath);
 
+    // The program started first may tidy up its own files: the plan looks at the disk after it.
     run.StartProgramFirst(silent);
-    if (run.record)
-        run.RemoveRecordedFiles(ownPath);
-    else
-        run.RemoveFiles();
-    bool selfInstalled = run.RemoveUninstaller(ownPath) && !run.othersInLogFolder;
-    if (run.record)
-        run.RemoveRecordedShortcuts();
-    else
-        run.RemoveShortcuts();
+    PlanContext context{run.folders, ownPath, run.othersInLogFolder, reporter.tick};
+    RemovalPlan plan = code == 0 ? PlanFromRecord(record, context) : PlanFromLog(log, context);
+    run.RemoveFiles(plan);
+    bool selfInstalled =
+        CompareTextNoCase(run.folders.o + kUninstallerFileName, ownPath) == 0 && !run.othersInLogFolder;
+    run.RemoveShortcuts(plan);
     // Whatever failed so far, a second run has to find the entry and the log again.
     if (run.outcome.errors == 0) run.RemoveEntry();
-    run.RemoveFolders();
+    run.RemoveFolders(plan);
     if (run.outcome.errors == 0)
         run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
-    else if (run.record)
-        run.RewriteRecord(recordPath);
+    else if (plan.fromRecord)
+        run.RewriteRecord(plan, recordPath);
     run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0));
     return run.outcome;
 }

@@ -6,7 +6,7 @@
 
 #include "support/text.h"
 #include "uninstall/removal_rules.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 
 enum class RemovalLineKind { Step, Removed, Kept, Error };
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "state/ids_and_texts.h"
-#include "uninstall/log_reader.h"
 #include "uninstall/removal_run.h"
+#include "uninstall_data/log_reader.h"
 
 enum class RemovalEnd {
     Cancelled,   // nothing removed: No, Cancel, or a window closed before the removal

@@ -6,8 +6,8 @@
 #include "platform/win32/wide.h"
 
 #include "platform/platform.h"
-#include "support/files.h"
 #include "support/error_box.h"
+#include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/silent_run.h"

@@ -3,7 +3,7 @@
 #include "support/paths.h"
 #include "support/run_log.h"
 #include "uninstall/removal_run.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 #include "uninstaller/exit_code_rules.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/page_controls.h"
 #include "uninstall/removal_run.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 #include "uninstaller/exit_code_rules.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "bench/copy/whole_folder.h"
 #include "install/copy_files.h"
 #include "install/progress.h"
-#include "install/uninstall_log_format.h"
 #include "install/whole_files.h"
+#include "uninstall_data/install_record.h"
 
 int main(int argc, char** argv) {
     bool totalOnly = argc == 4 && std::strcmp(argv[3], "--total") == 0;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         PlatError code = WriteWholeFile(name, InstallRecordText(record));
         QueryPerformanceCounter(&end);
         if (code) std::fprintf(stderr, "the record was not written: %u\n", code);
-        std::printf(" %.1f %d", 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart, record.count);
+        std::printf(" %.1f %d", 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart, static_cast<int32_t>(record.items.size()));
     }
     std::printf("\n");
     return 0;

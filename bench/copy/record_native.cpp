@@ -14,8 +14,8 @@
 #include "bench/copy/whole_folder.h"
 #include "install/copy_files.h"
 #include "install/progress.h"
-#include "install/uninstall_log_format.h"
 #include "install/whole_files.h"
+#include "uninstall_data/install_record.h"
 
 void ReportProgress(int32_t, int32_t, const Text&) {}
 void ReportCopyTotal(uint64_t) {}

@@ -7,28 +7,28 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "install/uninstall_log_format.h"
 #include "uninstall/removal_rules.h"
+#include "uninstall_data/install_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
     InstallRecord record;
     Text why;
     if (!ParseInstallRecord(bytes, record, &why)) {
-        if (record.count != 0 || why.empty()) std::abort();
+        if (static_cast<int32_t>(record.items.size()) != 0 || why.empty()) std::abort();
         return 0;
     }
     // What was read writes back to the same items.
     Text text = InstallRecordText(record);
     InstallRecord again;
-    if (!ParseInstallRecord(text.view(), again, nullptr) || again.count != record.count) std::abort();
-    for (int32_t k = 0; k < record.count; ++k) {
+    if (!ParseInstallRecord(text.view(), again, nullptr) || static_cast<int32_t>(again.items.size()) != static_cast<int32_t>(record.items.size())) std::abort();
+    for (int32_t k = 0; k < static_cast<int32_t>(record.items.size()); ++k) {
         const RecordItem &a = record.items[k], &b = again.items[k];
         if (a.kind != b.kind || a.size != b.size || a.time != b.time || a.path != b.path) std::abort();
     }
     // A record merged with itself is itself.
     MergeInstallRecords(again, record);
-    if (again.count != record.count) std::abort();
+    if (static_cast<int32_t>(again.items.size()) != static_cast<int32_t>(record.items.size())) std::abort();
 
     UninstallLogRecord log;
     log.n = "App";
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RemovalFolders folders = ResolveFolders(log, system);
     const Text roots[] = {CanonicalPath(folders.a), CanonicalPath(folders.o), CanonicalPath(folders.t),
                           CanonicalPath(folders.w)};
-    for (int32_t k = 0; k < record.count; ++k) {
+    for (int32_t k = 0; k < static_cast<int32_t>(record.items.size()); ++k) {
         const RecordItem& item = record.items[k];
         Text full;
         if (!RecordItemRefusal(item, folders, &full).empty()) continue;

@@ -8,7 +8,7 @@
 #include "script/line_reader.h"
 #include "support/strings.h"
 #include "uninstall/removal_rules.h"
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 # Checks that every product folder includes headers only from the folders
 # below it, so that the window side can change without touching the engine:
-#   platform < support < state < script < install < uninstall < ui < startup, uninstaller
+#   platform < support < state < script < uninstall_data < install < uninstall < ui < startup, uninstaller
+# uninstall_data/ (the log and the record) sits below the installer that
+# writes them and the uninstaller that reads them, so that neither side can
+# spell the formats for itself: it includes nothing of install/ or uninstall/.
 # The folders of _no_globals name none of the installer's three module-wide
 # records (SetupVariables, SetupState, SetupScript): they work on records
 # handed to them. A folder that is free of them joins the list.
@@ -16,12 +19,13 @@ set(_allowed_platform platform)
 set(_allowed_support support platform)
 set(_allowed_state state support platform)
 set(_allowed_script script state support platform)
-set(_allowed_install install script state support platform)
-set(_allowed_uninstall uninstall install script state support platform)
-set(_allowed_ui ui install script state support platform)
-set(_allowed_startup startup ui install script state support platform)
-set(_allowed_uninstaller uninstaller ui uninstall install script state support platform)
-set(_layers platform support state script install uninstall ui startup uninstaller)
+set(_allowed_uninstall_data uninstall_data script state support platform)
+set(_allowed_install install uninstall_data script state support platform)
+set(_allowed_uninstall uninstall install uninstall_data script state support platform)
+set(_allowed_ui ui install uninstall_data script state support platform)
+set(_allowed_startup startup ui install uninstall_data script state support platform)
+set(_allowed_uninstaller uninstaller ui uninstall install uninstall_data script state support platform)
+set(_layers platform support state script uninstall_data install uninstall ui startup uninstaller)
 set(_no_globals uninstall uninstaller tools)
 
 set(_violations "")

@@ -1,6 +1,5 @@
 #include "tools/isutool/check.h"
 
-#include "install/uninstall_log_format.h"
 #include "script/install_mode_rules.h"
 #include "script/line_reader.h"
 #include "script/script_grammar.h"
@@ -10,6 +9,7 @@
 #include "support/encoding.h"
 #include "support/strings.h"
 #include "support/utf8.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include "install/launch_rules.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_entry_rules.h"
-#include "install/uninstall_log_format.h"
-#include "install/uninstall_rules.h"
 #include "platform/platform.h"
 #include "script/plan_pass.h"
 #include "script/setup_script.h"
@@ -25,6 +23,8 @@
 #include "support/registry.h"
 #include "support/strings.h"
 #include "tools/isutool/check.h"
+#include "uninstall_data/install_record.h"
+#include "uninstall_data/log_writer.h"
 #ifndef _WIN32
 #include "platform/posix/fake_hooks.h"
 #endif

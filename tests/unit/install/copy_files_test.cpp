@@ -62,8 +62,12 @@ TEST_F(CopyFilesTest, EveryFoundItemGivesOneTickAndTickDispatchesOneMessage) {
     Package({"a.txt", "b.txt", "Setup.exe", "Sub\\c.txt"});
     CountingWindow window;
     for (int k = 0; k < 50; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
+    // A stopped clock: on a loaded machine the copy's timed report would otherwise
+    // pump every pending message, and the count would measure the machine's speed.
+    SetProgressClock([]() -> uint32_t { return 0; });
     InterpretInstallPass("[Files]\r\n*.*=~a\r\n");
     CopyProgramFiles();
+    SetProgressClock(nullptr);
     // a.txt, b.txt, Setup.exe, Sub, "." and "..": skipped items tick too.
     EXPECT_EQ(CountingWindow::userMessages, 6);
 }

@@ -4,7 +4,7 @@
 #include "install/launch_rules.h"
 #include "install/progress_rules.h"
 #include "install/shortcut_rules.h"
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 

@@ -92,4 +92,32 @@ TEST(UninstallEntry, SizeIsRoundedUpToWholeKilobytes) {
     }
 }
 
+TEST(UninstallText, CommandShapes) {
+    EXPECT_EQ(UninstallCommand("C:\\Windows", "My App", "").view(), "\"C:\\Windows\\Vazararo.exe\" \"My App\"");
+    EXPECT_EQ(UninstallCommand("C:\\Windows\\", "My App", "MyApp").view(), "C:\\Windows\\Vazararo.exe");
+    EXPECT_EQ(UninstallCommand("", "My App", "").view(), "\"Vazararo.exe\" \"My App\"");
+    EXPECT_EQ(UninstallCommand("", "My App", "MyApp").view(), "Vazararo.exe");
+}
+
+TEST(UninstallText, LastInstallPathIsTheParentFolder) {
+    struct Case {
+        const char* destination;
+        const char* expected;
+    } cases[] = {
+        {"C:\\Program Files\\App", "C:\\Program Files"},
+        {"C:\\Program Files\\App\\", "C:\\Program Files"},
+        {"C:\\App", "C:"},
+        {"C:\\", "C:"},
+        {"D:", "D:"},
+        {"\\App", ""},
+        {"C:\\Dir\\\\", "C:"},
+        {"", ""},
+        {"App", "App"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.destination);
+        EXPECT_EQ(LastInstallPath(c.destination).view(), c.expected);
+    }
+}
+
 }  // namespace

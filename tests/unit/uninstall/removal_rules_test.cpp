@@ -349,19 +349,4 @@ TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
     }
 }
 
-TEST(RemovalRules, ARecordsFoldersGoDeepestFirst) {
-    InstallRecord r;
-    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor");
-    AddRecordItem(r, RecordKind::File, "C:\\Vendor\\Product\\Plugins\\a.dll", 1, 1);
-    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor\\Product\\Plugins");
-    AddRecordItem(r, RecordKind::Folder, "C:\\Vendor\\Product");
-    int32_t order[4];
-    int32_t count = 0;
-    FoldersDeepestFirst(r, order, &count);
-    ASSERT_EQ(count, 3);
-    EXPECT_EQ(r.items[order[0]].path, "C:\\Vendor\\Product\\Plugins");
-    EXPECT_EQ(r.items[order[1]].path, "C:\\Vendor\\Product");
-    EXPECT_EQ(r.items[order[2]].path, "C:\\Vendor");
-}
-
 }  // namespace

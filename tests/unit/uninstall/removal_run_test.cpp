@@ -7,13 +7,13 @@
 #include <ctime>
 #include <string>
 
-#include "install/uninstall_rules.h"
 #include "install/whole_files.h"
-#include "support/files.h"
 #include "platform/posix/fake_hooks.h"
-#include "support/registry.h"
 #include "scratch_folder.h"
+#include "support/files.h"
+#include "support/registry.h"
 #include "tests/unit/install/table_entries.h"
+#include "uninstall_data/log_writer.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ struct Installed {
         facts.iconCount = 2;
         facts.groupSection = true;
         facts.specialIcons[1] = true;
-        facts.launchMode = withLaunch ? 'u' : '0';
+        facts.launchBeforeRemoval = withLaunch;
         WriteFileText(logPath.c_str(), UninstallLogText(facts).c_str());
         utimbuf times{logTime, logTime};
         utime(Posix(logPath).c_str(), &times);

@@ -1,22 +1,6 @@
-#include "install/uninstall_rules.h"
+#include "uninstall_data/log_writer.h"
 
-#include "support/paths.h"
 #include "support/strings.h"
-
-Text UninstallCommand(const Text& o, const Text& n, const Text& u) {
-    Text uninstaller = WithTrailingBackslash(o) + kUninstallerFileName;
-    if (!u.empty()) return uninstaller;
-    return "\"" + uninstaller + "\" \"" + n + "\"";
-}
-
-Text LastInstallPath(const Text& destination) {
-    Text s = WithoutTrailingBackslash(destination);
-    // The search skips the last character, so a doubled final backslash
-    // (C:\Dir\\) still yields the parent C:.
-    for (size_t p = s.size() >= 1 ? s.size() - 1 : 0; p >= 1; --p)
-        if (s[p - 1] == '\\') return s.Sub(0, p - 1);
-    return s;
-}
 
 static void Line(Text& out, std::string_view line) {
     out += line;
@@ -29,6 +13,15 @@ static void Header(Text& out, LogSection section) {
 }
 
 static Text Key(char letter) { return Text("~") + letter + "="; }
+
+static void KeyLines(Text& out, const LogValues& values, LogSection section) {
+    for (int k = 0; k < kLogKeyCount; ++k) {
+        const LogKeyRow& row = kLogKeys[k];
+        if (row.section != section) continue;
+        Text value = LogKeyText(values, row.key);
+        if (!value.empty() || row.writtenEmpty) Line(out, Key(row.letter) + value);
+    }
+}
 
 static void FileLines(Text& out, const FileEntry& e) {
     Text letter = Text("=~") + e.DestLetter;
@@ -43,12 +36,9 @@ static void FileLines(Text& out, const FileEntry& e) {
 Text UninstallLogText(const UninstallLogFacts& f) {
     Text out;
     Line(out, LogSectionHeader(LogSection::App));
-    Line(out, Key('n') + f.n);
-    if (!f.b.empty()) Line(out, Key('b') + f.b);
-    if (!f.u.empty()) Line(out, Key('u') + f.u);
+    KeyLines(out, f, LogSection::App);
     Header(out, LogSection::Paths);
-    const Text* paths[] = {&f.paths.a, &f.paths.i, &f.paths.o, &f.paths.t, &f.paths.w};
-    for (int k = 0; kLogPathLetters[k]; ++k) Line(out, Key(kLogPathLetters[k]) + *paths[k]);
+    KeyLines(out, f, LogSection::Paths);
     Header(out, LogSection::Files);
     for (int32_t k = 0; k < f.fileCount; ++k)
         if (f.files[k].DestLetter != 'o') FileLines(out, f.files[k]);
@@ -66,8 +56,7 @@ Text UninstallLogText(const UninstallLogFacts& f) {
     for (int k = 0; k < kSpecialIconCount; ++k)
         if (f.specialIcons[k]) Line(out, Key(kSpecialIcons[k].letter) + firstName);
     Header(out, LogSection::Options);
-    if (f.launchMode == 'b' || f.launchMode == 'u') Line(out, Key('y') + kLaunchBeforeRemoval);
-    if (!f.extraLogValue.empty()) Line(out, Key('l') + f.extraLogValue);
+    KeyLines(out, f, LogSection::Options);
     return out;
 }
 
@@ -84,7 +73,7 @@ UninstallLogFacts LogFactsFor(const SetupScriptRecord& script, const SetupVariab
     f.iconCount = script.GroupIconCount;
     f.groupSection = !script.NoShortcuts && choices.group;
     for (int k = 0; k < kSpecialIconCount; ++k) f.specialIcons[k] = choices.special[k];
-    f.launchMode = script.LaunchMode;
-    f.extraLogValue = script.ExtraLogValue;
+    f.launchBeforeRemoval = script.LaunchMode == 'b' || script.LaunchMode == 'u';
+    f.extraValue = script.ExtraLogValue;
     return f;
 }

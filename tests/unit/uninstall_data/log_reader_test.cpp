@@ -1,11 +1,11 @@
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "install/uninstall_rules.h"
 #include "tests/unit/install/table_entries.h"
+#include "uninstall_data/log_writer.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ TEST(UninstallLog, ReadsEverythingTheInstallerWrites) {
     facts.iconCount = 3;
     facts.groupSection = true;
     facts.specialIcons[0] = facts.specialIcons[3] = true;
-    facts.launchMode = 'b';
-    facts.extraLogValue = "C:\\App\\extra.ini";
+    facts.launchBeforeRemoval = true;
+    facts.extraValue = "C:\\App\\extra.ini";
 
     UninstallLogRecord log;
     Text text = UninstallLogText(facts);

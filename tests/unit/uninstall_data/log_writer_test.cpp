@@ -1,4 +1,4 @@
-#include "install/uninstall_rules.h"
+#include "uninstall_data/log_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +10,9 @@ namespace {
 
 std::string Log(const UninstallLogFacts& f) { return std::string(UninstallLogText(f).view()); }
 
-TEST(UninstallText, EntryNameAndCommandShapes) {
+TEST(UninstallText, EntryNameIsTheEntryKeysElseTheApplications) {
     EXPECT_EQ(UninstallEntryName("My App", "").view(), "My App");
     EXPECT_EQ(UninstallEntryName("My App", "MyApp").view(), "MyApp");
-    EXPECT_EQ(UninstallCommand("C:\\Windows", "My App", "").view(), "\"C:\\Windows\\Vazararo.exe\" \"My App\"");
-    EXPECT_EQ(UninstallCommand("C:\\Windows\\", "My App", "MyApp").view(), "C:\\Windows\\Vazararo.exe");
-    EXPECT_EQ(UninstallCommand("", "My App", "").view(), "\"Vazararo.exe\" \"My App\"");
-    EXPECT_EQ(UninstallCommand("", "My App", "MyApp").view(), "Vazararo.exe");
-}
-
-TEST(UninstallText, LastInstallPathIsTheParentFolder) {
-    struct Case {
-        const char* destination;
-        const char* expected;
-    } cases[] = {
-        {"C:\\Program Files\\App", "C:\\Program Files"},
-        {"C:\\Program Files\\App\\", "C:\\Program Files"},
-        {"C:\\App", "C:"},
-        {"C:\\", "C:"},
-        {"D:", "D:"},
-        {"\\App", ""},
-        {"C:\\Dir\\\\", "C:"},
-        {"", ""},
-        {"App", "App"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.destination);
-        EXPECT_EQ(LastInstallPath(c.destination).view(), c.expected);
-    }
 }
 
 TEST(UninstallText, MinimalLogMatchesByteForByte) {
@@ -71,8 +46,8 @@ TEST(UninstallText, FullLogKeepsRowOrderAndTheRules) {
     f.groupSection = true;
     f.specialIcons[1] = true;
     f.specialIcons[3] = true;
-    f.launchMode = 'b';
-    f.extraLogValue = "C:\\Extra";
+    f.launchBeforeRemoval = true;
+    f.extraValue = "C:\\Extra";
     EXPECT_EQ(Log(f),
               "[DelApp]\r\n~n=App\r\n~b=AppBase\r\n~u=AppEntry\r\n\r\n"
               "[DelPaths]\r\n~a=~1\\App\r\n~i=My App\r\n~o=~w\r\n~t=~t\r\n~w=~w\r\n\r\n"
@@ -84,9 +59,11 @@ TEST(UninstallText, FullLogKeepsRowOrderAndTheRules) {
 }
 
 TEST(UninstallText, LogEndFollowsLaunchModeAndCheckedBoxes) {
-    UninstallLogFacts f;
-    f.n = "A";
-    f.specialIcons[0] = f.specialIcons[1] = f.specialIcons[2] = f.specialIcons[3] = true;
+    static SetupScriptRecord script;
+    SetupVariablesRecord variables;
+    variables.n = "A";
+    IconChoices choices;
+    for (bool& box : choices.special) box = true;
     // No [GroupIcons] entry: the special lines name nothing after the "=".
     const std::string specials = "[DelSpecialIcons]\r\n~s=\r\n~d=\r\n~m=\r\n~r=\r\n\r\n[DelOptions]\r\n";
     struct Case {
@@ -95,8 +72,8 @@ TEST(UninstallText, LogEndFollowsLaunchModeAndCheckedBoxes) {
     } cases[] = {{'b', "~y=u\r\n"}, {'u', "~y=u\r\n"}, {'i', ""}, {'0', ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        f.launchMode = c.mode;
-        std::string log = Log(f);
+        script.LaunchMode = c.mode;
+        std::string log = Log(LogFactsFor(script, variables, PathLogValuesRecord(), choices));
         std::string tail = specials + c.options;
         ASSERT_GE(log.size(), tail.size());
         EXPECT_EQ(log.substr(log.size() - tail.size()), tail);

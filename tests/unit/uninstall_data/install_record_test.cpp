@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "install/uninstall_log_format.h"
+#include "uninstall_data/install_record.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr uint32_t kMay = (44u << 25) | (5u << 21) | (1u << 16) | (12u << 11) | 
 
 std::string Lines(const InstallRecord& r) {
     std::string out;
-    for (int32_t k = 0; k < r.count; ++k)
+    for (int32_t k = 0; k < static_cast<int32_t>(r.items.size()); ++k)
         out += std::string(1, static_cast<char>(r.items[k].kind)) + " " + std::to_string(r.items[k].size) + " " +
                std::to_string(r.items[k].time) + " " + r.items[k].path.c_str() + "\n";
     return out;
@@ -75,12 +75,12 @@ TEST(InstallRecord, ADamagedRecordIsRefusedWhole) {
         AddRecordItem(r, RecordKind::Folder, "C:\\Before");
         Text why;
         EXPECT_FALSE(ParseInstallRecord(c.text, r, &why)) << c.name;
-        EXPECT_EQ(r.count, 0) << c.name;
+        EXPECT_EQ(static_cast<int32_t>(r.items.size()), 0) << c.name;
         EXPECT_FALSE(why.empty()) << c.name;
     }
     InstallRecord r;
     EXPECT_TRUE(ParseInstallRecord(head, r, nullptr)) << "a run that wrote nothing";
-    EXPECT_EQ(r.count, 0);
+    EXPECT_EQ(static_cast<int32_t>(r.items.size()), 0);
 }
 
 TEST(InstallRecord, MergeIsTheUnionWithTheNewerRunFirst) {
@@ -123,7 +123,7 @@ TEST(InstallRecord, MergeIsTheUnionWithTheNewerRunFirst) {
         for (const Item& i : c.older) AddRecordItem(older, i.kind, i.path, i.size, kMay);
         MergeInstallRecords(newer, older);
         std::string got;
-        for (int32_t k = 0; k < newer.count; ++k)
+        for (int32_t k = 0; k < static_cast<int32_t>(newer.items.size()); ++k)
             got += std::string(1, static_cast<char>(newer.items[k].kind)) + std::to_string(newer.items[k].size) + " " +
                    newer.items[k].path.c_str() + "|";
         EXPECT_EQ(got, c.expected) << c.name;
@@ -138,7 +138,7 @@ TEST(InstallRecord, MergeOfManyItemsKeepsEachPathOnce) {
     }
     MergeInstallRecords(newer, older);
     // Even numbers below 6000 and multiples of 3 below 9000: 3000 + 3000 - 1000.
-    EXPECT_EQ(newer.count, 5000);
+    EXPECT_EQ(static_cast<int32_t>(newer.items.size()), 5000);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "uninstall/log_reader.h"
+#include "uninstall_data/log_reader.h"
 
-#include "install/uninstall_log_format.h"
 #include "platform/platform.h"
 #include "support/encoding.h"
 #include "support/strings.h"
@@ -22,22 +21,11 @@ struct Parser {
         return false;
     }
 
-    bool App(char letter, const Text& value) {
-        switch (letter) {
-        case 'n': log.n = value; return true;
-        case 'b': log.b = value; return true;
-        case 'u': log.u = value; return true;
-        }
-        return false;
-    }
-
-    bool Paths(char letter, const Text& value) {
-        Text* slots[] = {&log.paths.a, &log.paths.i, &log.paths.o, &log.paths.t, &log.paths.w};
-        int k = 0;
-        while (kLogPathLetters[k] && kLogPathLetters[k] != letter) ++k;
-        if (!letter || !kLogPathLetters[k]) return false;
-        *slots[k] = value;
-        ++pathsSeen;
+    // A "~x=" line of [DelApp], [DelPaths] or [DelOptions].
+    bool Key(const Text& key, const Text& value) {
+        const LogKeyRow* row = LogKeyOf(section, KeyLetter(key));
+        if (!row || !SetLogKey(log, row->key, value)) return false;
+        if (section == LogSection::Paths) ++pathsSeen;
         return true;
     }
 
@@ -63,27 +51,17 @@ struct Parser {
         return true;
     }
 
-    bool Option(char letter, const Text& value) {
-        if (letter == 'y' && value == kLaunchBeforeRemoval)
-            log.launchBeforeRemoval = true;
-        else if (letter == 'l')
-            log.extraValue = value;
-        else
-            return false;
-        return true;
-    }
-
     bool Entry(const Text& line) {
         size_t eq = line.Find('=');
         if (eq == Text::npos) return false;
         Text key = line.Sub(0, eq), value = line.Sub(eq + 1);
         switch (section) {
-        case LogSection::App: return App(KeyLetter(key), value);
-        case LogSection::Paths: return Paths(KeyLetter(key), value);
+        case LogSection::App:
+        case LogSection::Paths:
+        case LogSection::Options: return Key(key, value);
         case LogSection::Files: return File(key, value);
         case LogSection::GroupIcons: return Icon(key, value);
         case LogSection::SpecialIcons: return Special(KeyLetter(key), value);
-        case LogSection::Options: return Option(KeyLetter(key), value);
         }
         return false;
     }

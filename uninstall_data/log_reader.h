@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
-#include "install/uninstall_log_format.h"
 #include "script/line_reader.h"
 #include "script/setup_script.h"
-#include "script/setup_variables.h"
 #include "support/text.h"
+#include "uninstall_data/log_format.h"
 
 // Every file line of a full script: 51 entries, each help file with its two companions, and the log.
 constexpr int32_t kLogFileSlots = kTableSlots * 3 + 1;
@@ -28,9 +27,8 @@ struct LogSpecialLine {
     Text name;
 };
 
-struct UninstallLogRecord {
-    Text n, b, u;
-    PathLogValuesRecord paths;
+// The keys' values, then the lines of the other sections.
+struct UninstallLogRecord : LogValues {
     LogFileLine files[kLogFileSlots];
     int32_t fileCount = 0;
     bool groupSection = false;
@@ -38,8 +36,6 @@ struct UninstallLogRecord {
     int32_t iconCount = 0;
     LogSpecialLine specials[kSpecialIconCount];
     int32_t specialCount = 0;
-    bool launchBeforeRemoval = false;  // "~y=u"
-    Text extraValue;                   // "~l="
     // When the log file was last written (FAT date << 16 | time, local): the end of the install run.
     uint32_t writtenAt = 0;
 };

@@ -1,0 +1,231 @@
+#include "uninstall/removal_plan.h"
+
+#include <algorithm>
+
+#include "install/copy_rules.h"
+#include "install/shortcut_rules.h"
+#include "support/files.h"
+#include "support/paths.h"
+#include "support/registry.h"
+#include "support/strings.h"
+#include "uninstall_data/log_format.h"
+
+namespace {
+
+PlanItem Refused(const Text& error) {
+    PlanItem item;
+    item.step = PlanStep::Refuse;
+    item.error = error;
+    return item;
+}
+
+PlanItem Step(PlanStep step, const Text& path, const RecordItem* recorded = nullptr) {
+    PlanItem item;
+    item.step = step;
+    item.path = path;
+    item.recorded = recorded;
+    return item;
+}
+
+// A file two lines (or two spellings) name is looked at once: the first time.
+void DropRepeatedFiles(std::vector<PlanItem>& items) {
+    struct Key {
+        uint32_t hash;
+        int32_t index;
+        Text upper;
+    };
+    std::vector<Key> keys;
+    for (size_t k = 0; k < items.size(); ++k) {
+        if (items[k].step == PlanStep::Refuse) continue;
+        Text upper = UpperText(items[k].path);
+        uint32_t h = 2166136261u;
+        for (size_t i = 0; i < upper.size(); ++i) h = (h ^ static_cast<unsigned char>(upper[i])) * 16777619u;
+        keys.push_back(Key{h, static_cast<int32_t>(k), upper});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.hash != b.hash) return a.hash < b.hash;
+        int c = a.upper.view().compare(b.upper.view());
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<bool> repeated(items.size(), false);
+    for (size_t k = 1; k < keys.size(); ++k)
+        if (keys[k].hash == keys[k - 1].hash && keys[k].upper == keys[k - 1].upper) repeated[keys[k].index] = true;
+    size_t out = 0;
+    for (size_t k = 0; k < items.size(); ++k)
+        if (!repeated[k]) items[out++] = static_cast<PlanItem&&>(items[k]);
+    items.resize(out);
+}
+
+void Tick(const PlanContext& context) {
+    if (context.tick) context.tick();
+}
+
+// The record's own path for an item, or empty with its refusal added to steps.
+Text Accepted(const RecordItem& item, const RemovalFolders& folders, std::vector<PlanItem>& steps) {
+    Text full;
+    Text refusal = RecordItemRefusal(item, folders, &full);
+    if (refusal.empty()) return full;
+    steps.push_back(Refused(item.path + ": " + refusal));
+    steps.back().recorded = &item;
+    return Text();
+}
+
+bool IsHelpFile(const Text& path) { return UpperText(FileExtPart(path)) == ".HLP"; }
+
+// The record's folders deepest first, a refusal in its folder's place; longer
+// is deeper for the folders of one chain, which is all the order must keep.
+void SortFoldersDeepestFirst(std::vector<PlanItem>& folders) {
+    std::stable_sort(folders.begin(), folders.end(), [](const PlanItem& a, const PlanItem& b) {
+        return a.recorded->path.size() > b.recorded->path.size();
+    });
+}
+
+}  // namespace
+
+RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& context) {
+    RemovalPlan plan;
+    plan.fromRecord = true;
+    const RemovalFolders& folders = context.folders;
+    Text own = CanonicalPath(context.ownPath);
+    Text shared = CanonicalPath(folders.o + kUninstallerFileName);
+    for (const RecordItem& item : record.items) {
+        if (!HasSizeAndTime(item.kind)) continue;
+        Text path = Accepted(item, folders, plan.files);
+        // The running uninstaller goes last, and one that other logs still need stays.
+        if (path.empty() || CompareTextNoCase(path, own) == 0) continue;
+        if (context.othersInLogFolder && CompareTextNoCase(path, shared) == 0) continue;
+        Tick(context);
+        uint64_t size = 0;
+        uint32_t time = 0;
+        if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
+        bool changed = size != item.size || time != item.time;
+        plan.files.push_back(Step(changed ? PlanStep::Keep : PlanStep::Delete, path, &item));
+        plan.files.back().helpCompanions = !changed && IsHelpFile(path);
+    }
+    DropRepeatedFiles(plan.files);
+    for (const RecordItem& item : record.items) {
+        if (item.kind != RecordKind::Shortcut) continue;
+        Text path = Accepted(item, folders, plan.shortcuts);
+        if (!path.empty() && IsExistingFile(path)) plan.shortcuts.push_back(Step(PlanStep::Delete, path, &item));
+    }
+    for (const RecordItem& item : record.items) {
+        if (item.kind == RecordKind::Entry) plan.alwaysLeft.push_back(&item);
+        if (item.kind != RecordKind::Folder) continue;
+        Text path = Accepted(item, folders, plan.folders);
+        if (!path.empty() && !IsKeptFolder(path, folders))
+            plan.folders.push_back(Step(PlanStep::Delete, WithTrailingBackslash(path), &item));
+    }
+    SortFoldersDeepestFirst(plan.folders);
+    return plan;
+}
+
+namespace {
+
+struct LogPlanner {
+    const UninstallLogRecord& log;
+    const PlanContext& context;
+    RemovalPlan plan;
+    FolderList candidates;
+
+    void FileOrKeep(const Text& path, uint32_t writtenAt, bool ignoreTime) {
+        bool changed = !ignoreTime && IsChangedSinceInstall(writtenAt, log.writtenAt);
+        plan.files.push_back(Step(changed ? PlanStep::Keep : PlanStep::Delete, path));
+    }
+
+    void LineFiles(int32_t index, const FileEntry* exclusions, int32_t exclusionCount) {
+        const LogFileLine& line = log.files[index];
+        LineTarget target = TargetOfLine(line, context.folders);
+        if (!target.refusal.empty()) {
+            plan.files.push_back(Refused(line.pattern + "=~" + line.letter + ": " + target.refusal));
+            return;
+        }
+        AddFolderLevels(candidates, target.root, target.subFolder,
+                        line.letter == 'a' && !IsSharedFolder(target.root, context.folders));
+        bool companion = IsHelpCompanion(log, index);
+        TSearchRec rec;
+        for (uint32_t found = SearchFirst(target.searchPattern, kAttrDirectory, rec); found == 0;
+             found = SearchNext(rec)) {
+            Tick(context);
+            if (IsSkippedItem(rec.SearchName, rec.SearchAttr)) continue;
+            if (IsExcluded(exclusions, exclusionCount, target.subFolder, rec.SearchName)) continue;
+            FileOrKeep(target.folder + rec.SearchName, static_cast<uint32_t>(rec.FindData.dosDateTime), companion);
+        }
+        SearchClose(rec);
+    }
+
+    void Files() {
+        std::vector<FileEntry> exclusions(kLogFileSlots);
+        int32_t exclusionCount = ExclusionEntries(log, exclusions.data(), kLogFileSlots);
+        // The last line is the log itself, which goes at the very end.
+        for (int32_t k = 0; k + 1 < log.fileCount; ++k)
+            if (log.files[k].letter != 'e') LineFiles(k, exclusions.data(), exclusionCount);
+    }
+
+    // The uninstaller comes with the package ("Vazararo.exe=~o"), which the log
+    // leaves out; another log may still need it.
+    void Uninstaller() {
+        Text installed = context.folders.o + kUninstallerFileName;
+        if (CompareTextNoCase(installed, context.ownPath) == 0 || context.othersInLogFolder) return;
+        TSearchRec rec;
+        if (SearchFirst(installed, 0, rec) == 0)
+            FileOrKeep(installed, static_cast<uint32_t>(rec.FindData.dosDateTime), false);
+        SearchClose(rec);
+    }
+
+    bool RefusedLinkName(const Text& name) {
+        if (!ReachesOutside(name)) return false;
+        plan.shortcuts.push_back(Refused(name + ".lnk: the link reaches outside its folder"));
+        return true;
+    }
+
+    void DeleteIfPresent(const Text& path) {
+        if (IsExistingFile(path)) plan.shortcuts.push_back(Step(PlanStep::Delete, path));
+    }
+
+    void Shortcuts() {
+        const RemovalFolders& folders = context.folders;
+        if (log.groupSection && log.iconCount > 0) {
+            if (ReachesOutside(folders.group)) {
+                plan.shortcuts.push_back(
+                    Refused("~i=" + folders.group + ": the program group reaches outside the Programs folder"));
+            } else if (!folders.programs.empty()) {
+                for (int32_t k = 0; k < log.iconCount; ++k) {
+                    if (RefusedLinkName(log.icons[k].name)) continue;
+                    GroupIconEntry icon;
+                    icon.LinkFolder = folders.group;
+                    icon.LinkName = log.icons[k].name;
+                    DeleteIfPresent(GroupLinkFile(folders.programs, icon));
+                }
+                if (!folders.group.empty())
+                    AddFolderLevels(candidates, folders.programs, WithTrailingBackslash(folders.group), false);
+            }
+        }
+        for (int32_t k = 0; k < log.specialCount; ++k) {
+            const LogSpecialLine& special = log.specials[k];
+            Text folder = SpecialFolderPath(kSpecialIcons[SpecialIconSlot(special.letter)].folder);
+            if (folder.empty() || RefusedLinkName(special.name)) continue;
+            GroupIconEntry first;
+            first.LinkName = special.name;
+            DeleteIfPresent(SpecialLinkFile(folder, first));
+        }
+    }
+
+    void Folders() {
+        SortDeepestFirst(candidates);
+        for (int32_t k = 0; k < candidates.count; ++k)
+            if (!IsKeptFolder(candidates.items[k], context.folders))
+                plan.folders.push_back(Step(PlanStep::Delete, candidates.items[k]));
+    }
+};
+
+}  // namespace
+
+RemovalPlan PlanFromLog(const UninstallLogRecord& log, const PlanContext& context) {
+    LogPlanner planner{log, context, RemovalPlan(), FolderList()};
+    planner.Files();
+    planner.Uninstaller();
+    DropRepeatedFiles(planner.plan.files);
+    planner.Shortcuts();
+    planner.Folders();
+    return static_cast<RemovalPlan&&>(planner.plan);
+}
