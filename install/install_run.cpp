@@ -67,6 +67,7 @@ void InstallRun(const InstallChoices& choices) {
     bool usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
     // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
     InstallRecord record;
+    record.modeBits = InstallModeBits();
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");

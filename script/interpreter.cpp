@@ -189,6 +189,11 @@ void ApplyInstallMode() {
     CommonFilesLookup(SetupVariables, SetupScript.Mode);
 }
 
+int32_t InstallModeBits() {
+    if (SetupScript.Mode == InstallMode::Legacy) return 0;
+    return DecideInstallMode(SetupScript.Mode, PlatIs64BitWindows()).nativeView ? 64 : 32;
+}
+
 bool InstallModeRefused() { return DecideInstallMode(SetupScript.Mode, PlatIs64BitWindows()).refuse; }
 
 void InterpretScriptLines(ScriptPass pass, LineReader& reader) {

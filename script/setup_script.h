@@ -75,3 +75,6 @@ bool ScriptFound();
 void ApplyInstallMode();
 // A 64-bit-only package on 32-bit Windows: the run stops before anything is written.
 bool InstallModeRefused();
+// What the install record says of the mode: 0 without an ~x line, else 64 or
+// 32 for the views the run used.
+int32_t InstallModeBits();

@@ -429,6 +429,7 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     }
 
     Planner planner{out, StandIn{WindowsForm(root)}, sourceFolder};
+    planner.record.modeBits = InstallModeBits();
     if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(r.variables.a)));
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
