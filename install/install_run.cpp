@@ -71,6 +71,7 @@ void InstallRun(const InstallChoices& choices) {
     InstallRecord record;
     // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
     AddRecordItem(record, RecordKind::Destination, SetupVariables.a);
+    record.modeBits = InstallModeBits();
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");

@@ -134,6 +134,16 @@ PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* nam
 // File-system path of a CSIDL folder into a kPlatPathBytes buffer (empty on failure).
 PlatError PlatSpecialFolder(int csidl, char* buffer);
 
+// ---- 64-bit Windows ---------------------------------------------------------
+
+// True when the program runs on 64-bit Windows (a 32-bit program under WOW64).
+bool PlatIs64BitWindows();
+// On (and on 64-bit Windows only): HKEY_LOCAL_MACHINE is read, written and
+// deleted in its 64-bit view, and every file call of this boundary sees the
+// file system without WOW64's redirection, so that System32 is the 64-bit
+// one. Off: the 32-bit program's own views, as always.
+void PlatUseNativeView(bool on);
+
 // ---- Shell links and program start ------------------------------------------
 
 // Saves a shell link; the failing HRESULT on failure.

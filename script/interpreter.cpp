@@ -106,6 +106,7 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     case 'u': s.NoUninstallInfo = IsOne(line.value); return true;
     case 'y': s.LaunchMode = line.value[0]; return true;
     case 'l': s.ExtraLogValue = ExpandVariables(line.value); return true;
+    case 'x': s.Mode = InstallModeOfValue(line.value); return true;
     default: return false;
     }
 }
@@ -129,13 +130,15 @@ constexpr ScriptSection kScriptSections[] = {
     {'F', "[Files]", nullptr, "*", AddFileEntry},
     {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
     {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
-    {'O', "[Options]", "fzuyl", "l", ApplyOptionLine},
+    {'O', "[Options]", "fzuylx", "l", ApplyOptionLine},
     {'V', "[Version]", "vph", "", ApplyVersionLine},
 };
 
 void ApplyKeyValue(ScriptPass pass, char section, const KeyValueLine& line) {
     const ScriptSection* row = FindScriptSection(section);
-    if (row && SectionTakesKey(*row, line.keyLetter)) row->apply(pass, line);
+    if (!row || !SectionTakesKey(*row, line.keyLetter)) return;
+    if (pass == ScriptPass::ModePass && !(row->letter == 'O' && line.keyLetter == 'x')) return;
+    row->apply(pass, line);
 }
 
 // Every system call that later takes a script value stops at a NUL byte, so
@@ -180,6 +183,18 @@ bool SectionExpandsValue(const ScriptSection& section, char keyLetter) {
     return Contains(section.expandedKeys, '*') || (keyLetter != '\0' && Contains(section.expandedKeys, keyLetter));
 }
 
+void ApplyInstallMode() {
+    PlatUseNativeView(DecideInstallMode(SetupScript.Mode, PlatIs64BitWindows()).nativeView);
+    CommonFilesLookup(SetupVariables, SetupScript.Mode);
+}
+
+int32_t InstallModeBits() {
+    if (SetupScript.Mode == InstallMode::Legacy) return 0;
+    return DecideInstallMode(SetupScript.Mode, PlatIs64BitWindows()).nativeView ? 64 : 32;
+}
+
+bool InstallModeRefused() { return DecideInstallMode(SetupScript.Mode, PlatIs64BitWindows()).refuse; }
+
 void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     SetupScript.FileCount = 0;
     SetupScript.GroupIconCount = 0;
@@ -206,6 +221,16 @@ void InterpretScriptLines(ScriptPass pass, LineReader& reader) {
     }
 }
 
+void InterpretScriptText(ScriptPass pass, const Text& text) {
+    for (ScriptPass each : {ScriptPass::ModePass, pass}) {
+        MemorySource source{text.data(), text.size(), 0};
+        LineReader reader;
+        StartLineReader(reader, ReadFromMemory, &source);
+        if (each != ScriptPass::ModePass) ApplyInstallMode();
+        InterpretScriptLines(each, reader);
+    }
+}
+
 Text ScriptLinesText(const Text& bytes) {
     return ScriptTextAsUtf8(bytes, &SetupScript.ScriptEncoding);
 }
@@ -225,8 +250,5 @@ void InterpretScript(ScriptPass pass) {
         ShowErrorBox(kSetupErrorBox, "Missing Setup ISU file");
     }
     if (!HaveStartupScript) return;
-    MemorySource source{StartupScript.data(), StartupScript.size(), 0};
-    LineReader reader;
-    StartLineReader(reader, ReadFromMemory, &source);
-    InterpretScriptLines(pass, reader);
+    InterpretScriptText(pass, StartupScript);
 }

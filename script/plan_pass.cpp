@@ -7,17 +7,6 @@
 #include "support/paths.h"
 #include "support/registry.h"
 
-namespace {
-
-void Interpret(ScriptPass pass, const Text& bytes) {
-    MemorySource source{bytes.data(), bytes.size(), 0};
-    LineReader reader;
-    StartLineReader(reader, ReadFromMemory, &source);
-    InterpretScriptLines(pass, reader);
-}
-
-}  // namespace
-
 InterpretedScript InterpretForPlan(const Text& bytes, const Text& sourceFolder) {
     SetupState = SetupStateRecord();
     SetupScript = SetupScriptRecord();
@@ -28,7 +17,6 @@ InterpretedScript InterpretForPlan(const Text& bytes, const Text& sourceFolder) 
     SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
     SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
     // Both passes, as an install with the script's own folders runs them.
-    Interpret(ScriptPass::StartupPass, bytes);
-    Interpret(ScriptPass::InstallPass, bytes);
+    for (ScriptPass pass : {ScriptPass::StartupPass, ScriptPass::InstallPass}) InterpretScriptText(pass, bytes);
     return InterpretedScript{SetupScript, SetupVariables, PathLogValues};
 }

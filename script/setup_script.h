@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "script/install_mode_rules.h"
 #include "state/icon_choices.h"
 #include "support/text.h"
 #include "support/utf8.h"
@@ -54,14 +55,26 @@ struct SetupScriptRecord {
     // What the script was written in; every text above is UTF-8 either way.
     TextEncoding ScriptEncoding = TextEncoding::Legacy;
     VersionInfo Version;
+    // [Options] ~x: read before the other lines, since the [AppName] lookups
+    // that come before it read the registry view it chooses.
+    InstallMode Mode = InstallMode::Legacy;
 };
 
 extern SetupScriptRecord SetupScript;
 
-enum class ScriptPass { StartupPass, InstallPass };
+// ModePass reads the [Options] ~x line alone, before each of the other two.
+enum class ScriptPass { StartupPass, InstallPass, ModePass };
 
 // Reads the chosen script (Setup.isu, else Install.isu) at start-up and fills
 // SetupScript and SetupVariables; the install pass reads the same text again.
 void InterpretScript(ScriptPass pass);
 // False when the last pass found no script to read (after its "Setup Error" box).
 bool ScriptFound();
+// Turns the platform's 64-bit views on or off as the script's mode and this
+// Windows decide, and sets ~k; the interpreter calls it before each pass.
+void ApplyInstallMode();
+// A 64-bit-only package on 32-bit Windows: the run stops before anything is written.
+bool InstallModeRefused();
+// What the install record says of the mode: 0 without an ~x line, else 64 or
+// 32 for the views the run used.
+int32_t InstallModeBits();

@@ -17,6 +17,7 @@ struct SetupVariablesRecord {
     Text u;  // uninstall entry name
     Text v;  // VST plug-ins folder
     Text w;  // Windows folder
+    Text k;  // Common Files folder of the install mode's view; set only with an [Options] ~x line
 };
 
 // What the uninstall log records for the path letters a, i, o, t, w.
@@ -44,6 +45,10 @@ Text ExpandVariables(const Text& text);
 // (an earlier installation's folders, else the machine's).
 void UninstallLookup(SetupVariablesRecord& v);
 void DataFolderLookup();
+enum class InstallMode : char;
+// Sets ~k of v: the Common Files folder in the registry view now in use, where
+// "~k\VST3" is the VST3 folder of the mode's kind; empty in the legacy mode.
+void CommonFilesLookup(SetupVariablesRecord& v, InstallMode mode);
 
 // The registry key of an earlier installation registered under name:
 // "SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\" + name.

@@ -1,5 +1,6 @@
 #include "script/setup_variables.h"
 
+#include "script/install_mode_rules.h"
 #include "script/setup_script.h"
 #include "state/ids_and_texts.h"
 
@@ -25,7 +26,7 @@ char VariableLetter(char letter) {
     switch (LowerChar(letter)) {
     case 'a': case 'e': return 'a';
     case 'p': case '1': return 'p';
-    case 'b': case 'c': case 'g': case 'i': case 'n': case 'o': case 't': case 'u': case 'v': case 'w':
+    case 'b': case 'c': case 'g': case 'i': case 'k': case 'n': case 'o': case 't': case 'u': case 'v': case 'w':
         return LowerChar(letter);
     default: return '\0';
     }
@@ -40,6 +41,7 @@ const Text* VariableForLetter(const SetupVariablesRecord& v, char letter) {
     case 'c': return &v.c;
     case 'g': return &v.g;
     case 'i': return &v.i;
+    case 'k': return &v.k;
     case 'n': return &v.n;
     case 'o': return &v.o;
     case 'p': return &v.p;
@@ -97,6 +99,11 @@ void UninstallLookup(SetupVariablesRecord& v) {
     }
     v.c = ReadMachine(kCurrentVersionKey, "CommonFilesDir");
     if (!v.b.empty()) v.c = v.c + "\\" + v.b;
+}
+
+void CommonFilesLookup(SetupVariablesRecord& v, InstallMode mode) {
+    // Without the line ~k stays empty, as every unknown letter always was.
+    v.k = mode == InstallMode::Legacy ? Text() : ReadMachine(kCurrentVersionKey, "CommonFilesDir");
 }
 
 void DataFolderLookup() {

@@ -7,6 +7,7 @@ int ExitCodeFor(RunEnd end, bool silent, bool logFailed) {
     case RunEnd::NoDestination: return kExitWithErrors;
     case RunEnd::SecondCopy: return silent ? kExitSecondCopy : kExitCompleted;
     case RunEnd::NoScript: return silent ? kExitNoScript : kExitCompleted;
+    case RunEnd::Needs64BitWindows: return kExitNeeds64BitWindows;
     }
     return kExitWithErrors;
 }

@@ -11,10 +11,13 @@ enum class RunEnd {
     SecondCopy,           // another copy of Setup was running: nothing installed
     NoScript,             // no setup script: nothing installed
     NoDestination,        // a silent run without a destination folder: nothing installed
+    Needs64BitWindows,    // a 64-bit-only package on 32-bit Windows: nothing installed
 };
 
 constexpr int kExitSecondCopy = 3;
 constexpr int kExitNoScript = 4;
+// In both modes: no earlier version ever refused a package, so no caller relies on another code.
+constexpr int kExitNeeds64BitWindows = 5;
 
 // logFailed: the log file asked for could not be written, which a complete
 // install must not hide.

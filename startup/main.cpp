@@ -15,6 +15,7 @@
 #include "startup/exit_code_rules.h"
 #include "state/setup_state.h"
 #include "support/debug_settings.h"
+#include "support/error_box.h"
 #include "support/files.h"
 #include "support/ini.h"
 #include "support/paths.h"
@@ -74,6 +75,14 @@ void TakeDestination(const Text& destination) {
 
 [[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
 
+// Before the first page and before anything is copied or registered: the
+// start-up pass has only read the registry.
+void RefuseOn32BitWindows() {
+    if (!InstallModeRefused()) return;
+    ShowErrorBox(kNeeds64BitBox, kOnly64BitText);
+    EndRun(RunEnd::Needs64BitWindows);
+}
+
 // The automatic mode's choices without a window: the script's folders, the
 // group box ticked, each icon box as the script marked it.
 [[noreturn]] void RunSilently(const Text& destination) {
@@ -85,6 +94,7 @@ void TakeDestination(const Text& destination) {
     }
     InitSetup();
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
+    RefuseOn32BitWindows();
     TakeDestination(destination);
     SetupState.AutoMode = true;
     InstallChoices choices{SetupVariables.a, SetupVariables.i, AutomaticChoices(SetupScript.SpecialIconMarks)};
@@ -108,6 +118,7 @@ int main() {
     InitProcess();
     if (SilentRun) RunSilently(choices.destination);
     InitSetup();
+    RefuseOn32BitWindows();
     TakeDestination(choices.destination);
     ChooseFirstPage(choices.mode);
     SetupState.PaintHook = ShowCurrentPage;

@@ -22,6 +22,9 @@ constexpr ErrorBoxKind kFatalBox = {"", 0x00 /* MB_OK */, false};
 // The INI file cannot be written; the answer is ignored.
 constexpr ErrorBoxKind kIniWriteErrorBox = {"IniFile WriteError", 0x11 /* MB_OKCANCEL | MB_ICONHAND */, true};
 
+// A 64-bit-only package started on 32-bit Windows; the program ends.
+constexpr ErrorBoxKind kNeeds64BitBox = {"Setup", 0x10 /* MB_ICONHAND */, false};
+
 // The uninstaller's messages: no log, or one it cannot use; nothing was removed.
 constexpr ErrorBoxKind kUninstallMessageBox = {"Uninstall", 0x30 /* MB_ICONEXCLAMATION */, false};
 

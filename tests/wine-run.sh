@@ -15,6 +15,8 @@
 #   WINE_RUN_KEEP     1: keep the run's folder (prefix, logs) for a look after.
 #   WINE_RUN_PREFIX   run in this prefix as it is instead of a fresh copy.
 #   WINE_RUN_SCREEN   the private display's size and depth (default 1024x768x24).
+#   WINE_RUN_ARCH     win64: run a 32-bit program in a 64-bit prefix, under WOW64
+#                     as on 64-bit Windows (the template-win64 prefix).
 #   E2E_SCREENSHOTS   a folder whose BMP files are turned into PNG afterwards.
 #   WINEDEBUG         passed on; -all unless set.
 set -u
@@ -40,7 +42,8 @@ machine=$(od -An -tx2 -j$((pe_offset + 4)) -N2 "$program" | tr -d ' ')
 case "$machine" in
     8664) arch=win64 wine=/usr/lib/wine/wine64 ;;
     014c)
-        arch=win32 wine=wine
+        arch=${WINE_RUN_ARCH:-win32} wine=wine
+        case "$arch" in win32|win64) ;; *) echo "wine-run: WINE_RUN_ARCH must be win32 or win64" >&2; exit 2 ;; esac
         if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
             echo "wine-run: this machine cannot run 32-bit code: run tools/install-deps.sh, or build the tests with cmake/mingw-x86_64.cmake" >&2
             exit 2

@@ -6,7 +6,9 @@
 # wizard with the default choices, shows what the installation did, then
 # starts the uninstaller as the uninstall entry says, walks its window, and
 # compares the machine before the install with the machine after the removal,
-# which leaves nothing behind without a restart.
+# which leaves nothing behind without a restart. Last, it installs and removes
+# the 64-bit package of tools/sample-vst3 (~x=64) silently in a 64-bit prefix,
+# where the 32-bit programs run under WOW64 as on 64-bit Windows.
 #
 # Usage: tools/demo.sh [output folder]     (default: build/demo)
 # Runs on the user's display when DISPLAY is set, else in a virtual one.
@@ -26,7 +28,7 @@ fail() { printf 'demo: %s\n' "$*" >&2; exit 1; }
 # Size and name of every file in a folder, one a line.
 sizes() { (cd "$1" && for f in *; do [ -f "$f" ] && printf '    %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done; true); }
 
-step "1/8 Tools"
+step "1/9 Tools"
 if [ "$(id -u)" -eq 0 ]; then
     "$root/tools/install-deps.sh"
     echo "build tools, Wine and Xvfb are in place"
@@ -34,7 +36,7 @@ else
     echo "not root: skipping tools/install-deps.sh, using what is installed"
 fi
 
-step "2/8 Build ($build, $tool_build)"
+step "2/9 Build ($build, $tool_build)"
 mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
@@ -58,7 +60,7 @@ echo "Vazararo.exe $(stat -c %s "$uninstaller_exe") bytes  ($uninstaller_exe)"
 echo "isutool      $(stat -c %s "$isutool") bytes  ($isutool, $("$isutool" --version))"
 echo "isutool.exe  $(stat -c %s "$build/tools/isutool.exe") bytes  (the same tool for vendors on Windows)"
 
-step "3/8 Wine prefix"
+step "3/9 Wine prefix"
 template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/package" "$out/work"
@@ -69,7 +71,7 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/8 Package: check, pack into one file, sign"
+step "4/9 Package: check, pack into one file, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
 mkdir -p "$out/work/files"
 cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/work/files/"
@@ -116,7 +118,7 @@ machine() {
 }
 machine >"$out/before-install.txt"
 
-step "5/8 Walk the wizard"
+step "5/9 Walk the wizard"
 if [ -n "${DISPLAY:-}" ]; then display=inherit; echo "on your display $DISPLAY"; else display=own; echo "in a virtual display"; fi
 package_win=$(winepath -w "$out/package")
 echo "(the driver clicks through every page; this takes about a minute)"
@@ -135,7 +137,7 @@ tr -d '\r' <"$out/pages-150.log" | grep -v '^X connection to .* broken' || true
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 [ "$pstatus" -eq 0 ] || fail "the pages at 150 % did not come up (exit code $pstatus)"
 
-step "6/8 What happened"
+step "6/9 What happened"
 dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo
 echo "The install folder as Linux sees it: $dest"
 if [ -d "$dest" ]; then
@@ -155,7 +157,7 @@ if [ "$status" -ne 0 ]; then
     fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
 fi
 
-step "7/8 Uninstall as the uninstall entry says"
+step "7/9 Uninstall as the uninstall entry says"
 command=$(wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" /v UninstallString |
     tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
 [ -n "$command" ] || fail "no UninstallString in the uninstall entry"
@@ -165,7 +167,7 @@ WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/sc
     "$root/tests/wine-run.sh" "$uninstall_walk_exe" "$command" >"$out/uninstall-walk.log" 2>&1 || ustatus=$?
 tr -d '\r' <"$out/uninstall-walk.log" | grep -v '^X connection to .* broken' || true
 
-step "8/8 Before the install and after the removal"
+step "8/9 Before the install and after the removal"
 # The uninstaller ran from its copy in the temporary folder, which removes the
 # installed one and its folder just after the walk saw it end, and goes itself.
 left=1
@@ -189,4 +191,71 @@ if [ "$ustatus" -ne 0 ]; then
     fail "the uninstaller did not complete (exit code $ustatus); see the lines above and the screenshots"
 fi
 [ "$left" -eq 0 ] || fail "the removal left files, folders or values behind; see the lines above"
-printf '\nThe demo installed and removed "%s"; prefix kept in %s\n' "$entry" "$WINEPREFIX"
+wineserver -k 2>/dev/null || true
+prefix32=$WINEPREFIX
+
+step "9/9 A 64-bit plug-in in a 64-bit prefix"
+entry64="Morvel Reverb"
+uninstall_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry64"
+template64=$("$root/tools/wine-prefix.sh" "$build" win64) || fail "no 64-bit Wine prefix"
+mkdir -p "$out/work64/files" "$out/package64"
+cp "$setup_exe" "$root/tools/sample-vst3/setup.isu" "$out/work64/"
+cp "$root"/tools/sample-vst3/files/* "$uninstaller_exe" "$out/work64/files/"
+cd "$out/work64"
+echo "isutool check --files files setup.isu"
+"$isutool" check --files files setup.isu 2>&1 | sed 's/^/    /'
+"$isutool" pack --files files Setup.exe setup.isu "$out/package64/Setup.exe" >/dev/null ||
+    fail "isutool pack refused the 64-bit sample package"
+for target in 32 64; do
+    echo "isutool plan --target $target: the folders on $target-bit Windows"
+    "$isutool" plan --target "$target" setup.isu files 2>/dev/null | sed -n '1,/^plan: /p' | grep -v '^plan: ' |
+        sed 's/^/    /' || true
+done
+cd "$root"
+cp -a "$template64" "$out/prefix64"
+export WINEPREFIX="$out/prefix64" WINEARCH=win64
+wineserver -p
+# A 64-bit tool sees the 64-bit views, as Apps and features does.
+reg64() { /usr/lib/wine/wine64 reg query "$@" 2>/dev/null | tr -d '\r'; }
+machine64() {
+    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort)
+    reg64 "$uninstall_key" | sed -n 's/^ \{4\}/registry: /p'
+    reg64 "HKLM\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry64" |
+        sed -n 's/^ \{4\}/registry (WOW6432Node): /p'
+}
+machine64 >"$out/before-install64.txt"
+echo "Setup.exe /S in $WINEPREFIX"
+istatus=0
+(cd "$out/package64" && wine Setup.exe /S /LOG=setup.log) >"$out/install64.log" 2>&1 || istatus=$?
+[ "$istatus" -eq 0 ] || { tr -d '\r' <"$out/package64/setup.log" | sed 's/^/    /'; fail "the 64-bit install ended with $istatus"; }
+for folder in "Program Files/Common Files/VST3" "Program Files/Vst/MorvelReverb" "Program Files/Common Files/MorvelReverb"; do
+    echo "C:\\$(echo "$folder" | tr / '\\'):"
+    sizes "$WINEPREFIX/drive_c/$folder"
+done
+[ -f "$WINEPREFIX/drive_c/Program Files/Common Files/VST3/MorvelReverb.vst3" ] ||
+    fail "MorvelReverb.vst3 is not in the 64-bit VST3 folder"
+[ ! -e "$WINEPREFIX/drive_c/Program Files (x86)/Common Files/VST3/MorvelReverb.vst3" ] ||
+    fail "MorvelReverb.vst3 went into the 32-bit VST3 folder"
+echo "The uninstall entry in the 64-bit view (no WOW6432Node):"
+reg64 "$uninstall_key" | sed -n 's/^ \{4\}/    /p'
+quiet=$(reg64 "$uninstall_key" /v QuietUninstallString | sed -n 's/^ *QuietUninstallString *REG_SZ *//p')
+[ -n "$quiet" ] || fail "no QuietUninstallString in the 64-bit view"
+echo "QuietUninstallString: $quiet"
+uninstaller64=$(echo "$quiet" | sed 's/^"\([^"]*\)".*/\1/')
+ustatus=0
+wine "$uninstaller64" /S "$entry64" >"$out/uninstall64.log" 2>&1 || ustatus=$?
+[ "$ustatus" -eq 0 ] || fail "the 64-bit removal ended with $ustatus"
+left=1
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    machine64 >"$out/after-removal64.txt"
+    if diff -u "$out/before-install64.txt" "$out/after-removal64.txt" >"$out/machine64.diff"; then left=0; break; fi
+    sleep 1
+done
+if [ "$left" -eq 0 ]; then
+    echo "Removed: the 64-bit prefix has the same files, folders and entries as before the install."
+else
+    sed -n '3,$p' "$out/machine64.diff" | sed 's/^/    /'
+    fail "the 64-bit removal left files, folders or values behind"
+fi
+printf '\nThe demo installed and removed "%s" (32-bit prefix %s) and "%s" (64-bit prefix %s)\n' \
+    "$entry" "$prefix32" "$entry64" "$WINEPREFIX"

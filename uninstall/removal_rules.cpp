@@ -39,6 +39,7 @@ RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders
     v.p = registered.p;
     v.v = registered.v;
     v.c = registered.c;
+    v.k = registered.k;
     if (!log.paths.w.empty()) v.w = ExpandVariables(log.paths.w, v);
     if (!log.paths.t.empty()) v.t = ExpandVariables(log.paths.t, v);
 

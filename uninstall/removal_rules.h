@@ -38,8 +38,10 @@ struct RemovalFolders {
 
 // What the installer read from the registry for ~p (~1), ~v and ~c, which the
 // log's ~w and ~t may name; read again by the removal run, empty without ~u.
+// ~k (the 64-bit mode's Common Files folder) is read in the mode's view,
+// empty for an installation of the 32-bit mode.
 struct RegisteredFolders {
-    Text p, v, c;
+    Text p, v, c, k;
 };
 
 RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders& system,

@@ -4,6 +4,7 @@
 #include "install/uninstall_data_digest.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
+#include "script/install_mode_rules.h"
 #include "script/setup_variables.h"
 #include "state/ids_and_texts.h"
 #include "support/files.h"
@@ -26,6 +27,7 @@ struct Run {
     bool othersInLogFolder = false;  // another product's log shares ~o and its uninstaller
     bool ownLater = false;           // see RemoveInstallation
     NamedPaths elsewhere;            // the files other installations' records name
+    int32_t modeBits = 0;            // the record's: kept by a record of what is left
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -194,6 +196,7 @@ struct Run {
     // A second run finds what is left; an empty one would mean nothing is.
     // Written in the second version, and proven again by the entry's digest.
     void RewriteRecord(const RemovalPlan& plan, bool localTimes, const Text& logPath, const Text& recordPath) {
+        left.modeBits = modeBits;
         for (const RecordItem* entry : plan.alwaysLeft) AddRecordItem(left, *entry);
         left.localTimes = localTimes;
         RecordTimesToUtc(left);
@@ -310,13 +313,15 @@ struct Run {
     }
 };
 
-RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log) {
-    if (log.u.empty()) return RegisteredFolders();
+RegisteredFolders LookUpRegisteredFolders(const UninstallLogRecord& log, int32_t modeBits) {
     SetupVariablesRecord v;
-    v.b = log.b;
-    v.u = log.u;
-    UninstallLookup(v);
-    return RegisteredFolders{v.p, v.v, v.c};
+    CommonFilesLookup(v, modeBits ? InstallMode::Auto : InstallMode::Legacy);
+    if (!log.u.empty()) {
+        v.b = log.b;
+        v.u = log.u;
+        UninstallLookup(v);
+    }
+    return RegisteredFolders{v.p, v.v, v.c, v.k};
 }
 
 }  // namespace
@@ -325,13 +330,19 @@ Text ErrorLine(const Text& text) { return "ERROR: " + text; }
 
 RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& logPath, const SystemFolders& system,
                                   const Text& ownPath, const RemovalReporter& reporter, bool silent, bool ownLater) {
-    Run run{log, reporter, ResolveFolders(log, system, LookUpRegisteredFolders(log))};
-    run.ownLater = ownLater;
     Text recordPath = ReplaceFileExt(logPath, kRecordExtension);
     InstallRecord record;
     Text content, why;
     PlatError code = ReadWholeFile(recordPath, &content);
-    if (code == 0 && !ParseInstallRecord(content.view(), record, &why)) {
+    bool damaged = code == 0 && !ParseInstallRecord(content.view(), record, &why);
+    // Everything from here on reads and removes in the views the installation was written in.
+    SystemFolders inView = system;
+    PlatUseNativeView(record.modeBits == 64);
+    if (record.modeBits == 64) AddKeptFolders(inView);
+    Run run{log, reporter, ResolveFolders(log, inView, LookUpRegisteredFolders(log, record.modeBits))};
+    run.ownLater = ownLater;
+    run.modeBits = record.modeBits;
+    if (damaged) {
         // Without knowing what the install wrote, nothing is safe to remove.
         ++run.outcome.errors;
         run.Line(RemovalLineKind::Error, "the install record " + recordPath + " is damaged (" + why +

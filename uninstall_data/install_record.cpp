@@ -99,6 +99,7 @@ int Compare(const Keyed& a, const Keyed& b) {
 
 bool Damaged(InstallRecord& record, Text* why, std::string_view line) {
     record.items.clear();
+    record.modeBits = 0;
     if (why) *why = Text("a line the install record cannot hold: ") + Text(Piece(line, 0, 200));
     return false;
 }
@@ -131,6 +132,7 @@ bool ParseFatTimeText(std::string_view text, uint32_t* time) {
 Text InstallRecordText(const InstallRecord& record) {
     Text out = VersionLine(kRecordVersion);
     out += "\r\n";
+    if (record.modeBits) out += record.modeBits == 64 ? "mode 64\r\n" : "mode 32\r\n";
     for (const RecordItem& item : record.items) {
         // Each line's head is made in one buffer: appended piece by piece, 20,000
         // lines cost as much as writing the file.
@@ -158,6 +160,7 @@ Text InstallRecordText(const InstallRecord& record) {
 bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why) {
     record.items.clear();
     record.localTimes = false;
+    record.modeBits = 0;
     bool first = true;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -176,6 +179,10 @@ bool ParseInstallRecord(std::string_view text, InstallRecord& record, Text* why)
                 return false;
             }
             first = false;
+            continue;
+        }
+        if (line == "mode 64" || line == "mode 32") {
+            record.modeBits = line == "mode 64" ? 64 : 32;
             continue;
         }
         size_t space = line.find(' ');

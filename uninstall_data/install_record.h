@@ -3,6 +3,8 @@
 // uninstaller removes what the record names and nothing else.
 //
 //   InstallRecord 2
+//   mode 64            (only from a script with an [Options] ~x line: 64, the
+//                       64-bit views; 32, the only views of 32-bit Windows)
 //   destination C:\Program Files\Vendor\App
 //   entry My App
 //   folder C:\Program Files\Vendor
@@ -54,6 +56,9 @@ struct RecordItem {
 struct InstallRecord {
     std::vector<RecordItem> items;
     bool localTimes = false;  // read from a first-version record
+    // The install mode that wrote it: 0 none (the 32-bit program's views), 32
+    // or 64 (the registry and file-system views the uninstaller must use).
+    int32_t modeBits = 0;
 };
 void AddRecordItem(InstallRecord& record, RecordKind kind, const Text& path, uint64_t size = 0, uint32_t time = 0);
 void AddRecordItem(InstallRecord& record, const RecordItem& item);

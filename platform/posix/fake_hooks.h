@@ -29,7 +29,13 @@ void PlatFakeShortNames(bool on);
 void PlatFakeHoldOpen(const char* name);
 
 // Registry: starts empty; values are stored with PlatRegSetString.
-void PlatFakeRegistryClear();                     // also stops failing
+// Clearing also stops failing and makes the machine a 32-bit one again.
+void PlatFakeRegistryClear();
+// 64-bit Windows (off at first): the machine's keys then have two views, the
+// 32-bit one and the 64-bit one that PlatUseNativeView(true) reads and writes.
+void PlatFakeWindows64(bool on);
+// True when the calls now see the 64-bit views.
+bool PlatFakeNativeViewOn();
 void PlatFakeFailRegistryWrites(PlatError code);  // 0: writes succeed again
 
 // Special folders: none until set; an empty path removes the folder, which the

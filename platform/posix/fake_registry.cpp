@@ -10,6 +10,7 @@
 namespace {
 struct Value {
     RegRoot root;
+    bool view64;  // written in the 64-bit view of a 64-bit machine
     char key[260];
     char name[260];
     char data[2048];  // longer than the 999-byte read buffer, to test that limit
@@ -17,10 +18,15 @@ struct Value {
 Value values[64];
 size_t valueCount = 0;
 PlatError failWrites = 0;
+bool windows64 = false;
+bool nativeView = false;
+
+// A 32-bit machine has one view; the user's keys are one view on both.
+bool InView64(RegRoot root) { return windows64 && nativeView && root == RegRoot::LocalMachine; }
 
 Value* FindValue(RegRoot root, const char* key, const char* name) {
     for (size_t i = 0; i < valueCount; ++i)
-        if (values[i].root == root && strcasecmp(values[i].key, key) == 0 && strcasecmp(values[i].name, name) == 0)
+        if (values[i].root == root && values[i].view64 == InView64(root) && strcasecmp(values[i].key, key) == 0 && strcasecmp(values[i].name, name) == 0)
             return &values[i];
     return nullptr;
 }
@@ -29,7 +35,14 @@ Value* FindValue(RegRoot root, const char* key, const char* name) {
 void PlatFakeRegistryClear() {
     valueCount = 0;
     failWrites = 0;
+    windows64 = false;
+    nativeView = false;
 }
+
+void PlatFakeWindows64(bool on) { windows64 = on; }
+bool PlatIs64BitWindows() { return windows64; }
+void PlatUseNativeView(bool on) { nativeView = on; }
+bool PlatFakeNativeViewOn() { return windows64 && nativeView; }
 
 void PlatFakeFailRegistryWrites(PlatError code) { failWrites = code; }
 
@@ -52,6 +65,7 @@ PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, con
         if (valueCount == sizeof(values) / sizeof(values[0])) return kOutOfMemory;
         v = &values[valueCount++];
         v->root = root;
+        v->view64 = InView64(root);
         snprintf(v->key, sizeof(v->key), "%s", key);
         snprintf(v->name, sizeof(v->name), "%s", value);
     }
@@ -70,7 +84,7 @@ PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint
 uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
     size_t kept = 0;
     for (size_t i = 0; i < valueCount; ++i)
-        if (!(values[i].root == root && strcasecmp(values[i].key, key) == 0)) values[kept++] = values[i];
+        if (!(values[i].root == root && values[i].view64 == InView64(root) && strcasecmp(values[i].key, key) == 0)) values[kept++] = values[i];
     bool found = kept != valueCount;
     valueCount = kept;
     return found ? 0 : kErrFileNotFound;

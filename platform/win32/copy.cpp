@@ -4,6 +4,7 @@
 
 #include "platform/copy_thread_rules.h"
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 namespace {
@@ -37,6 +38,8 @@ DWORD CALLBACK Routine(LARGE_INTEGER, LARGE_INTEGER transferred, LARGE_INTEGER, 
 // missing name reads the whole folder, and a plain existence check before
 // each copy made a folder of 20,000 small files copy 1.2 times slower.
 DWORD Copy(CopyJob* job) {
+    // Here, not in the caller: the copy may run on a helper thread, and the view is per thread.
+    NativeFileView view;
     HANDLE made = CreateFileW(Wide(job->to), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (made == INVALID_HANDLE_VALUE) return GetLastError();
     CloseHandle(made);
@@ -58,6 +61,7 @@ uint64_t CopiedSoFar(CopyJob* job) {
     if (InterlockedCompareExchange(&job->routineCalled, 0, 0))
         return static_cast<uint64_t>(InterlockedCompareExchange64(&job->copied, 0, 0));
     WIN32_FILE_ATTRIBUTE_DATA data;
+    NativeFileView view;
     if (!GetFileAttributesExW(Wide(job->to), GetFileExInfoStandard, &data)) return 0;
     return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
@@ -82,11 +86,13 @@ PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSiz
 }
 
 PlatError PlatDeleteOwnFile(const char* name) {
+    NativeFileView view;
     Wide wide(name);
     SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
     return DeleteFileW(wide) ? 0 : GetLastError();
 }
 
 PlatError PlatMoveReplace(const char* from, const char* to) {
+    NativeFileView view;
     return MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 static PlatError Opened(HANDLE h, PlatFile* file) {
@@ -10,15 +11,18 @@ static PlatError Opened(HANDLE h, PlatFile* file) {
 }
 
 PlatError PlatOpenRead(const char* name, PlatFile* file) {
+    NativeFileView view;
     return Opened(
         CreateFileW(Wide(name), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatCreateWrite(const char* name, PlatFile* file) {
+    NativeFileView view;
     return Opened(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatOpenAppend(const char* name, PlatFile* file) {
+    NativeFileView view;
     return Opened(
         CreateFileW(Wide(name), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 static void FillFindData(const WIN32_FIND_DATAW& w, PlatFindData* data) {
@@ -20,6 +21,7 @@ static void FillFindData(const WIN32_FIND_DATAW& w, PlatFindData* data) {
 
 PlatError PlatFindFirst(const char* pattern, PlatSearch* search, PlatFindData* data) {
     WIN32_FIND_DATAW w;
+    NativeFileView view;
     HANDLE h = FindFirstFileW(Wide(pattern), &w);
     *search = nullptr;
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
@@ -72,11 +74,18 @@ size_t PlatErrorText(PlatError code, char* buffer, size_t size) {
 static PlatError Done(BOOL ok) { return ok ? 0 : GetLastError(); }
 
 PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
+    NativeFileView view;
     *attributes = GetFileAttributesW(Wide(name));
     return Done(*attributes != INVALID_FILE_ATTRIBUTES);
 }
-PlatError PlatCreateDirectory(const char* name) { return Done(CreateDirectoryW(Wide(name), nullptr)); }
-PlatError PlatDeleteFile(const char* name) { return Done(DeleteFileW(Wide(name))); }
+PlatError PlatCreateDirectory(const char* name) {
+    NativeFileView view;
+    return Done(CreateDirectoryW(Wide(name), nullptr));
+}
+PlatError PlatDeleteFile(const char* name) {
+    NativeFileView view;
+    return Done(DeleteFileW(Wide(name)));
+}
 
 // The folder calls return the needed size when the buffer is too small; that
 // counts as failure here so callers never read a truncated path.

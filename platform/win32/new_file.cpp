@@ -2,9 +2,11 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 PlatError PlatCreateNew(const char* name, PlatFile* file) {
+    NativeFileView view;
     HANDLE h = CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     *file = h == INVALID_HANDLE_VALUE ? nullptr : h;
     return *file ? 0 : GetLastError();
@@ -18,6 +20,7 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime) {
 }
 
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes) {
+    NativeFileView view;
     return SetFileAttributesW(Wide(name), attributes) ? 0 : GetLastError();
 }
 

@@ -4,14 +4,19 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 static HKEY RootKey(RegRoot root) { return root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
+// The 64-bit install mode reads and writes the machine's keys in the 64-bit
+// view (no WOW6432Node); the user's keys are one view on every Windows.
+static REGSAM View(RegRoot root) { return root == RegRoot::LocalMachine && NativeViewChosen ? KEY_WOW64_64KEY : 0; }
+
 // The registry calls return their code instead of setting the last error.
 PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* buffer, uint32_t size) {
     HKEY h;
-    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ, &h);
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ | View(root), &h);
     if (r != ERROR_SUCCESS) return r;
     DWORD type = 0, n = 0;
     Wide name(value);
@@ -37,7 +42,7 @@ PlatError PlatRegQuery(RegRoot root, const char* key, const char* value, char* b
 
 PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, const char* data) {
     HKEY h;
-    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | View(root), nullptr, &h,
                              nullptr);
     if (r != ERROR_SUCCESS) return r;
     Wide wide(data);
@@ -49,7 +54,7 @@ PlatError PlatRegSetString(RegRoot root, const char* key, const char* value, con
 
 PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint32_t data) {
     HKEY h;
-    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &h,
+    LONG r = RegCreateKeyExW(RootKey(root), Wide(key), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | View(root), nullptr, &h,
                              nullptr);
     if (r != ERROR_SUCCESS) return r;
     DWORD number = data;

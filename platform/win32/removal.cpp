@@ -2,18 +2,25 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 static uint32_t Result(BOOL ok) { return ok ? 0 : GetLastError(); }
 
-uint32_t PlatRemoveDirectory(const char* name) { return Result(RemoveDirectoryW(Wide(name))); }
+uint32_t PlatRemoveDirectory(const char* name) {
+    NativeFileView view;
+    return Result(RemoveDirectoryW(Wide(name)));
+}
 
 uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
     HKEY base = root == RegRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    return static_cast<uint32_t>(RegDeleteKeyW(base, Wide(key)));
+    // RegDeleteKeyW always deletes in the program's own view.
+    REGSAM view = root == RegRoot::LocalMachine && NativeViewChosen ? KEY_WOW64_64KEY : 0;
+    return static_cast<uint32_t>(RegDeleteKeyExW(base, Wide(key), view, 0));
 }
 
 uint32_t PlatDeleteAtRestart(const char* name) {
+    NativeFileView view;
     return Result(MoveFileExW(Wide(name), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 

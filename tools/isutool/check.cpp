@@ -1,5 +1,6 @@
 #include "tools/isutool/check.h"
 
+#include "script/install_mode_rules.h"
 #include "script/line_reader.h"
 #include "script/script_grammar.h"
 #include "script/script_line.h"
@@ -59,6 +60,12 @@ struct Checker {
     bool noUninstallInfo = false;
     bool installsUninstaller = false;
     TextEncoding encoding = TextEncoding::Legacy;
+    InstallMode mode = InstallMode::Legacy;
+    bool modeLineSeen = false;
+    // Lines that name a 32-bit folder by hand, and lines that use ~k: both
+    // depend on the mode, whose line may come later.
+    std::vector<std::pair<int, std::string>> folders32;
+    std::vector<int> commonFilesLines;
 
     void Add(Severity severity, const std::string& message) { findings.push_back({line, severity, message}); }
     void Error(const std::string& message) { Add(Severity::Error, message); }
@@ -70,6 +77,8 @@ struct Checker {
             char letter = value[i + 1];
             if (!VariableLetter(letter))
                 Error(std::string("~") + letter + " names no variable; it expands to nothing");
+            else if (VariableLetter(letter) == 'k')
+                commonFilesLines.push_back(line);
             ++i;
         }
     }
@@ -98,6 +107,7 @@ struct Checker {
         }
         anythingRead = true;
         if (SectionExpandsValue(row, kv.keyLetter)) CheckReferences(kv.value);
+        if (const char* folder = Folder32Named(kv.value)) folders32.push_back({line, folder});
 
         switch (section) {
         case 'A': CheckAppName(kv); break;
@@ -118,8 +128,42 @@ struct Checker {
                 kv.value != "0")
                 Error("option value " + Quoted(kv.value) + " is not exactly \"1\"; the option stays off");
             if (kv.keyLetter == 'u') noUninstallInfo = kv.value == "1";
+            if (kv.keyLetter == 'x') CheckModeLine(kv.value);
             break;
         default: break;
+        }
+    }
+
+    // The 32-bit folder of 64-bit Windows a value spells out, or nullptr.
+    static const char* Folder32Named(const Text& value) {
+        Text upper = UpperText(value);
+        if (upper.view().find("PROGRAM FILES (X86)") != std::string_view::npos) return "Program Files (x86)";
+        if (upper.view().find("SYSWOW64") != std::string_view::npos) return "SysWOW64";
+        return nullptr;
+    }
+
+    void CheckModeLine(const Text& value) {
+        modeLineSeen = true;
+        mode = InstallModeOfValue(value);
+        if (mode == InstallMode::Legacy)
+            Error("~x value " + Quoted(value) + " is neither \"64\" nor \"auto\"; the installer ignores the line and "
+                  "installs into the 32-bit folders");
+    }
+
+    // Reported at their own lines once the whole script has told the mode.
+    void CheckModeFolders() {
+        if (mode == InstallMode::Legacy) {
+            for (int at : commonFilesLines) {
+                line = at;
+                Warning("~k has a value only with an [Options] ~x line; here it expands to nothing");
+            }
+            return;
+        }
+        for (const auto& [at, folder] : folders32) {
+            line = at;
+            Warning("the value names the 32-bit folder " + folder + ", but the script installs in " +
+                    InstallModeName(mode) + " mode: on 64-bit Windows its 64-bit files belong in the 64-bit "
+                    "folders (~p, ~v, ~k, ~t name them)");
         }
     }
 
@@ -225,6 +269,7 @@ struct Checker {
 
     // What the script as a whole leaves out, reported at its first line.
     void CheckWhole() {
+        CheckModeFolders();
         line = 1;
         if (!anythingRead) {
             Error("the installer reads nothing from this script: it would show empty pages and install nothing");
@@ -271,6 +316,22 @@ std::string EncodingReport(const std::string& bytes) {
     if (choice.encoding == TextEncoding::Utf8) return "read as UTF-8";
     std::string_view script = std::string_view(bytes).substr(0, bytes.find('\x1a'));
     return HasByteAbove127(script) ? "read in the system's legacy code page" : std::string();
+}
+
+std::string ModeReport(const std::string& bytes) {
+    Checker checker;
+    Text text = ScriptTextAsUtf8(Text(bytes.data(), bytes.size()), &checker.encoding);
+    MemorySource source{text.data(), text.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    Text raw;
+    while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
+    if (!checker.modeLineSeen) return std::string();
+    return std::string("install mode: ") +
+           (checker.mode == InstallMode::Legacy ? "32-bit (the ~x value is not known)" : InstallModeName(checker.mode)) +
+           (checker.mode == InstallMode::Legacy ? "" : checker.mode == InstallMode::Only64
+                ? ": 64-bit folders and registry view; refused on 32-bit Windows"
+                : ": 64-bit folders and registry view on 64-bit Windows, 32-bit ones elsewhere");
 }
 
 std::vector<Finding> CheckScript(const std::string& bytes) {

@@ -17,8 +17,8 @@ namespace {
 const char kUsage[] =
     "usage: isutool check [--files DIR] SCRIPT\n"
     "       isutool pack [--force] [--files DIR] SETUP.EXE SCRIPT OUTPUT\n"
-    "       isutool plan [--existing DEST] SCRIPT DIR\n"
-    "       isutool plan [--existing DEST] --files DIR SCRIPT\n"
+    "       isutool plan [--target 32|64] [--existing DEST] SCRIPT DIR\n"
+    "       isutool plan [--target 32|64] [--existing DEST] --files DIR SCRIPT\n"
     "       isutool --help | --version\n"
     "\n"
     "check  reads SCRIPT exactly as the installer does and lists every line it will\n"
@@ -49,6 +49,11 @@ const char kUsage[] =
     "       Nothing is installed; check's findings go to the error output.\n"
     "       --files DIR: the single file that pack --files DIR makes, which\n"
     "       installs DIR's files by the same rules.\n"
+    "       --target 32|64: plans for 32- or 64-bit Windows, with the folders and\n"
+    "       registry view the script's install mode (~x) gets there; a 64-bit-only\n"
+    "       script for 32 is refused (exit 1). The Linux tool assumes a standard\n"
+    "       machine of that kind (32 without the option); isutool.exe plans for\n"
+    "       the Windows it runs on and takes only its kind.\n"
     "\n"
     "Exit code: 0 fine (warnings only), 1 errors found or pack refused,\n"
     "2 bad usage or an unreadable file.\n"
@@ -112,6 +117,8 @@ int Check(const std::string& scriptName, const std::string& folder, std::ostream
     }
     std::string encoding = EncodingReport(script);
     if (!encoding.empty()) out << scriptName << ": " << encoding << '\n';
+    std::string mode = ModeReport(script);
+    if (!mode.empty()) out << scriptName << ": " << mode << '\n';
     PrintFindings(out, scriptName, findings);
     return ErrorCount(findings) ? 1 : 0;
 }
@@ -219,6 +226,10 @@ int IsutoolMain(const std::vector<std::string>& args, std::ostream& out, std::os
             } else if (args[i] == "--files") {
                 if (++i == args.size() || args[i].empty()) return BadUsage(err, "--files takes a folder");
                 files = args[i];
+            } else if (args[i] == "--target") {
+                if (++i == args.size() || (args[i] != "32" && args[i] != "64"))
+                    return BadUsage(err, "--target takes 32 or 64");
+                request.target = args[i] == "32" ? 32 : 64;
             } else if (args[i].rfind("--", 0) == 0) {
                 return BadUsage(err, "unknown option " + args[i]);
             } else {

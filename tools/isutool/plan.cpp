@@ -19,6 +19,7 @@
 #include "script/setup_variables.h"
 #include "support/files.h"
 #include "support/paths.h"
+#include "script/install_mode_rules.h"
 #include "support/registry.h"
 #include "support/strings.h"
 #include "tools/isutool/check.h"
@@ -48,10 +49,18 @@ fs::path NativePath(const Text& t) {
 #ifndef _WIN32
 // Linux has no registry and no shell folders: the plan assumes those of a
 // standard Windows machine, and the Windows folder the stand-in answers.
-void AssumeAStandardMachine() {
+// A 64-bit machine answers a 32-bit program from its 32-bit view ("(x86)").
+void AssumeAStandardMachine(bool windows64) {
     const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-    PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir", "C:\\Program Files");
-    PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "CommonFilesDir", "C:\\Program Files\\Common Files");
+    PlatFakeWindows64(windows64);
+    for (bool view64 : {false, true}) {
+        PlatUseNativeView(view64);
+        const char* programFiles = windows64 && !view64 ? "C:\\Program Files (x86)" : "C:\\Program Files";
+        PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir", programFiles);
+        PlatRegSetString(RegRoot::LocalMachine, kCurrentVersion, "CommonFilesDir",
+                         (std::string(programFiles) + "\\Common Files").c_str());
+    }
+    PlatUseNativeView(false);
     const char kStartMenu[] = "C:\\users\\<user>\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu";
     PlatFakeSpecialFolder(kCsidlDesktop, "C:\\users\\<user>\\Desktop");
     PlatFakeSpecialFolder(kCsidlStartMenu, kStartMenu);
@@ -111,7 +120,8 @@ bool MachineHasFolder(const Text& path) {
 #ifdef _WIN32
     return IsExistingDirectory(path);
 #else
-    const Text known[] = {"C:\\Program Files\\Common Files", PlatformFolder(PlatSystemDirectory),
+    const Text known[] = {"C:\\Program Files\\Common Files", "C:\\Program Files (x86)\\Common Files",
+                          PlatformFolder(PlatSystemDirectory),
                           SpecialFolderPath(kCsidlStartup), SpecialFolderPath(kCsidlDesktop)};
     Text upper = UpperText(WithoutTrailingBackslash(path));
     for (const Text& folder : known) {
@@ -288,6 +298,40 @@ void PrintLines(std::ostream& out, const Text& text) {
     }
 }
 
+// Where a key of HKEY_LOCAL_MACHINE\SOFTWARE lands: a 32-bit program's view
+// on 64-bit Windows is WOW6432Node, as 64-bit tools (and regedit) show it.
+Text RegistryViewKey(const Text& key, InstallMode mode) {
+    const Text software = "SOFTWARE\\";
+    bool view32 = PlatIs64BitWindows() && !DecideInstallMode(mode, true).nativeView;
+    if (!view32 || UpperText(key.Sub(0, software.size())) != software) return key;
+    return key.Sub(0, software.size()) + "WOW6432Node\\" + key.Sub(software.size());
+}
+
+// The kind of Windows planned for, what the mode makes of it, and the folders
+// the script's variables get there. False: the mode refuses this Windows.
+bool PrintTarget(std::ostream& out, const InterpretedScript& r) {
+    bool windows64 = PlatIs64BitWindows();
+    InstallModeDecision d = DecideInstallMode(r.script.Mode, windows64);
+    out << "target: " << (windows64 ? "64" : "32") << "-bit Windows, install mode " << InstallModeName(r.script.Mode)
+        << ": ";
+    if (d.refuse) {
+        out << "refused (exit code 5): " << kOnly64BitText << "\n";
+        return false;
+    }
+    if (!windows64)
+        out << "the only folders and registry view this Windows has\n";
+    else if (d.nativeView)
+        out << "64-bit folders, the registry's 64-bit view, System32 without redirection\n";
+    else
+        out << "32-bit folders, the registry's WOW6432Node view, files for the System folder land in SysWOW64\n";
+    const std::pair<const char*, const Text*> folders[] = {
+        {"~a", &r.variables.a}, {"~o", &r.variables.o}, {"~p", &r.variables.p}, {"~v", &r.variables.v},
+        {"~c", &r.variables.c}, {"~k", &r.variables.k}, {"~t", &r.variables.t}};
+    for (const auto& [name, value] : folders)
+        if (!value->empty()) out << "  " << name << " " << S(*value) << "\n";
+    return true;
+}
+
 void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoices& choices) {
     std::ostream& out = p.out;
     if (r.script.NoUninstallInfo) {
@@ -297,7 +341,7 @@ void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoi
     UninstallEntryValues entry =
         UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, p.written));
     AddRecordItem(p.record, RecordKind::Entry, UninstallEntryName(r.variables.n, r.variables.u));
-    out << "registry HKEY_LOCAL_MACHINE\\" << S(entry.key) << "\n";
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key, r.script.Mode)) << "\n";
     for (int k = 0; k < entry.count; ++k) {
         const EntryValue& v = entry.values[k];
         if (v.isDword)
@@ -382,13 +426,27 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     }
 
 #ifndef _WIN32
-    AssumeAStandardMachine();
+    AssumeAStandardMachine(request.target == 64);
+#else
+    if (request.target && (request.target == 64) != PlatIs64BitWindows()) {
+        err << "isutool: isutool.exe plans for the Windows it runs on, which is not " << request.target
+            << "-bit Windows; the Linux isutool plans for either\n";
+        fs::remove_all(root, failure);
+        return 2;
+    }
 #endif
     Text sourceFolder = WithTrailingBackslash(WindowsForm(fs::absolute(request.package)));
     InterpretedScript r = InterpretForPlan(Text(script.data(), script.size()), sourceFolder);
     IconChoices choices = AutomaticChoices(r.script.SpecialIconMarks);
+    if (request.target || r.script.Mode != InstallMode::Legacy) {
+        if (!PrintTarget(out, r)) {
+            fs::remove_all(root, failure);
+            return 1;
+        }
+    }
 
     Planner planner{out, StandIn{WindowsForm(root)}, sourceFolder};
+    planner.record.modeBits = InstallModeBits();
     if (!request.existing.empty()) MirrorExisting(request.existing, NativePath(planner.standIn.Of(r.variables.a)));
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";

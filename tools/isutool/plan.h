@@ -9,9 +9,11 @@ struct PlanRequest {
     std::string script;    // the setup script
     std::string package;   // the folder the installer would be started in
     std::string existing;  // stands for the destination (~a) before the install; empty: an empty destination
+    int target = 0;        // --target: 32 or 64 (-bit Windows); 0: the Linux tool's 32, isutool.exe's own machine
 };
 
 // Prints the plan to out and the script's check findings to err. Returns the
 // exit code of check: 0 fine, 1 errors (check errors or missing package
-// files), 2 an unreadable script or a package that is no folder.
+// files, a 64-bit-only script for a 32-bit target), 2 an unreadable script, a
+// package that is no folder, or (isutool.exe) a target that is not this machine.
 int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream& err);

@@ -83,7 +83,7 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"lone LF kept in the welcome text", kUninstaller + "[0]\r\nHello\nWorld\r\n", {{4, W, "kept in the text"}}},
         {"u before b", kUninstaller + "[AppName]\r\n~u=App\r\n~b=Base\r\n", {{5, E, "~b comes after ~u (line 4)"}}},
         {"1 after u", kUninstaller + "[AppName]\r\n~b=B\r\n~u=App\r\n~1=C:\r\n", {{6, W, "replaces the ~p"}}},
-        {"unknown reference", kUninstaller + "[Paths]\r\n~a=~k\\x\r\n", {{4, E, "~k names no variable"}}},
+        {"unknown reference", kUninstaller + "[Paths]\r\n~a=~q\\x\r\n", {{4, E, "~q names no variable"}}},
         {"uninstaller folder follows the destination",
          kUninstaller + "[Paths]\r\n~a=~v\\~b\r\n~o=~a\r\n",
          {{5, W, "~o refers to ~a"}}},
@@ -782,3 +782,94 @@ TEST(IsutoolPlan, WrongCallsAndUnreadableInput) {
         EXPECT_EQ(out, "");
     }
 }
+
+namespace {
+
+// A VST3 plug-in and its VST2 twin: ~k\VST3 for the one, ~v for the other.
+const std::string kVst3Script =
+    "[AppName]\r\n~n=Reverb\r\n~b=Morvel\r\n~u=Morvel Reverb\r\n[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n~t=~k\\VST3\r\n"
+    "[Files]\r\nReverb.dll=~a\r\nReverb.vst3=~t\r\nVazararo.exe=~o\r\n";
+
+TEST(IsutoolMode, CheckReportsTheModeAndWarnsAboutFoldersThatContradictIt) {
+    ExpectFindings(kVst3Script + "[Options]\r\n~x=64\r\n", {});
+    ExpectFindings(kVst3Script + "Extra.dll=C:\\Program Files (x86)\\Morvel\r\nOld.dll=C:\\Windows\\SysWOW64\r\n"
+                                 "[Options]\r\n~x=auto\r\n",
+                   {{13, Severity::Warning, "names the 32-bit folder Program Files (x86), but the script installs in "
+                                            "auto (~x=auto) mode"},
+                    {14, Severity::Warning, "names the 32-bit folder SysWOW64"}});
+    // Without the line the folders are the script's business, as always; ~k has no value then.
+    ExpectFindings(kVst3Script + "Extra.dll=C:\\Program Files (x86)\\Morvel\r\n",
+                   {{8, Severity::Warning, "~k has a value only with an [Options] ~x line"}});
+    ExpectFindings(kVst3Script + "[Options]\r\n~x=x64\r\n",
+                   {{8, Severity::Warning, "~k has a value only with an [Options] ~x line"},
+                    {14, Severity::Error, "~x value \"x64\" is neither \"64\" nor \"auto\""}});
+
+    const struct {
+        const char* line;
+        const char* report;
+    } reports[] = {
+        {"", ""},
+        {"[Options]\r\n~x=64\r\n", "in.isu: install mode: 64-bit only (~x=64): 64-bit folders and registry view; "
+                                   "refused on 32-bit Windows\n"},
+        {"[Options]\r\n~x=Auto\r\n", "in.isu: install mode: auto (~x=auto): 64-bit folders and registry view on "
+                                     "64-bit Windows, 32-bit ones elsewhere\n"},
+    };
+    for (const auto& c : reports) {
+        ScratchDir dir;
+        WriteFileText("in.isu", "[AppName]\r\n~n=Reverb\r\n" + kUninstaller + c.line);
+        std::string out;
+        EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << out;
+        EXPECT_EQ(out, c.report);
+    }
+}
+
+TEST(IsutoolMode, PlanShowsTheFoldersOfEachKindOfWindows) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    for (const char* name : {"Reverb.dll", "Reverb.vst3", "Vazararo.exe"}) WriteFileText(std::string("pkg\\") + name, "x");
+    const struct {
+        const char* name;
+        const char* modeLine;
+        const char* target;
+        int code;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"64-bit only on 64-bit Windows", "~x=64", "64", 0,
+         {"target: 64-bit Windows, install mode 64-bit only (~x=64): 64-bit folders",
+          "  ~a C:\\Program Files\\Vst\\Morvel\n", "  ~t C:\\Program Files\\Common Files\\VST3\n",
+          "copy Reverb.vst3 -> C:\\Program Files\\Common Files\\VST3\\Reverb.vst3",
+          "registry HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvel Reverb\n"}},
+        {"64-bit only on 32-bit Windows", "~x=64", "32", 1,
+         {"target: 32-bit Windows, install mode 64-bit only (~x=64): refused (exit code 5): This package is for "
+          "64-bit Windows only"}},
+        {"auto on 32-bit Windows", "~x=auto", "32", 0,
+         {"  ~k C:\\Program Files\\Common Files\n",
+          "copy Reverb.vst3 -> C:\\Program Files\\Common Files\\VST3\\Reverb.vst3"}},
+        {"a legacy script on 64-bit Windows", "", "64", 0,
+         {"target: 64-bit Windows, install mode 32-bit (no ~x line): 32-bit folders, the registry's WOW6432Node view",
+          "  ~a C:\\Program Files (x86)\\Vst\\Morvel\n",
+          "registry HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvel "
+          "Reverb\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileText("in.isu", kVst3Script + "[Options]\r\n" + c.modeLine + "\r\n");
+        std::string out, err;
+#ifdef _WIN32
+        // isutool.exe plans for the Windows it runs on: the suite's prefix is a 32-bit one.
+        if (std::string(c.target) == "64") {
+            EXPECT_EQ(RunTool({"plan", "--target", c.target, "in.isu", "pkg"}, &out, &err), 2);
+            EXPECT_TRUE(Has(err, "which is not 64-bit Windows")) << err;
+            continue;
+        }
+#endif
+        EXPECT_EQ(RunTool({"plan", "--target", c.target, "in.isu", "pkg"}, &out, &err), c.code) << out << err;
+        for (const std::string& line : c.lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
+        if (c.code) EXPECT_FALSE(Has(out, "copy ")) << "a refused plan installs nothing";
+    }
+    std::string out, err;
+    EXPECT_EQ(RunTool({"plan", "--target", "128", "in.isu", "pkg"}, &out, &err), 2);
+    EXPECT_TRUE(Has(err, "--target takes 32 or 64")) << err;
+}
+
+}  // namespace

@@ -21,6 +21,9 @@ TEST(ExitCodeFor, KeepsTheInteractiveCodesAndTellsASilentRunsOutcome) {
         {"errors, log not written", RunEnd::CompletedWithErrors, true, 1, 1},
         {"second copy, log not written", RunEnd::SecondCopy, true, 0, 3},
         {"no script, log not written", RunEnd::NoScript, true, 0, 4},
+        // Nothing was installed either way; the refusal says more than the log's failure.
+        {"64-bit only on 32-bit Windows", RunEnd::Needs64BitWindows, false, 5, 5},
+        {"64-bit only, log not written", RunEnd::Needs64BitWindows, true, 5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -468,3 +468,31 @@ TEST(RemovalRun, AnUninstallerOtherLogsStillNeedStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record of a 64-bit-mode install on 64-bit Windows sends the removal to
+// the 64-bit views, whichever view the uninstaller starts in; the same key in
+// the 32-bit view is another installation's and stays.
+TEST(RemovalRun, ARecordOfThe64BitModeRemovesInThe64BitViews) {
+    for (int32_t modeBits : {64, 0}) {
+        SCOPED_TRACE(modeBits);
+        Recorded in;
+        PlatFakeWindows64(true);
+        PlatUseNativeView(true);
+        RegWriteString(RegRoot::LocalMachine, kKey, "DisplayName", "MyEntry 64");
+        PlatUseNativeView(false);
+        in.record.modeBits = modeBits;
+        in.Save();
+        RemovalOutcome out = in.Remove();
+        EXPECT_EQ(out.errors, 0) << out.report.c_str();
+        EXPECT_EQ(PlatFakeNativeViewOn(), modeBits == 64);
+        PlatUseNativeView(true);
+        EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), modeBits == 64 ? "" : "MyEntry 64");
+        PlatUseNativeView(false);
+        EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kKey, "DisplayName"), modeBits == 64 ? "MyEntry" : "");
+        PlatFakeRegistryClear();
+    }
+}
+
+}  // namespace

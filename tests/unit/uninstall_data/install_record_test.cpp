@@ -162,3 +162,27 @@ TEST(InstallRecord, MergeOfManyItemsKeepsEachPathOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mode line stands right after the version line, and only when a mode wrote the record.
+TEST(InstallRecord, TheModeThatWroteItReadsBack) {
+    for (int32_t bits : {0, 32, 64}) {
+        SCOPED_TRACE(bits);
+        InstallRecord r;
+        r.modeBits = bits;
+        AddRecordItem(r, RecordKind::Entry, "My App");
+        Text text = InstallRecordText(r);
+        EXPECT_EQ(text.view(), std::string("InstallRecord 2\r\n") + (bits ? "mode " + std::to_string(bits) + "\r\n" : "") +
+                                   "entry My App\r\n");
+        InstallRecord back;
+        Text why;
+        ASSERT_TRUE(ParseInstallRecord(text.view(), back, &why)) << why.c_str();
+        EXPECT_EQ(back.modeBits, bits);
+        EXPECT_EQ(Lines(back), Lines(r));
+    }
+    InstallRecord back;
+    EXPECT_FALSE(ParseInstallRecord("InstallRecord 1\r\nmode 128\r\n", back, nullptr)) << "a mode no version writes";
+}
+
+}  // namespace
