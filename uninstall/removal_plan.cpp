@@ -5,6 +5,7 @@
 #include "install/copy_rules.h"
 #include "install/shortcut_rules.h"
 #include "support/files.h"
+#include "support/index_sort.h"
 #include "support/paths.h"
 #include "support/registry.h"
 #include "support/strings.h"
@@ -29,29 +30,38 @@ PlanItem Step(PlanStep step, const Text& path, const RecordItem* recorded = null
     return item;
 }
 
+struct PathKey {
+    uint32_t hash;
+    Text upper;
+};
+
+// The hash first, then the name, then the list's own order: the first of equal names leads.
+bool KeyBefore(int32_t a, int32_t b, const void* context) {
+    const PathKey* keys = static_cast<const PathKey*>(context);
+    if (keys[a].hash != keys[b].hash) return keys[a].hash < keys[b].hash;
+    int c = keys[a].upper.view().compare(keys[b].upper.view());
+    return c != 0 ? c < 0 : a < b;
+}
+
 // A file two lines (or two spellings) name is looked at once: the first time.
 void DropRepeatedFiles(std::vector<PlanItem>& items) {
-    struct Key {
-        uint32_t hash;
-        int32_t index;
-        Text upper;
-    };
-    std::vector<Key> keys;
+    std::vector<PathKey> keys(items.size());
+    std::vector<int32_t> order;
     for (size_t k = 0; k < items.size(); ++k) {
         if (items[k].step == PlanStep::Refuse) continue;
-        Text upper = UpperText(items[k].path);
+        keys[k].upper = UpperText(items[k].path);
         uint32_t h = 2166136261u;
-        for (size_t i = 0; i < upper.size(); ++i) h = (h ^ static_cast<unsigned char>(upper[i])) * 16777619u;
-        keys.push_back(Key{h, static_cast<int32_t>(k), upper});
+        for (size_t i = 0; i < keys[k].upper.size(); ++i) h = (h ^ static_cast<unsigned char>(keys[k].upper[i])) * 16777619u;
+        keys[k].hash = h;
+        order.push_back(static_cast<int32_t>(k));
     }
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.hash != b.hash) return a.hash < b.hash;
-        int c = a.upper.view().compare(b.upper.view());
-        return c != 0 ? c < 0 : a.index < b.index;
-    });
+    SortIndices(order.data(), order.size(), KeyBefore, keys.data());
     std::vector<bool> repeated(items.size(), false);
-    for (size_t k = 1; k < keys.size(); ++k)
-        if (keys[k].hash == keys[k - 1].hash && keys[k].upper == keys[k - 1].upper) repeated[keys[k].index] = true;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const PathKey& here = keys[static_cast<size_t>(order[k])];
+        const PathKey& before = keys[static_cast<size_t>(order[k - 1])];
+        if (here.hash == before.hash && here.upper == before.upper) repeated[static_cast<size_t>(order[k])] = true;
+    }
     size_t out = 0;
     for (size_t k = 0; k < items.size(); ++k)
         if (!repeated[k]) items[out++] = static_cast<PlanItem&&>(items[k]);
@@ -80,10 +90,20 @@ bool IsHelpFile(const Text& path) { return UpperText(FileExtPart(path)) == ".HLP
 
 // The record's folders deepest first, a refusal in its folder's place; longer
 // is deeper for the folders of one chain, which is all the order must keep.
+bool DeeperFirst(int32_t a, int32_t b, const void* context) {
+    const PlanItem* folders = static_cast<const PlanItem*>(context);
+    size_t x = folders[a].recorded->path.size(), y = folders[b].recorded->path.size();
+    return x != y ? x > y : a < b;
+}
+
 void SortFoldersDeepestFirst(std::vector<PlanItem>& folders) {
-    std::stable_sort(folders.begin(), folders.end(), [](const PlanItem& a, const PlanItem& b) {
-        return a.recorded->path.size() > b.recorded->path.size();
-    });
+    std::vector<int32_t> order(folders.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+    SortIndices(order.data(), order.size(), DeeperFirst, folders.data());
+    std::vector<PlanItem> sorted;
+    sorted.reserve(folders.size());
+    for (int32_t k : order) sorted.push_back(static_cast<PlanItem&&>(folders[static_cast<size_t>(k)]));
+    folders = static_cast<std::vector<PlanItem>&&>(sorted);
 }
 
 }  // namespace

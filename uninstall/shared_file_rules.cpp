@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "support/index_sort.h"
 #include "support/paths.h"
 #include "support/strings.h"
 #include "uninstall/removal_rules.h"
@@ -18,9 +19,12 @@ std::string_view PathAt(const NamedPaths& named, int32_t start) {
 
 std::string_view At(const NamedPaths& named, int32_t k) { return PathAt(named, named.starts[k]); }
 
+bool PathBefore(int32_t a, int32_t b, const void* named) {
+    return PathAt(*static_cast<const NamedPaths*>(named), a) < PathAt(*static_cast<const NamedPaths*>(named), b);
+}
+
 void Sort(NamedPaths& named) {
-    std::sort(named.starts, named.starts + named.count,
-              [&](int32_t a, int32_t b) { return PathAt(named, a) < PathAt(named, b); });
+    SortIndices(named.starts, static_cast<size_t>(named.count), PathBefore, &named);
     named.sorted = true;
 }
 
