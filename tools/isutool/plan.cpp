@@ -24,6 +24,7 @@
 #include "support/strings.h"
 #include "tools/isutool/check.h"
 #include "tools/isutool/payload_pack.h"
+#include "uninstall_data/data_digest.h"
 #include "uninstall_data/install_record.h"
 #include "uninstall_data/log_writer.h"
 #ifndef _WIN32
@@ -358,6 +359,9 @@ void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoi
     out << "install record " << S(InstallRecordName(r.variables.o, r.variables.n)) << " (" << record.size()
         << " bytes, each line below ended by CR LF)\n";
     PrintLines(out, record);
+    // The entry's proof of the two files, written once both are complete.
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key, r.script.Mode)) << "\n";
+    out << "  " << kDataDigestValue << " REG_SZ " << S(DataDigestText(text.view(), record.view())) << "\n";
 }
 
 // Started only when the install put the program there.

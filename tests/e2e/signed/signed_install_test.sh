@@ -117,8 +117,8 @@ tr -d '\r' <plan.out >plan.txt
 # text, which the snapshot also holds, has "file" lines of its own, which end
 # with a path.
 grep -a '^file .* [0-9]* bytes$' unsigned.txt | sort -u >installed-files.txt
-sed -n -e 's/^  \([A-Za-z]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
-    -e 's/^  \([A-Za-z]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
+sed -n -e 's/^  \([A-Za-z0-9]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
+    -e 's/^  \([A-Za-z0-9]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
 grep -a '^  value ' unsigned.txt | sort >installed-values.txt
 sed -n 's/^shortcut \(.*\) -> \(.*\)$/link \1 -> \2/p' plan.txt | sed 's/ arguments .*$//' | sort -u >plan-links.txt
 grep -a '^link ' unsigned.txt | sort -u >installed-links.txt
