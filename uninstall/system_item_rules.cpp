@@ -52,7 +52,10 @@ bool NamedByALogLine(const Text& full, const UninstallLogRecord& log, const Remo
         const LogFileLine& line = log.files[k];
         if (line.letter == 'e') continue;
         LineTarget target = TargetOfLine(line, folders);
-        if (!target.refusal.empty() || CompareTextNoCase(CanonicalPath(target.folder), folder) != 0) continue;
+        // The log keeps a line's letter, not the sub-folder its script line
+        // named ("x.dll=~w\\System32" is logged as "x.dll=~w"): a line
+        // covers its folder and those below it.
+        if (!target.refusal.empty() || !IsAtOrBelow(folder, CanonicalPath(target.folder))) continue;
         if (NameMatches(FileNamePart(target.searchPattern), name)) return true;
     }
     return false;

@@ -228,16 +228,16 @@ TEST(Uninstall, AnUpgradeToAnotherFolderAndOFollowingD) {
     DeleteFileA(driver::JoinPath(package, "old.txt").c_str());
     EXPECT_EQ(RunToEnd(setup, "/S /D=C:\\Apps\\V2", package), 0u);
     ASSERT_TRUE(Exists("C:\\Apps\\V1\\old.txt"));
-    Write("C:\\Apps\\V2\\Data\\asfolder.txt");
-    std::string record = driver::ReadTextFile("C:\\VendorUninst\\Moved App.unr");
-    record += "folder C:\\Apps\\V2\\Data\\asfolder.txt\r\n";
-    Write("C:\\VendorUninst\\Moved App.unr", record);
+    // A file where the install made a folder: the record's folder line now names a file.
+    ASSERT_TRUE(DeleteFileA("C:\\Apps\\V2\\Data\\d.txt"));
+    ASSERT_TRUE(RemoveDirectoryA("C:\\Apps\\V2\\Data"));
+    Write("C:\\Apps\\V2\\Data");
     EXPECT_EQ(RunToEnd("C:\\VendorUninst\\Vazararo.exe", "/S \"Moved App\" /LOG=C:\\moved-report.txt"),
               Code(kExitCompleted));
     std::string report = driver::ReadTextFile("C:\\moved-report.txt");
     for (const char* gone : {"V1\\a.txt", "V1\\old.txt", "V1\\Data\\d.txt", "V1", "V2\\a.txt", "V2\\Data\\d.txt"})
         EXPECT_FALSE(Exists(std::string("C:\\Apps\\") + gone)) << gone << "\n" << report;
-    EXPECT_TRUE(Exists("C:\\Apps\\V2\\Data\\asfolder.txt"));
+    EXPECT_TRUE(Exists("C:\\Apps\\V2\\Data")) << "the user's file";
     EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
     EXPECT_FALSE(Exists("C:\\VendorUninst\\Moved App.uns"));
 

@@ -115,9 +115,10 @@ TEST(Windows64, TheModeInstallsWhere64BitHostsLookAndTheUninstallerRemovesItAll)
 
     std::string quiet = ReadView(true, key, "QuietUninstallString");
     ASSERT_EQ(quiet.rfind("\"" + shared + "\\Vazararo.exe\" ", 0), 0u) << quiet;
-    Ended removal = RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2), shared);
+    Ended removal =
+        RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2) + " /LOG=C:\\wide64-removal.log", shared);
     ASSERT_TRUE(removal.ended);
-    EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted));
+    EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile("C:\\wide64-removal.log");
     for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link, shared + "\\Vazararo.exe"})
         EXPECT_FALSE(driver::FileExists(gone)) << gone;
     EXPECT_EQ(GetFileAttributesA(shared.c_str()), INVALID_FILE_ATTRIBUTES) << shared;
@@ -143,7 +144,7 @@ TEST(Windows64, AScriptWithoutTheModeInstallsAsItAlwaysDid) {
     EXPECT_EQ(ReadView(false, key, "UninstallString"), shared + "\\Vazararo.exe");
     EXPECT_FALSE(KeyExists(true, key)) << "the entry is below WOW6432Node";
     std::string record = driver::ReadTextFile(shared + "\\" + name + ".unr");
-    EXPECT_EQ(record.rfind("InstallRecord 1\r\nfolder ", 0), 0u) << record;
+    EXPECT_EQ(record.rfind("InstallRecord 2\r\ndestination ", 0), 0u) << record;
     EXPECT_EQ(record.find("mode"), std::string::npos) << record;
 }
 

@@ -158,6 +158,9 @@ TEST(SystemItems, AnItemInTheSystemsFoldersNeedsALogLine) {
         {"C:\\windows\\system32\\Vendor\\PlugA.dll", true, true},
         {"C:\\windows\\system32\\Vendor\\PlugA.exe", true, false},
         {"C:\\windows\\system32\\PlugA.dll", true, false},
+        // "PlugA.ini=~w\\System32" is logged as "PlugA.ini=~w": the line covers the folders below ~w.
+        {"C:\\windows\\system32\\PlugA.ini", true, true},
+        {"C:\\windows\\system32\\Other.ini", true, false},
         {"C:\\Plugins\\PlugA\\PlugA.dll", false, true},
     };
     for (const Case& c : cases) {
