@@ -4,6 +4,8 @@
 // files of another installation's record of as many files, and compares each
 // time by the record's version) against each check on its own. A native
 // deletion is far cheaper than one under Windows, so the shares are upper bounds.
+// Also the removal of the same files all changed by the user, all kept:
+// keeping a file must cost no more than removing it.
 // Usage: trust_native <rounds> <files> <work folder>
 #include <algorithm>
 #include <chrono>
@@ -67,8 +69,16 @@ void Install(const std::string& work, int files, InstallRecord& record) {
     StoreDataDigest(kKey, Text((o + "Bench.uns").c_str()), Text((o + "Bench.unr").c_str()));
 }
 
+// A byte more: the size no longer matches the record, so the file is kept.
+void AppendToFile(const Text& path) {
+    if (FILE* f = std::fopen(path.c_str(), "ab")) {
+        std::fputc('y', f);
+        std::fclose(f);
+    }
+}
+
 struct Figures {
-    std::vector<double> removal, digest, shared, times;
+    std::vector<double> removal, digest, shared, times, keptAll;
 };
 
 void Report(const char* what, std::vector<double> v, double removal) {
@@ -125,6 +135,18 @@ int main(int argc, char** argv) {
         RemovalOutcome out = RemoveInstallation(log, logPath, system, Text((o + "Vazararo.exe").c_str()), RemovalReporter(), true, true);
         f.removal.push_back(Ms(start));
         if (out.removed < files || out.errors) printf("unexpected: %d removed, %d errors\n", out.removed, out.errors);
+
+        // The same installation with every file changed by the user: all kept,
+        // and the record of what is left written again.
+        Install(work, files, record);
+        for (const RecordItem& item : record.items)
+            if (item.kind == RecordKind::File) AppendToFile(item.path);
+        start = std::chrono::steady_clock::now();
+        if (ReadUninstallLog(logPath, log, &why) != LogStatus::Ok || ProveUninstallData(logPath, log, &why) != LogStatus::Ok)
+            printf("unexpected: %s\n", why.c_str());
+        out = RemoveInstallation(log, logPath, system, Text((o + "Vazararo.exe").c_str()), RemovalReporter(), true, true);
+        f.keptAll.push_back(Ms(start));
+        if (out.kept < files) printf("unexpected: %d kept\n", out.kept);
     }
     std::vector<double> sorted = f.removal;
     std::sort(sorted.begin(), sorted.end());
@@ -134,5 +156,6 @@ int main(int argc, char** argv) {
     Report("digest of the log and the record", f.digest, median);
     Report("other record read, sorted, each file looked up", f.shared, median);
     Report("time rule (first version, each file)", f.times, median);
+    Report("whole removal, every file changed and kept", f.keptAll, median);
     return 0;
 }
