@@ -111,8 +111,12 @@ sed 's/^/    /' "$out/plan.txt"
 
 # What a user sees of the machine: every file and folder below C: outside the
 # Windows folder, the uninstall entry, the links.
+# The uninstaller's copy leaves its emptied private folder in %TEMP% to the
+# next restart (its own file holds the folder until the copy has ended); the
+# folder alone is not counted, anything inside it would be.
 machine() {
-    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort)
+    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort |
+        grep -Ev '^\./users/[^/]+/Temp/Vazararo-[0-9a-f]{32}$')
     wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" 2>/dev/null |
         tr -d '\r' | sed -n 's/^ \{4\}/registry: /p'
 }
@@ -178,6 +182,9 @@ for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
 done
 if [ "$left" -eq 0 ]; then
     echo "Nothing is left, without a restart: the same files, folders, uninstall entry and links as before the install."
+    for copy in "$WINEPREFIX"/drive_c/users/*/Temp/Vazararo-*; do
+        [ -d "$copy" ] && echo "(The uninstaller's copy ran in $(basename "$copy") of the temporary folder: gone, its emptied folder waits for the next restart.)"
+    done
 else
     echo "Left after the removal (- before the install, + after the removal):"
     sed -n '3,$p' "$out/machine.diff" | sed 's/^/    /'
