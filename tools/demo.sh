@@ -225,7 +225,8 @@ wineserver -p
 # A 64-bit tool sees the 64-bit views, as Apps and features does.
 reg64() { /usr/lib/wine/wine64 reg query "$@" 2>/dev/null | tr -d '\r'; }
 machine64() {
-    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort)
+    (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -print | sort |
+        grep -Ev '^\./users/[^/]+/Temp/Vazararo-[0-9a-f]{32}$')
     reg64 "$uninstall_key" | sed -n 's/^ \{4\}/registry: /p'
     reg64 "HKLM\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry64" |
         sed -n 's/^ \{4\}/registry (WOW6432Node): /p'
