@@ -47,9 +47,9 @@ static void MakeTheRest(const InstallChoices& choices, uint64_t written, Install
     if (!SetupScript.NoUninstallInfo) {
         WriteUninstallEntry(written, &record);
         StepDone("Set Registry Entries");
-        WriteUninstallLog(choices.icons, &record);
-        WriteInstallRecord(record);
-        WriteDataDigest();
+        Text log = WriteUninstallLog(choices.icons, &record);
+        Text written = WriteInstallRecord(record);
+        WriteDataDigest(log, written);
         EndFailureStep();
     }
     // Deployments never start what they install.

@@ -1,12 +1,8 @@
 #include "install/uninstall_data_digest.h"
 
-#include "install/whole_files.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 
-PlatError StoreDataDigest(const Text& entryKey, const Text& logPath, const Text& recordPath) {
-    Text log, record;
-    PlatError code = ReadWholeFile(logPath, &log);
-    if (code == 0) code = ReadWholeFile(recordPath, &record);
-    if (code == kErrFileNotFound) code = 0;
-    return code ? code : RegWriteString(RegRoot::LocalMachine, entryKey, kDataDigestValue, DataDigestText(log, record));
+PlatError StoreDataDigest(const Text& entryKey, const Text& logDigest, std::string_view record) {
+    return RegWriteString(RegRoot::LocalMachine, entryKey, kDataDigestValue, logDigest + " " + Sha256Text(record));
 }

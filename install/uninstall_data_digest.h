@@ -5,6 +5,8 @@
 #include "support/text.h"
 #include "uninstall_data/data_digest.h"
 
-// Stores the digests of the files at logPath and recordPath (a missing one
-// counts as empty) under entryKey of HKEY_LOCAL_MACHINE.
-PlatError StoreDataDigest(const Text& entryKey, const Text& logPath, const Text& recordPath);
+// Stores logDigest (the log's SHA-256) and the digest of record under entryKey
+// of HKEY_LOCAL_MACHINE. Both come from the bytes this program wrote or read
+// itself, never from a second read of ~o: a user who may write there could
+// swap a file between the write and that read and have the swap proven.
+PlatError StoreDataDigest(const Text& entryKey, const Text& logDigest, std::string_view record);

@@ -1,5 +1,7 @@
 #include "install/uninstall_log.h"
 
+#include "support/sha256.h"
+
 #include "install/copy_rules.h"
 #include "install/record_times.h"
 #include "install/run_failures.h"
@@ -16,19 +18,19 @@
 
 // Written under a free name of the log's folder and moved over the old log only
 // when complete, so that a full disk leaves the old log as it was.
-void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
+Text WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     Text name = UninstallLogName(SetupVariables.o, SetupVariables.n);
     if (Utf8CharCount(name.view()) > kLongestFileName) {
         ReportRunFailure("Cannot create the uninstall log " + name + ": the name is longer than " +
                              IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
                          0);
-        return;
+        return Text();
     }
     Text text = LogFileBytes(UninstallLogText(LogFactsFor(SetupScript, SetupVariables, PathLogValues, choices)), SetupScript.ScriptEncoding);
     Text failed;
     if (PlatError code = CreateDirectoryPath(FilePathPart(name), &failed, record ? RecordCreatedFolder : nullptr, record)) {
         ReportFolderFailure(failed, code);
-        return;
+        return Text();
     }
     int32_t n = 0;
     while (IsExistingFile(TempCopyName(name, n))) ++n;
@@ -36,23 +38,24 @@ void WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     PlatFile file;
     if (PlatError code = PlatCreateWrite(temp.c_str(), &file)) {
         ReportRunFailure("Cannot create the uninstall log " + name, code);
-        return;
+        return Text();
     }
     PlatError code = PlatWrite(file, text.data(), text.size());
     PlatClose(file);
     if (code == 0) code = PlatMoveReplace(temp.c_str(), name.c_str());
-    if (code == 0) return;
+    if (code == 0) return text;
     PlatDeleteFile(temp.c_str());
     ReportRunFailure("Cannot write the uninstall log " + name, code);
+    return Text();
 }
 
-void WriteInstallRecord(InstallRecord& record) {
+Text WriteInstallRecord(InstallRecord& record) {
     Text name = InstallRecordName(SetupVariables.o, SetupVariables.n);
     if (name.size() > kLongestFileName) {
         ReportRunFailure("Cannot create the install record " + name + ": the name is longer than " +
                              IntToText(static_cast<int32_t>(kLongestFileName)) + " characters",
                          0);
-        return;
+        return Text();
     }
     Text earlier;
     PlatError code = ReadWholeFile(name, &earlier);
@@ -68,15 +71,21 @@ void WriteInstallRecord(InstallRecord& record) {
             ReportRunFailure("The install record " + name + " was damaged and is replaced: " + why, 0);
     } else if (code != kErrFileNotFound && code != kErrPathNotFound) {
         ReportRunFailure("Cannot read the install record " + name, code);
-        return;
+        return Text();
     }
-    if (PlatError written = WriteWholeFile(name, InstallRecordText(record)))
+    Text text = InstallRecordText(record);
+    if (PlatError written = WriteWholeFile(name, text)) {
         ReportRunFailure("Cannot write the install record " + name, written);
+        return Text();
+    }
+    return text;
 }
 
-void WriteDataDigest() {
+void WriteDataDigest(const Text& log, const Text& record) {
+    // A file that could not be written is an ERROR line already; what stands
+    // in its place is nothing this run can vouch for.
+    if (log.empty() || record.empty()) return;
     Text key = UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u));
-    if (PlatError code = StoreDataDigest(key, UninstallLogName(SetupVariables.o, SetupVariables.n),
-                                         InstallRecordName(SetupVariables.o, SetupVariables.n)))
+    if (PlatError code = StoreDataDigest(key, Sha256Text(log.view()), record.view()))
         ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
 }

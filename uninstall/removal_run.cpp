@@ -195,15 +195,17 @@ struct Run {
 
     // A second run finds what is left; an empty one would mean nothing is.
     // Written in the second version, and proven again by the entry's digest.
-    void RewriteRecord(const RemovalPlan& plan, bool localTimes, const Text& logPath, const Text& recordPath) {
+    void RewriteRecord(const RemovalPlan& plan, bool localTimes, const Text& recordPath) {
         left.modeBits = modeBits;
         for (const RecordItem* entry : plan.alwaysLeft) AddRecordItem(left, *entry);
         left.localTimes = localTimes;
         RecordTimesToUtc(left);
-        if (PlatError code = WriteWholeFile(recordPath, InstallRecordText(left))) Failed(recordPath, code);
+        Text text = InstallRecordText(left);
+        if (PlatError code = WriteWholeFile(recordPath, text)) return Failed(recordPath, code);
         Text key = EntryKeyToRemove(log);
+        // The log as it was proven and read, the record as written: nothing read back from ~o.
         if (!key.empty() && !RegReadString(RegRoot::LocalMachine, key, "UninstallString").empty())
-            if (PlatError code = StoreDataDigest(key, logPath, recordPath))
+            if (PlatError code = StoreDataDigest(key, log.bytesDigest, text.view()))
                 Failed("HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
     }
 
@@ -380,7 +382,7 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
     if (run.Complete())
         run.RemoveLogAndSelf(logPath, recordPath, ownPath, selfInstalled);
     else if (plan.fromRecord)
-        run.RewriteRecord(plan, record.localTimes, logPath, recordPath);
+        run.RewriteRecord(plan, record.localTimes, recordPath);
     run.Line(RemovalLineKind::Step, ClosingLine(run.outcome.errors > 0, run.outcome.kept > 0));
     return run.outcome;
 }

@@ -16,6 +16,7 @@
 
 #include "uninstall_data/record_time_rules.h"
 #include "install/uninstall_data_digest.h"
+#include "support/sha256.h"
 #include "uninstall_data/install_record.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
@@ -66,7 +67,9 @@ void Install(const std::string& work, int files, InstallRecord& record) {
                          "Bench.uns=~o\r\n\r\n[DelSpecialIcons]\r\n\r\n[DelOptions]\r\n")
                             .c_str()));
     RegWriteString(RegRoot::LocalMachine, kKey, "UninstallString", Text((o + "Vazararo.exe").c_str()));
-    StoreDataDigest(kKey, Text((o + "Bench.uns").c_str()), Text((o + "Bench.unr").c_str()));
+    Text log;
+    ReadWholeFile(Text((o + "Bench.uns").c_str()), &log);
+    StoreDataDigest(kKey, Sha256Text(log.view()), InstallRecordText(record).view());
 }
 
 // A byte more: the size no longer matches the record, so the file is kept.

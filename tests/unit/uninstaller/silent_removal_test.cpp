@@ -6,6 +6,7 @@
 #include <string>
 
 #include "install/uninstall_data_digest.h"
+#include "support/sha256.h"
 #include "platform/posix/fake_hooks.h"
 #include "support/registry.h"
 #include "scratch_folder.h"
@@ -47,7 +48,7 @@ struct Installed {
     void Record() {
         std::string text = "InstallRecord 2\r\nfile 1 2024-05-01 12:30:04 " + app + "\\a.txt\r\n";
         WriteFileText(uninst + "\\App.unr", text);
-        ASSERT_EQ(StoreDataDigest(kKey, (uninst + "\\App.uns").c_str(), (uninst + "\\App.unr").c_str()), 0u);
+        ASSERT_EQ(StoreDataDigest(kKey, Sha256Text(ReadFileText(uninst + "\\App.uns")), text), 0u);
     }
 
     int Remove(const std::string& report, bool nameTheLog = true, Text* afterOwnEnd = nullptr) {
