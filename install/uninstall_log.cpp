@@ -1,5 +1,6 @@
 #include "install/uninstall_log.h"
 
+#include "support/registry.h"
 #include "support/sha256.h"
 
 #include "install/copy_rules.h"
@@ -62,7 +63,18 @@ Text WriteInstallRecord(InstallRecord& record) {
     if (code == 0) {
         InstallRecord older;
         Text why;
-        if (ParseInstallRecord(earlier.view(), older, &why)) {
+        // ~o may be a folder users can write: an earlier record that is not
+        // the one the entry proves would have its lines proven anew by this
+        // run's digest. One from before digests (no value) is taken as before.
+        Text stored = RegReadString(RegRoot::LocalMachine,
+                                    UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u)),
+                                    kDataDigestValue);
+        size_t blank = stored.Find(' ');
+        if (!stored.empty() && (blank == Text::npos || stored.Sub(blank + 1) != Sha256Text(earlier.view())))
+            ReportRunFailure("The install record " + name +
+                                 " was changed after the last install; it is replaced, not merged",
+                             0);
+        else if (ParseInstallRecord(earlier.view(), older, &why)) {
             RecordTimesToUtc(older);
             MergeInstallRecords(record, older);
         }
