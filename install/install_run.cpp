@@ -27,19 +27,20 @@ static void StepDone(const char* line) {
     ReportProgress(kProgressStatus, kLineKindStep, line);
 }
 
-static void LaunchInstalledProgram() {
+static void LaunchInstalledProgram(WindowHandle window) {
     if (SetupScript.FileCount < 1) return;
     const FileEntry& first = SetupScript.FileTable[0];
     Text program = LaunchProgramPath(first);
     if (program.empty() || !IsExistingFile(program)) return;
-    CloseWindowNow(SetupState.MainWindowHandle);
+    CloseWindowNow(window);
     // The window is gone by now, but the line still decides the run's end and exit code.
-    if (PlatError code = PlatStartHidden(SetupState.MainWindowHandle, LaunchFileName(first).c_str(),
+    if (PlatError code = PlatStartHidden(window, LaunchFileName(first).c_str(),
                                          LaunchParameters(ProgramPath()).c_str(), first.DestFolder.c_str()))
         ReportRunFailure("Cannot start " + program, code);
 }
 
-static void MakeTheRest(const InstallChoices& choices, uint64_t written, InstallRecord& record) {
+static void MakeTheRest(const InstallChoices& choices, WindowHandle window, uint64_t written,
+                        InstallRecord& record) {
     if (!SetupScript.NoShortcuts) {
         MakeProgramGroup(choices.icons, &record);
         StepDone("Make Program Group");
@@ -53,11 +54,12 @@ static void MakeTheRest(const InstallChoices& choices, uint64_t written, Install
         EndFailureStep();
     }
     // Deployments never start what they install.
-    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
+    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram(window);
 }
 
-void InstallRun(const InstallChoices& choices) {
-    ShowCursorNow(SetupState.WaitCursor);
+void InstallRun(const InstallChoices& choices, WindowRecord& window) {
+    ShowProgressIn(&window);
+    ShowCursorNow(window.WaitCursor);
     ResetRunFailures();
     SetupVariables.a = choices.destination;
     SetupVariables.i = choices.programFolder;
@@ -75,22 +77,22 @@ void InstallRun(const InstallChoices& choices) {
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");
-    if (usable) MakeTheRest(choices, written, record);
+    if (usable) MakeTheRest(choices, window.MainWindowHandle, written, record);
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());
     PauseForTheReader(500);
     ReportProgress(kProgressEnd);
-    RepaintWindow(SetupState.MainWindowHandle);
-    ShowCursorNow(SetupState.ArrowCursor);
+    RepaintWindow(window.MainWindowHandle);
+    ShowCursorNow(window.ArrowCursor);
 }
 
-void RunPendingInstall(const InstallChoices& choices) {
-    RepaintWindow(SetupState.MainWindowHandle);
+void RunPendingInstall(const InstallChoices& choices, WindowRecord& window) {
+    RepaintWindow(window.MainWindowHandle);
     if (SetupState.InstallPending != kInstallRequested) return;
-    bool hadWindow = IsLiveWindow(SetupState.MainWindowHandle);
-    InstallRun(choices);
+    bool hadWindow = IsLiveWindow(window.MainWindowHandle);
+    InstallRun(choices, window);
     SetupState.InstallPending = 0;
-    RepaintWindow(SetupState.MainWindowHandle);
-    RestoreQuitRequest(hadWindow && !IsLiveWindow(SetupState.MainWindowHandle));
+    RepaintWindow(window.MainWindowHandle);
+    RestoreQuitRequest(hadWindow && !IsLiveWindow(window.MainWindowHandle));
 }

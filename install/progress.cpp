@@ -7,6 +7,9 @@
 #include "platform/platform.h"
 #include "support/run_log.h"
 
+// Handed by the program that shows the window: every report reaches it here.
+static WindowRecord* Shown = nullptr;
+static WindowHandle NoSlots[kControlSlotCount + 1] = {};
 static int32_t ProgressActive = 0;
 static char SpinnerText[2] = " ";
 static uint32_t LastTickTime = 0;
@@ -16,6 +19,12 @@ static bool SpinnerLabelIsOurs = false;
 static int32_t BarShiftBits = 0;
 static int32_t BarRange = 0;
 static uint32_t LastCopyReport = 0;
+
+void ShowProgressIn(WindowRecord* window) { Shown = window; }
+
+// The window's control slots, or empty ones without a window.
+static WindowHandle* Slots() { return Shown ? Shown->ControlSlots : NoSlots; }
+static WindowHandle ShownWindow() { return Shown ? Shown->MainWindowHandle : nullptr; }
 
 void SetProgressClock(ProgressClock clock) { Clock = clock ? clock : PlatTickCount; }
 
@@ -30,16 +39,16 @@ void RepaintWindow(WindowHandle window) {
 }
 
 static void AppendToPage(const Text& line) {
-    SetupState.PageBody += line;
+    if (Shown) Shown->PageBody += line;
     LogPageLine(line);
-    RepaintWindow(SetupState.MainWindowHandle);
+    RepaintWindow(ShownWindow());
 }
 
 static void AdvanceSpinnerIfDue() {
     if (!IntervalPassed(Clock(), LastTickTime, kSpinnerInterval)) return;
     LastTickTime = Clock();
     SpinnerText[0] = NextSpinnerChar(SpinnerText[0]);
-    WindowHandle label = SetupState.ControlSlots[kSlotSpinner];
+    WindowHandle label = Slots()[kSlotSpinner];
     if (!label) return;
     SendMessageA(static_cast<HWND>(label), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(SpinnerText));
     RepaintWindow(label);
@@ -53,22 +62,22 @@ static void Tick() {
 static void Begin() {
     ProgressActive = 1;
     SpinnerText[0] = '|';
-    WindowHandle& label = SetupState.ControlSlots[kSlotSpinner];
+    WindowHandle& label = Slots()[kSlotSpinner];
     if (label) return;
-    label = CreateSpinnerLabel(SetupState.MainWindowHandle, SetupState.ControlFont, SpinnerText);
+    label = Shown ? CreateSpinnerLabel(Shown->MainWindowHandle, Shown->WindowDpi, Shown->ControlFont, SpinnerText) : nullptr;
     SpinnerLabelIsOurs = label != nullptr;
 }
 
 static void End() {
-    DestroyWindowIfAny(SetupState.ControlSlots[kSlotProgressBar]);
-    SetupState.ControlSlots[kSlotProgressBar] = nullptr;
+    DestroyWindowIfAny(Slots()[kSlotProgressBar]);
+    Slots()[kSlotProgressBar] = nullptr;
     if (SpinnerLabelIsOurs) {
-        DestroyWindowIfAny(SetupState.ControlSlots[kSlotSpinner]);
-        SetupState.ControlSlots[kSlotSpinner] = nullptr;
+        DestroyWindowIfAny(Slots()[kSlotSpinner]);
+        Slots()[kSlotSpinner] = nullptr;
         SpinnerLabelIsOurs = false;
     }
     SpinnerText[0] = ' ';
-    RepaintWindow(SetupState.MainWindowHandle);
+    RepaintWindow(ShownWindow());
     ProgressActive = 0;
 }
 
@@ -77,8 +86,8 @@ void ReportCopyTotal(uint64_t total) {
     BarShiftBits = BarShift(total);
     BarRange = static_cast<int32_t>(total >> BarShiftBits);
     LastCopyReport = Clock();
-    WindowHandle& bar = SetupState.ControlSlots[kSlotProgressBar];
-    if (!bar) bar = CreateProgressBar(SetupState.MainWindowHandle);
+    WindowHandle& bar = Slots()[kSlotProgressBar];
+    if (!bar && Shown) bar = CreateProgressBar(Shown->MainWindowHandle, Shown->WindowDpi);
     SetBarRange(bar, BarRange);
 }
 
@@ -92,7 +101,7 @@ void ReportCopyBytes(uint64_t copied, bool now) {
     }
     uint64_t position = copied >> BarShiftBits;
     // A file that grew after the total was taken must not push the bar past its end.
-    SetBarPosition(SetupState.ControlSlots[kSlotProgressBar],
+    SetBarPosition(Slots()[kSlotProgressBar],
                    position < static_cast<uint64_t>(BarRange) ? static_cast<int32_t>(position) : BarRange);
 }
 

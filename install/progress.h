@@ -4,9 +4,12 @@
 #include <cstdint>
 
 #include "install/progress_rules.h"
-#include "state/setup_state.h"
+#include "state/window_record.h"
 #include "support/text.h"
 
+// The window whose page takes the status lines and shows the spinner and the
+// bar; nullptr: the lines go only to the run's log.
+void ShowProgressIn(WindowRecord* window);
 void ReportProgress(int32_t action, int32_t number = 0, const Text& text = Text());
 // The file copy's bytes for the progress bar (slot 12), made for the run by the
 // total: the total once before the first file, then the bytes copied so far.

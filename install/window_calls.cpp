@@ -4,7 +4,6 @@
 #include <commctrl.h>
 
 #include "platform/win32/dpi.h"
-#include "state/setup_state.h"
 
 static bool QuitTaken = false;
 static int QuitCode = 0;
@@ -34,10 +33,9 @@ void CloseWindowNow(WindowHandle window) { SendMessageA(static_cast<HWND>(window
 
 bool IsLiveWindow(WindowHandle window) { return window && IsWindow(static_cast<HWND>(window)); }
 
-WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text) {
+WindowHandle CreateSpinnerLabel(WindowHandle parent, int32_t dpi, FontHandle font, const char* text) {
     RECT box;
     if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
-    const int dpi = SetupState.WindowDpi;
     HWND label = CreateWindowA("STATIC", text, WS_CHILD | WS_VISIBLE | SS_CENTER, box.right - Px(40, dpi),
                                Px(248, dpi), Px(16, dpi), Px(16, dpi),
                                static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);
@@ -51,12 +49,11 @@ void DestroyWindowIfAny(WindowHandle window) {
     if (window && IsWindow(static_cast<HWND>(window))) DestroyWindow(static_cast<HWND>(window));
 }
 
-WindowHandle CreateProgressBar(WindowHandle parent) {
+WindowHandle CreateProgressBar(WindowHandle parent, int32_t dpi) {
     RECT box;
     if (!parent || !GetClientRect(static_cast<HWND>(parent), &box)) return nullptr;
     INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&classes);
-    const int dpi = SetupState.WindowDpi;
     return CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, Px(50, dpi), Px(212, dpi),
                            box.right - Px(100, dpi), Px(14, dpi),
                            static_cast<HWND>(parent), nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -2,7 +2,7 @@
 // itself reads without Win32 types.
 #pragma once
 
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 void ShowCursorNow(CursorHandle cursor);
 // Waits, answering only what other threads and programs send to the window
@@ -12,12 +12,13 @@ void PauseAnsweringSentMessages(uint32_t milliseconds);
 void CloseWindowNow(WindowHandle window);
 bool IsLiveWindow(WindowHandle window);
 // A small visible label for the spinner in the row of the wizard buttons, which
-// are hidden while files are copied; nullptr without a parent window.
-WindowHandle CreateSpinnerLabel(WindowHandle parent, FontHandle font, const char* text);
+// are hidden while files are copied; nullptr without a parent window. dpi: the
+// parent's density.
+WindowHandle CreateSpinnerLabel(WindowHandle parent, int32_t dpi, FontHandle font, const char* text);
 void DestroyWindowIfAny(WindowHandle window);
 // A visible common-controls progress bar under the copying page's status
 // lines; nullptr without a parent window.
-WindowHandle CreateProgressBar(WindowHandle parent);
+WindowHandle CreateProgressBar(WindowHandle parent, int32_t dpi);
 // Range 0..range, position 0; nothing for an empty handle.
 void SetBarRange(WindowHandle bar, int32_t range);
 void SetBarPosition(WindowHandle bar, int32_t position);

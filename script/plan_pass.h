@@ -7,12 +7,14 @@
 #include "script/setup_variables.h"
 #include "support/text.h"
 
+// What a plan needs of the two passes: copies of the records they filled, the
+// tool's own, so that the tool reaches none of the interpreter's.
 struct InterpretedScript {
-    const SetupScriptRecord& script;
-    const SetupVariablesRecord& variables;
-    const PathLogValuesRecord& paths;
+    SetupScriptRecord script;
+    SetupVariablesRecord variables;
+    PathLogValuesRecord paths;
 };
 
-// sourceFolder: the package folder, "\"-terminated. The records are the
-// interpreter's own, filled afresh.
+// sourceFolder: the package folder, "\"-terminated. The interpreter's records
+// are filled afresh for each call.
 InterpretedScript InterpretForPlan(const Text& bytes, const Text& sourceFolder);

@@ -27,5 +27,8 @@ const ScriptSection* ScriptSectionsEnd();
 
 bool SectionTakesKey(const ScriptSection& section, char keyLetter);
 bool SectionExpandsValue(const ScriptSection& section, char keyLetter);
+// The letter of the variable a reference letter ("~x") reads, or '\0' for
+// none: lower case, 'e' read as 'a' and '1' as 'p'.
+char VariableLetter(char letter);
 // Tables of entries ([Files], [GroupIcons]) take any key.
 inline bool SectionIsTable(const ScriptSection& section) { return section.keys == nullptr; }

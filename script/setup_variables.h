@@ -28,9 +28,6 @@ struct PathLogValuesRecord {
 extern SetupVariablesRecord SetupVariables;
 extern PathLogValuesRecord PathLogValues;
 
-// The letter of the variable a reference letter reads, or '\0' for none:
-// lower case, 'e' read as 'a' and '1' as 'p'.
-char VariableLetter(char letter);
 // The variable a reference letter reads in v, or nullptr for a letter without
 // one (letters are folded to lower case; 'e' reads a, '1' reads p).
 const Text* VariableForLetter(const SetupVariablesRecord& v, char letter);

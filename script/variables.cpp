@@ -1,6 +1,7 @@
 #include "script/setup_variables.h"
 
 #include "script/install_mode_rules.h"
+#include "script/script_grammar.h"
 #include "script/setup_script.h"
 #include "state/ids_and_texts.h"
 

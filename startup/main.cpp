@@ -39,7 +39,7 @@ void StartLog(const Text& logFile) {
 
 void InitProcess() {
     IniWriteEnabled = false;
-    for (WizardButton& button : SetupState.WizardButtons) button = WizardButton();
+    for (WizardButton& button : MainWindowState().WizardButtons) button = WizardButton();
     UseWizardLayout();
     // Drops the reference the runtime's start-up took; nothing here needs it.
     FreeLibrary(GetModuleHandleA("OleAut32"));
@@ -54,10 +54,10 @@ void InitSetup() {
     SetupState.SourceFolder = CurrentDirectory() + "\\";
     SetupVariables.w = WithTrailingBackslash(PlatformFolder(PlatWindowsDirectory));
     SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
-    SetupState.CommandHook = WizardCommand;
+    MainWindowState().CommandHook = WizardCommand;
     LocateScript();
     InterpretScript(ScriptPass::StartupPass);
-    SetupState.FooterText = SetupScript.FooterText;
+    MainWindowState().FooterText = SetupScript.FooterText;
 }
 
 void ChooseFirstPage(const RunMode& mode) {
@@ -86,7 +86,7 @@ void RefuseOn32BitWindows() {
 // The automatic mode's choices without a window: the script's folders, the
 // group box ticked, each icon box as the script marked it.
 [[noreturn]] void RunSilently(const Text& destination) {
-    if (PlatWindowClassExists(SetupState.WindowClassName.c_str())) {
+    if (PlatWindowClassExists(MainWindowState().WindowClassName.c_str())) {
         // Checked before the script is extracted: the running copy may still
         // read "Install.isu", and this one must not delete it on its way out.
         LogBox("", "Another copy of Setup is running; nothing was installed.");
@@ -102,7 +102,7 @@ void RefuseOn32BitWindows() {
         LogBox("", "No destination folder: the script gives none and /D= was not used; nothing was installed.");
         EndRun(RunEnd::NoDestination);
     }
-    InstallRun(choices);
+    InstallRun(choices, MainWindowState());
     EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
 }
 
@@ -121,9 +121,9 @@ int main() {
     RefuseOn32BitWindows();
     TakeDestination(choices.destination);
     ChooseFirstPage(choices.mode);
-    SetupState.PaintHook = ShowCurrentPage;
+    MainWindowState().PaintHook = ShowCurrentPage;
     SetupState.LastPage = kLastPage;
-    SetupState.WindowCaption = SetupVariables.n + " Setup";
+    MainWindowState().WindowCaption = SetupVariables.n + " Setup";
     RunMessageLoop();
     EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
 }

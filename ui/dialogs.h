@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 // Modal one-line query on the "DLG_QRY" template; true on OK (value replaced).
 bool QueryText(WindowHandle owner, const Text& caption, const Text& prompt, Text& value);

@@ -7,7 +7,7 @@
 
 DrawingStateRecord DrawingState;
 
-static int Scaled(int length) { return Px(length, SetupState.WindowDpi); }
+static int Scaled(int length) { return Px(length, DrawingState.Dpi); }
 
 // The layout's face at 96 dpi, the bitmap "MS Sans Serif" of 11 pixels: 13
 // pixels from line to line, and this alphabet 135 pixels wide.
@@ -33,7 +33,8 @@ void InitDrawing() {
     DrawingState.PenStyle = PS_SOLID;
 }
 
-void BeginDraw(HWND window, const ClientRect& area, const RECT& update) {
+void BeginDraw(HWND window, const ClientRect& area, const RECT& update, int32_t dpi) {
+    DrawingState.Dpi = dpi;
     // Painting runs above the copying work so that the page never lags behind.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     // A context of its own for the whole client area, so that drawing is not
@@ -102,7 +103,7 @@ void SelectDrawFont(const LOGFONTA& font) {
     // Only when the window and the system are both at 96 dpi are the bitmap
     // face's sizes the layout's own: a system of another density gives it
     // that density's.
-    bool fit = SetupState.WindowDpi != 96 || WindowDpiOf(nullptr) != 96;
+    bool fit = DrawingState.Dpi != 96 || WindowDpiOf(nullptr) != 96;
     // The bitmap face has no sizes between its steps; its outline twin has
     // the same shapes at any size and is asked for the layout's line pitch,
     // scaled as the controls are, so that every line of a page's text stays

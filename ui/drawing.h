@@ -1,6 +1,6 @@
 // The drawing kit: the thin layer over GDI through which the wizard pages are
 // painted. Its calls take places of the 96-dpi layout and draw them at the
-// main window's density (SetupState.WindowDpi). One module-wide state; every GDI object it makes belongs to one
+// main window's density (the one BeginDraw is given). One module-wide state; every GDI object it makes belongs to one
 // paint and is gone after EndDraw.
 #pragma once
 
@@ -9,10 +9,12 @@
 #include <cstdint>
 
 #include "support/text.h"
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 struct DrawingStateRecord {
     HDC Context = nullptr;
+    // The density of the window being painted; the kit's places are at 96.
+    int32_t Dpi = 96;
     COLORREF LineColor = 0;
     COLORREF TextColor = 0;
     int32_t PenWidth = 0;
@@ -40,7 +42,7 @@ void InitDrawing();
 void InitDrawFont(LOGFONTA& font);
 
 // Drawing calls are valid only between these two.
-void BeginDraw(HWND window, const ClientRect& area, const RECT& update);
+void BeginDraw(HWND window, const ClientRect& area, const RECT& update, int32_t dpi);
 void EndDraw(HWND window);
 
 void SetDrawColor(COLORREF color);

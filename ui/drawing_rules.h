@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 // GDI's LineTo leaves out its end point; moving the end one pixel further
 // away from the start, axis by axis, makes a line cover both given points.

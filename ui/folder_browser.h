@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 // The chosen folder, or "" when cancelled.
 Text BrowseForFolder(WindowHandle owner, const Text& initial, const Text& title, FontHandle font);

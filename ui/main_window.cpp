@@ -45,6 +45,8 @@ constexpr PageControlKind kPageControls[] = {
 // The size the non-client metrics had before Windows Vista; accepted everywhere.
 constexpr UINT kClassicMetricsSize = 340;
 
+// The window's own record, handed to whoever paints pages into it.
+WindowRecord TheWindow;
 WindowOrigin MainWindowOrigin = {0, 0};
 WNDPROC DestinationFieldDefault = nullptr;
 bool ButtonsHaveFont = false;
@@ -56,9 +58,9 @@ FontHandle FontSent = nullptr;
 bool SeenWindowPosition = false;
 WINDOWPOS LastWindowPosition = {};
 
-HWND MainWindow() { return static_cast<HWND>(SetupState.MainWindowHandle); }
+HWND MainWindow() { return static_cast<HWND>(TheWindow.MainWindowHandle); }
 
-int Scaled(int length) { return Px(length, SetupState.WindowDpi); }
+int Scaled(int length) { return Px(length, TheWindow.WindowDpi); }
 
 HWND CreateControl(DWORD extendedStyle, const char* className, const char* text, DWORD style,
                    const ControlPlace& place, int id) {
@@ -75,7 +77,7 @@ void PlaceControl(WindowHandle control, const ControlPlace& place) {
 
 void CreateWizardButtons() {
     for (int i = 0; i < kWizardButtonCount; ++i) {
-        WizardButton& button = SetupState.WizardButtons[i];
+        WizardButton& button = TheWindow.WizardButtons[i];
         button.controlId = kBackButtonId + i;
         button.handle = CreateControl(0, "BUTTON", button.label.c_str(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
                                       WizardButtonPlace(button.left), button.controlId);
@@ -84,14 +86,14 @@ void CreateWizardButtons() {
 
 void CreatePageControls() {
     for (const PageControlKind& kind : kPageControls) {
-        ControlPlace place = PageControlPlace(kind.slot, SetupState.WindowWidth, SetupState.WindowHeight);
-        SetupState.ControlSlots[kind.slot] =
+        ControlPlace place = PageControlPlace(kind.slot, TheWindow.WindowWidth, TheWindow.WindowHeight);
+        TheWindow.ControlSlots[kind.slot] =
             CreateControl(kind.extendedStyle, kind.className, kind.text, kind.style, place, kind.id);
     }
 }
 
 void SendFont(WindowHandle control) {
-    if (control) SendMessageA(static_cast<HWND>(control), WM_SETFONT, reinterpret_cast<WPARAM>(SetupState.ControlFont), TRUE);
+    if (control) SendMessageA(static_cast<HWND>(control), WM_SETFONT, reinterpret_cast<WPARAM>(TheWindow.ControlFont), TRUE);
 }
 
 void CreateControlFont() {
@@ -103,36 +105,36 @@ void CreateControlFont() {
     // be on a screen of another.
     if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, kClassicMetricsSize, &metrics, 0)) {
         font = metrics.lfMessageFont;
-        font.lfHeight = MulDiv(font.lfHeight, SetupState.WindowDpi, WindowDpiOf(nullptr));
+        font.lfHeight = MulDiv(font.lfHeight, TheWindow.WindowDpi, WindowDpiOf(nullptr));
     }
-    SetupState.ControlFont = CreateFontIndirectA(&font);
+    TheWindow.ControlFont = CreateFontIndirectA(&font);
 }
 
 // The icon's image for the window's density (32, 48 or 64 pixels): at 96 dpi
 // the 32-pixel one also on a system of another density, where LoadIcon
 // would pick that density's size.
 void LoadMainIcon() {
-    SetupState.MainIcon =
+    TheWindow.MainIcon =
         LoadImageW(DrawingState.ModuleInstance, L"MAIN", IMAGE_ICON, Scaled(32), Scaled(32), LR_SHARED);
 }
 
 // Every control to its place at the window's density, the fonts made again
 // for it (the paint sends them).
 void LayOutForDpi(HWND window, int dpi) {
-    SetupState.WindowDpi = dpi;
-    for (WizardButton& button : SetupState.WizardButtons) PlaceControl(button.handle, WizardButtonPlace(button.left));
+    TheWindow.WindowDpi = dpi;
+    for (WizardButton& button : TheWindow.WizardButtons) PlaceControl(button.handle, WizardButtonPlace(button.left));
     for (const PageControlKind& kind : kPageControls)
-        PlaceControl(SetupState.ControlSlots[kind.slot],
-                     PageControlPlace(kind.slot, SetupState.WindowWidth, SetupState.WindowHeight));
+        PlaceControl(TheWindow.ControlSlots[kind.slot],
+                     PageControlPlace(kind.slot, TheWindow.WindowWidth, TheWindow.WindowHeight));
     // The controls take the new font before the old one is deleted.
-    FontHandle old = SetupState.ControlFont;
+    FontHandle old = TheWindow.ControlFont;
     CreateControlFont();
-    for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
+    for (WizardButton& button : TheWindow.WizardButtons) SendFont(button.handle);
     for (int slot = 1; slot <= kControlSlotCount; ++slot) {
-        SendFont(SetupState.ControlSlots[slot]);
-        FontSentTo[slot] = SetupState.ControlSlots[slot];
+        SendFont(TheWindow.ControlSlots[slot]);
+        FontSentTo[slot] = TheWindow.ControlSlots[slot];
     }
-    FontSent = SetupState.ControlFont;
+    FontSent = TheWindow.ControlFont;
     if (old) DeleteObject(old);
     LoadMainIcon();
     InvalidateRect(window, nullptr, TRUE);
@@ -148,13 +150,13 @@ void ChangeDpi(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void PaintMainWindow(HWND window) {
     if (!ButtonsHaveFont) {
-        for (WizardButton& button : SetupState.WizardButtons) SendFont(button.handle);
+        for (WizardButton& button : TheWindow.WizardButtons) SendFont(button.handle);
         ButtonsHaveFont = true;
     }
-    bool newFont = FontSent != SetupState.ControlFont;
-    FontSent = SetupState.ControlFont;
+    bool newFont = FontSent != TheWindow.ControlFont;
+    FontSent = TheWindow.ControlFont;
     for (int slot = 1; slot <= kControlSlotCount; ++slot) {
-        WindowHandle control = SetupState.ControlSlots[slot];
+        WindowHandle control = TheWindow.ControlSlots[slot];
         if (!newFont && FontSentTo[slot] == control) continue;
         SendFont(control);
         FontSentTo[slot] = control;
@@ -162,8 +164,8 @@ void PaintMainWindow(HWND window) {
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
-    BeginDraw(window, SetupState.ClientBox, paint.rcPaint);
-    if (SetupState.PaintHook) SetupState.PaintHook();
+    BeginDraw(window, TheWindow.ClientBox, paint.rcPaint, TheWindow.WindowDpi);
+    if (TheWindow.PaintHook) TheWindow.PaintHook();
     EndDraw(window);
     EndPaint(window, &paint);
 }
@@ -173,7 +175,7 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
     RECT box = {};
     GetClipBox(dc, &box);
     ReleaseDC(window, dc);
-    SetupState.ClientBox = ClientRect{box.left, box.top, box.right, box.bottom};
+    TheWindow.ClientBox = ClientRect{box.left, box.top, box.right, box.bottom};
     bool grew = position.cx > LastWindowPosition.cx || position.cy > LastWindowPosition.cy;
     if (SeenWindowPosition && grew) InvalidateRect(window, nullptr, FALSE);
     SeenWindowPosition = true;
@@ -181,15 +183,15 @@ void MeasureClientBox(HWND window, const WINDOWPOS& position) {
 }
 
 LRESULT RunCommandHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!SetupState.CommandHook) return DefWindowProcW(window, message, wParam, lParam);
-    return SetupState.CommandHook(window, message, wParam, lParam);
+    if (!TheWindow.CommandHook) return DefWindowProcW(window, message, wParam, lParam);
+    return TheWindow.CommandHook(window, message, wParam, lParam);
 }
 
 // A multi-line edit answers Escape with a close message to its parent rather
 // than leaving the key to the dialog manager; so every close message, not only
 // the dialog manager's Escape, is the wizard's cancel command.
 void AskToClose(HWND window) {
-    if (SetupState.CommandHook)
+    if (TheWindow.CommandHook)
         RunCommandHook(window, WM_COMMAND, IDCANCEL, 0);
     else
         EndMainWindow();
@@ -222,7 +224,7 @@ LRESULT CALLBACK DestinationFieldProc(HWND field, UINT message, WPARAM wParam, L
             return 0;
         }
         if (wParam == VK_RETURN) {
-            PostMessageA(static_cast<HWND>(SetupState.WizardButtons[1].handle), BM_CLICK, 0, 0);
+            PostMessageA(static_cast<HWND>(TheWindow.WizardButtons[1].handle), BM_CLICK, 0, 0);
             return 0;
         }
         break;
@@ -235,32 +237,32 @@ LRESULT CALLBACK DestinationFieldProc(HWND field, UINT message, WPARAM wParam, L
 
 void RegisterMainClass() {
     WNDCLASSW windowClass = {};
-    Wide className(SetupState.WindowClassName.c_str());
+    Wide className(TheWindow.WindowClassName.c_str());
     windowClass.style = CS_NOCLOSE | CS_PARENTDC;
     windowClass.lpfnWndProc = MainWindowProc;
     windowClass.cbWndExtra = DLGWINDOWEXTRA;
     windowClass.hInstance = DrawingState.ModuleInstance;
-    windowClass.hIcon = static_cast<HICON>(SetupState.MainIcon);
+    windowClass.hIcon = static_cast<HICON>(TheWindow.MainIcon);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = className;
-    if (!RegisterClassW(&windowClass)) FailAndHalt("RegisterClass-" + SetupState.WindowClassName);
+    if (!RegisterClassW(&windowClass)) FailAndHalt("RegisterClass-" + TheWindow.WindowClassName);
 }
 
 }  // namespace
 
 void UseWizardLayout() {
-    SetupState.WindowWidth = 540;
-    SetupState.WindowHeight = 300;
-    int32_t left = SetupState.WindowWidth - 220;
-    for (WizardButton& button : SetupState.WizardButtons) {
+    TheWindow.WindowWidth = 540;
+    TheWindow.WindowHeight = 300;
+    int32_t left = TheWindow.WindowWidth - 220;
+    for (WizardButton& button : TheWindow.WizardButtons) {
         button.left = left;
         left += 70;
     }
 }
 
 void EndMainWindow() {
-    DeleteObject(SetupState.ControlFont);
-    SetupState.ControlFont = nullptr;
+    DeleteObject(TheWindow.ControlFont);
+    TheWindow.ControlFont = nullptr;
     DestroyWindow(MainWindow());
 }
 
@@ -268,31 +270,31 @@ void CentreOnDesktop() {
     RECT desktop = {};
     GetWindowRect(GetDesktopWindow(), &desktop);
     MainWindowOrigin = CentredWindowOrigin(ClientRect{desktop.left, desktop.top, desktop.right, desktop.bottom},
-                                           Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight));
+                                           Scaled(TheWindow.WindowWidth), Scaled(TheWindow.WindowHeight));
 }
 
 void CreateMainWindow() {
-    SetupState.WindowDpi = WindowDpiOf(nullptr);
+    TheWindow.WindowDpi = WindowDpiOf(nullptr);
     LoadMainIcon();
     RegisterMainClass();
     CentreOnDesktop();
-    SetupState.MainWindowHandle = CreateWindowExW(
-        0, Wide(SetupState.WindowClassName.c_str()), Wide(SetupState.WindowCaption.c_str()), WS_POPUP | WS_CAPTION | WS_SYSMENU,
-        MainWindowOrigin.x, MainWindowOrigin.y, Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight),
+    TheWindow.MainWindowHandle = CreateWindowExW(
+        0, Wide(TheWindow.WindowClassName.c_str()), Wide(TheWindow.WindowCaption.c_str()), WS_POPUP | WS_CAPTION | WS_SYSMENU,
+        MainWindowOrigin.x, MainWindowOrigin.y, Scaled(TheWindow.WindowWidth), Scaled(TheWindow.WindowHeight),
         nullptr, nullptr, DrawingState.ModuleInstance, nullptr);
     // Per-monitor awareness: the screen the window opened on may have
     // another density than the system's.
     int dpi = WindowDpiOf(MainWindow());
-    bool otherDpi = dpi != SetupState.WindowDpi;
+    bool otherDpi = dpi != TheWindow.WindowDpi;
     if (otherDpi) {
-        SetupState.WindowDpi = dpi;
-        SetWindowPos(MainWindow(), nullptr, 0, 0, Scaled(SetupState.WindowWidth), Scaled(SetupState.WindowHeight),
+        TheWindow.WindowDpi = dpi;
+        SetWindowPos(MainWindow(), nullptr, 0, 0, Scaled(TheWindow.WindowWidth), Scaled(TheWindow.WindowHeight),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     CreateWizardButtons();
     CreatePageControls();
     if (otherDpi) LayOutForDpi(MainWindow(), dpi);
-    HWND field = static_cast<HWND>(SetupState.ControlSlots[kSlotDestination]);
+    HWND field = static_cast<HWND>(TheWindow.ControlSlots[kSlotDestination]);
     if (field)
         DestinationFieldDefault = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DestinationFieldProc)));
@@ -303,7 +305,7 @@ namespace {
 
 // Brings the main window of a running copy to the front; false when none runs.
 bool ActivateRunningCopy() {
-    HWND running = FindWindowW(Wide(SetupState.WindowClassName.c_str()), nullptr);
+    HWND running = FindWindowW(Wide(TheWindow.WindowClassName.c_str()), nullptr);
     if (!running) return false;
     if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
     SetForegroundWindow(running);
@@ -311,9 +313,9 @@ bool ActivateRunningCopy() {
 }
 
 void LoadCursors() {
-    SetupState.ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
-    SetupState.WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
-    SetCursor(static_cast<HCURSOR>(SetupState.ArrowCursor));
+    TheWindow.ArrowCursor = LoadCursorA(nullptr, IDC_ARROW);
+    TheWindow.WaitCursor = LoadCursorA(nullptr, IDC_WAIT);
+    SetCursor(static_cast<HCURSOR>(TheWindow.ArrowCursor));
 }
 
 }  // namespace
@@ -332,11 +334,11 @@ void RunMessageLoop() {
 
 bool IsChecked(int slot) {
     if (slot < 1 || slot > kControlSlotCount) return false;
-    HWND control = static_cast<HWND>(SetupState.ControlSlots[slot]);
+    HWND control = static_cast<HWND>(TheWindow.ControlSlots[slot]);
     return control && SendMessageA(control, BM_GETCHECK, 0, 0) != 0;
 }
 
-SetupStateRecord& MainWindowState() { return SetupState; }
+WindowRecord& MainWindowState() { return TheWindow; }
 
 Text GetControlText(WindowHandle control) {
     // 300 characters, as many as the fields ever held; UTF-8 takes up to three bytes each.
@@ -347,7 +349,7 @@ Text GetControlText(WindowHandle control) {
 }
 
 void PaintPageFrame() {
-    const int32_t w = SetupState.WindowWidth;
+    const int32_t w = TheWindow.WindowWidth;
     const COLORREF grey = RGB(128, 128, 128), white = RGB(255, 255, 255), black = RGB(0, 0, 0);
     SetDrawColor(grey);
     DrawLine(14, 22, w - 64, 22);
@@ -361,13 +363,13 @@ void PaintPageFrame() {
     SetDrawColor(black);
     SetTextAlignment(TA_CENTER | TA_TOP);
     DrawingState.DrawFont.lfWeight = FW_BOLD;
-    DrawTextAt(234, 4, SetupState.PageTitle);
+    DrawTextAt(234, 4, TheWindow.PageTitle);
     SetTextAlignment(TA_LEFT | TA_TOP);
     DrawingState.DrawFont.lfWeight = FW_NORMAL;
-    DrawTextBox(SetupState.PageBody, 50, 26, w - 50, 200);
+    DrawTextBox(TheWindow.PageBody, 50, 26, w - 50, 200);
     SetDrawColor(black);
     SetTextAlignment(TA_LEFT | TA_TOP);
     DrawingState.DrawFont.lfWeight = FW_BOLD;
-    DrawTextAt(24, 248, SetupState.FooterText);
-    DrawPageIcon(w - 50, 6, static_cast<HICON>(SetupState.MainIcon));
+    DrawTextAt(24, 248, TheWindow.FooterText);
+    DrawPageIcon(w - 50, 6, static_cast<HICON>(TheWindow.MainIcon));
 }

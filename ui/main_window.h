@@ -2,7 +2,7 @@
 #pragma once
 
 #include "support/text.h"
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 // Hands over to a copy of the installer that is already running, or creates
 // the main window and dispatches its messages until it is destroyed.
@@ -16,9 +16,10 @@ void EndMainWindow();
 void UseWizardLayout();
 // The title, the body, the footer and the icon of every page.
 void PaintPageFrame();
-// The record the window paints and calls its hooks from, for a program that
-// shows pages of its own in it (the uninstaller): handed over, not named.
-SetupStateRecord& MainWindowState();
+// The window's record: what it paints and the hooks it calls, handed to the
+// program that shows its pages in it (the wizard, the uninstaller) and to the
+// progress service that writes the run's lines into it.
+WindowRecord& MainWindowState();
 // True when the control in the slot (1..13) is a ticked check box; false for an empty slot.
 bool IsChecked(int slot);
 // At most 300 characters of the control's text.

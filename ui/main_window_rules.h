@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 struct ControlPlace {
     int32_t x, y, width, height;

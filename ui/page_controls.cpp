@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "state/setup_state.h"
 #include "ui/main_window.h"
 #include "ui/wizard_rules.h"
 
@@ -42,18 +41,18 @@ void ApplyButtonCode(WizardButton& button, const Text& code) {
 }  // namespace
 
 void SetWizardButtons(const Text& left, const Text& middle, const Text& right) {
-    ApplyButtonCode(SetupState.WizardButtons[0], left);
-    ApplyButtonCode(SetupState.WizardButtons[1], middle);
-    ApplyButtonCode(SetupState.WizardButtons[2], right);
+    ApplyButtonCode(MainWindowState().WizardButtons[0], left);
+    ApplyButtonCode(MainWindowState().WizardButtons[1], middle);
+    ApplyButtonCode(MainWindowState().WizardButtons[2], right);
 }
 
 void HideAllPageControls() {
     // Slots 12 and 13 belong to the install run's progress, which shows them
     // while the copying page repaints itself during the run.
     for (int slot = 1; slot <= kSlotSummary; ++slot) {
-        if (SetupState.ControlSlots[slot]) ShowWindow(Window(SetupState.ControlSlots[slot]), SW_HIDE);
+        if (MainWindowState().ControlSlots[slot]) ShowWindow(Window(MainWindowState().ControlSlots[slot]), SW_HIDE);
     }
-    EnableWindow(Window(SetupState.ControlSlots[kSlotBrowse]), FALSE);
+    EnableWindow(Window(MainWindowState().ControlSlots[kSlotBrowse]), FALSE);
 }
 
 IconChoices CheckedIcons() {

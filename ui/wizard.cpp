@@ -5,6 +5,7 @@
 
 #include "install/install_run.h"
 #include "script/setup_script.h"
+#include "state/setup_state.h"
 #include "support/error_box.h"
 #include "ui/folder_browser.h"
 #include "ui/main_window.h"
@@ -17,14 +18,14 @@
 namespace {
 
 HWND Window(WindowHandle handle) { return static_cast<HWND>(handle); }
-HWND Slot(int slot) { return Window(SetupState.ControlSlots[slot]); }
+HWND Slot(int slot) { return Window(MainWindowState().ControlSlots[slot]); }
 
 void AskToCancel() {
     if (SetupState.WizardPage == kCopyingPage) {
         EndMainWindow();
         return;
     }
-    int answer = MessageBoxW(Window(SetupState.MainWindowHandle), L"Do you wish to cancel this Setup?", L"Question",
+    int answer = MessageBoxW(Window(MainWindowState().MainWindowHandle), L"Do you wish to cancel this Setup?", L"Question",
                              MB_YESNO | MB_ICONQUESTION);
     if (answer == IDYES) EndMainWindow();
 }
@@ -34,19 +35,19 @@ void GoToPage(int32_t page) {
     InstallChoices choices = ChoicesForTheRun();
     if (RefusesCopying(page, choices.destination)) {
         ErrorBoxKind box = kRefusedInputBox;
-        box.caption = SetupState.WindowCaption.c_str();
-        ShowErrorBox(box, "Please choose a destination folder.", Window(SetupState.MainWindowHandle));
+        box.caption = MainWindowState().WindowCaption.c_str();
+        ShowErrorBox(box, "Please choose a destination folder.", Window(MainWindowState().MainWindowHandle));
         return;
     }
     SetupState.WizardPage = page;
-    RunPendingInstall(choices);
+    RunPendingInstall(choices, MainWindowState());
 }
 
 PageSkips Skips() { return PageSkips{SetupScript.SkipDestination, SetupScript.NoShortcuts}; }
 
 void Browse() {
-    Text chosen = BrowseForFolder(SetupState.MainWindowHandle, GetControlText(SetupState.ControlSlots[kSlotDestination]),
-                                  Text(), SetupState.ControlFont);
+    Text chosen = BrowseForFolder(MainWindowState().MainWindowHandle, GetControlText(MainWindowState().ControlSlots[kSlotDestination]),
+                                  Text(), MainWindowState().ControlFont);
     if (chosen.empty()) return;
     ChooseDestination(chosen);
     SetWindowTextUtf8(Slot(kSlotDestination), chosen.c_str());

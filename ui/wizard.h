@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "state/setup_state.h"
+#include "state/window_record.h"
 
 void ShowCurrentPage();  // the PaintHook
 intptr_t WizardCommand(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);  // the CommandHook

@@ -10,6 +10,7 @@
 #include "install/run_failures.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
+#include "state/setup_state.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -30,9 +31,9 @@ bool CompletedShown = false;  // the completed state's controls are set up
 Text ChosenDestination;
 Text ChosenProgramFolder;
 
-HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
+HWND Slot(int slot) { return static_cast<HWND>(MainWindowState().ControlSlots[slot]); }
 
-Text FieldText(int slot) { return GetControlText(SetupState.ControlSlots[slot]); }
+Text FieldText(int slot) { return GetControlText(MainWindowState().ControlSlots[slot]); }
 
 void SetFieldText(int slot, const Text& text) { SetWindowTextUtf8(Slot(slot), text.c_str()); }
 
@@ -55,8 +56,8 @@ void Check(int slot) { SendMessageA(Slot(slot), BM_SETCHECK, BST_CHECKED, 0); }
 
 // True the first time a page routine runs in a visit; marks the visit begun.
 bool Entering(int32_t page) {
-    if (SetupState.ControlsPage == page) return false;
-    SetupState.ControlsPage = page;
+    if (MainWindowState().ControlsPage == page) return false;
+    MainWindowState().ControlsPage = page;
     return true;
 }
 
@@ -102,7 +103,7 @@ void FillFieldsOnce() {
 void WelcomePage() {
     bool entering = Entering(kWelcomePage);
     if (entering) SetWizardButtons("", kNextButtonCode, kCancelButtonCode);
-    SetupState.PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
+    MainWindowState().PageTitle = Text("Welcome to the ") + SetupVariables.n + " Setup program.";
     PaintPageFrame();
     if (entering) {
         HideAllPageControls();
@@ -117,9 +118,9 @@ void WelcomePage() {
 void DestinationPage() {
     bool entering = Entering(kDestinationPage);
     if (entering) ShowNavigationButtons();
-    SetupState.PageTitle = "Choose Destination Folder.";
+    MainWindowState().PageTitle = "Choose Destination Folder.";
     const Text& name = SetupVariables.n;
-    SetupState.PageBody = Text("\r\rSetup will install ") + name +
+    MainWindowState().PageBody = Text("\r\rSetup will install ") + name +
                           " into the following folder, which it will create if necessary.\r\r"
                           "If you want to install " + name +
                           " in a different folder and/or drive, type the name of the folder below, or use \"Browse\" "
@@ -138,8 +139,8 @@ void DestinationPage() {
 void ProgramFolderPage() {
     bool entering = Entering(kProgramFolderPage);
     if (entering) ShowNavigationButtons();
-    SetupState.PageTitle = "Select Program Folder";
-    SetupState.PageBody =
+    MainWindowState().PageTitle = "Select Program Folder";
+    MainWindowState().PageBody =
         "\r\rSetup will add program icons to the Program Folder listed below. You may type a new folder name, or "
         "select one from the existing Folders list. Click \"Next\" to continue.\r\rProgram Folders:\r\rExisting "
         "Folders:";
@@ -166,8 +167,8 @@ void ProgramFolderPage() {
 void ReadyPage() {
     bool entering = Entering(kReadyPage);
     if (entering) ShowNavigationButtons();
-    SetupState.PageTitle = "Start Copying Files";
-    SetupState.PageBody =
+    MainWindowState().PageTitle = "Start Copying Files";
+    MainWindowState().PageBody =
         "\r\rSetup has enough information to start copying the program files.\rIf you want to review or change any "
         "settings, click \"Back\".If you are satisfied with the settings, click \"Next\" to begin copying "
         "files.\r\rCurrent Settings:";
@@ -193,14 +194,14 @@ InstallChoices ChoicesForTheRun() { return InstallChoices{ChosenDestination, Cho
 void ChooseDestination(const Text& folder) { ChosenDestination = folder; }
 
 void CopyingPage() {
-    SetupState.PageTitle = "Copying Files";
+    MainWindowState().PageTitle = "Copying Files";
     if (Entering(kCopyingPage)) {
         // Once per visit: hidden at every paint, a failed run's log box came
         // back at each paint, which asked for the next one without end. The
         // run's spinner and bar (slots 12, 13) are never hidden here.
         HideAllPageControls();
         CompletedShown = false;
-        SetupState.PageBody = "\r\rCopying...\r";
+        MainWindowState().PageBody = "\r\rCopying...\r";
         SetupState.InstallPending = kInstallRequested;
     }
     if (SetupState.InstallPending == kInstallRequested) {
@@ -209,8 +210,8 @@ void CopyingPage() {
         return;
     }
     bool failed = InstallFailed();
-    SetupState.PageTitle = CompletedTitle(failed);
-    SetupState.PageBody = WithClosingSentence(SetupState.PageBody, SetupScript.NoShortcuts, failed);
+    MainWindowState().PageTitle = CompletedTitle(failed);
+    MainWindowState().PageBody = WithClosingSentence(MainWindowState().PageBody, SetupScript.NoShortcuts, failed);
     if (!CompletedShown) {
         // Once: later paints leave the controls and the user's focus alone, so
         // the ERROR lines can be selected and scrolled.
@@ -219,16 +220,16 @@ void CopyingPage() {
             // The painted body runs off the page after a few lines; the scrolling
             // text box keeps every ERROR line in reach.
             ShowWindow(Slot(kSlotTextBox), SW_SHOWNORMAL);
-            SetTextBox(BodyAsBoxText(SetupState.PageBody));
+            SetTextBox(BodyAsBoxText(MainWindowState().PageBody));
         }
         SetWizardButtons("", "", kOkButtonCode);
     }
     if (failed) {
         // The box holds the log; painted beneath it as well, its first lines would show above the box.
-        Text body = SetupState.PageBody;
-        SetupState.PageBody = Text();
+        Text body = MainWindowState().PageBody;
+        MainWindowState().PageBody = Text();
         PaintPageFrame();
-        SetupState.PageBody = body;
+        MainWindowState().PageBody = body;
         return;
     }
     PaintPageFrame();

@@ -19,7 +19,7 @@ namespace {
 enum UninstallPage : int32_t { kChoose = 1, kConfirm, kRemoving, kResult };
 
 struct UninstallSession {
-    SetupStateRecord* window = nullptr;  // the main window's record, handed over by the window
+    WindowRecord* window = nullptr;  // the main window's record, handed over by the window
     int32_t page = kChoose;
     const LogCandidates* candidates = nullptr;
     SystemFolders system;
@@ -34,7 +34,7 @@ struct UninstallSession {
 };
 UninstallSession* Session = nullptr;
 
-SetupStateRecord& Window() { return *Session->window; }
+WindowRecord& Window() { return *Session->window; }
 
 HWND Slot(int slot) { return static_cast<HWND>(Window().ControlSlots[slot]); }
 HWND MainWindow() { return static_cast<HWND>(Window().MainWindowHandle); }
@@ -204,6 +204,7 @@ int RunUninstallWindow(const Text& logPath, const LogCandidates& candidates, con
     UninstallSession session;  // lives as long as the window, whose message loop runs below
     Session = &session;
     session.window = &MainWindowState();
+    ShowProgressIn(session.window);
     session.candidates = &candidates;
     session.system = system;
     session.ownPath = ownPath;

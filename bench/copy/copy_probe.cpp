@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
     RegisterClassA(&wc);
     HWND window = CreateWindowA(wc.lpszClassName, "probe", WS_OVERLAPPEDWINDOW, 0, 0, 540, 300, nullptr, nullptr,
                                 wc.hInstance, nullptr);
-    SetupState.MainWindowHandle = window;
+    static WindowRecord record;
+    record.MainWindowHandle = window;
+    ShowProgressIn(&record);
     PlanWholeFolder(argv[1], argv[2]);
 
     Probe probe{window, 0, {}};

@@ -5,7 +5,6 @@
 #include "script/script_grammar.h"
 #include "script/script_line.h"
 #include "script/setup_script.h"
-#include "script/setup_variables.h"
 #include "support/encoding.h"
 #include "support/strings.h"
 #include "support/utf8.h"

@@ -16,7 +16,6 @@
 #include "platform/platform.h"
 #include "script/plan_pass.h"
 #include "script/setup_script.h"
-#include "script/setup_variables.h"
 #include "support/files.h"
 #include "support/paths.h"
 #include "script/install_mode_rules.h"

@@ -81,7 +81,7 @@ TEST_F(CopyFilesTest, FailuresBecomeErrorLinesNamingFileAndReason) {
     CopyProgramFiles();
     CloseHandle(held);
 
-    std::string body(SetupState.PageBody.view());
+    std::string body(EngineWindow.PageBody.view());
     EXPECT_EQ(body, "\rERROR: Cannot copy " + pkg + "\\a.txt to " + dest + "\\a.txt: " +
                         SystemText(ERROR_ACCESS_DENIED) + "\rERROR: Cannot copy " + pkg +
                         "\\Missing.dll: " + SystemText(ERROR_FILE_NOT_FOUND));
@@ -120,7 +120,7 @@ TEST_F(CopyFilesTest, AFileThatCannotBeReplacedKeepsItsContentAndNoCopyStays) {
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
         SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-        EXPECT_EQ(std::string(SetupState.PageBody.view()),
+        EXPECT_EQ(std::string(EngineWindow.PageBody.view()),
                   "\rERROR: Cannot copy " + from + " to " + to + ": " + SystemText(ERROR_ACCESS_DENIED));
         EXPECT_EQ(ReadFileText(to), "the user's");
         EXPECT_EQ(FilesIn(folder), Names{"a.txt"}) << "a temporary copy was left behind";
@@ -136,7 +136,7 @@ TEST_F(CopyFilesTest, ABackupThatFailsIsAnErrorLineAndKeepsTheFile) {
     InterpretInstallPass("[Files]\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
     CloseHandle(held);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()),
               "\rERROR: Cannot back up " + dest + "\\Options.ini to " + dest +
                   "\\Options_backup_0.ini: " + SystemText(ERROR_SHARING_VIOLATION));
     EXPECT_EQ(ReadFileText(dest + "\\Options.ini"), "user settings");
@@ -150,7 +150,7 @@ TEST_F(CopyFilesTest, AFolderThatCannotBeCreatedIsAnErrorLineOnce) {
     SetupVariables.a = Text(blocker);
     InterpretInstallPass("[Files]\r\n*.txt=~a\r\n*.ini=~a\r\n");
     CopyProgramFiles();
-    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()),
               "\rERROR: Cannot create the folder " + blocker + ": " + SystemText(ERROR_ALREADY_EXISTS) +
                   "\rERROR: Cannot copy " + pkg + "\\a.txt to " + blocker +
                   "\\a.txt: " + SystemText(ERROR_PATH_NOT_FOUND) + "\rERROR: Cannot copy " + pkg + "\\b.ini to " +
@@ -174,7 +174,7 @@ TEST_F(CopyFilesTest, ManyFailuresAreSummedUpAfterFiveLines) {
     for (HANDLE h : held) CloseHandle(h);
     EndFailureStep();
     ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
-    std::string body(SetupState.PageBody.view());
+    std::string body(EngineWindow.PageBody.view());
     size_t errors = 0;
     for (size_t at = body.find("\rERROR: Cannot copy"); at != std::string::npos; at = body.find("\rERROR: Cannot copy", at + 1))
         ++errors;
@@ -206,12 +206,12 @@ TEST_F(CopyFilesTest, BarCountsTheBytesCopiedAndGoesAtTheEnd) {
     WriteSized(pkg + "\\Options.ini", 10);
     WriteFileText(dest + "\\Options.ini", "kept");
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
     InterpretInstallPass("[Files]\r\n*.dat=~a\r\n^Options.ini=~a\r\n");
     CopyProgramFiles();
 
-    HWND bar = static_cast<HWND>(SetupState.ControlSlots[kSlotProgressBar]);
+    HWND bar = static_cast<HWND>(EngineWindow.ControlSlots[kSlotProgressBar]);
     ASSERT_NE(bar, nullptr);
     char cls[64] = "";
     GetClassNameA(bar, cls, sizeof cls);
@@ -225,8 +225,8 @@ TEST_F(CopyFilesTest, BarCountsTheBytesCopiedAndGoesAtTheEnd) {
 
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(bar));
-    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
-    SetupState.MainWindowHandle = nullptr;
+    EXPECT_EQ(EngineWindow.ControlSlots[kSlotProgressBar], nullptr);
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 struct AnswerProbe {
@@ -254,7 +254,7 @@ DWORD WINAPI ProbeAnswers(LPVOID data) {
 TEST_F(CopyFilesTest, WindowAnswersWhileALargeFileIsCopied) {
     WriteSized(pkg + "\\large.dat", 256 << 20);
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
     InterpretInstallPass("[Files]\r\nlarge.dat=~a\r\n");
 
@@ -278,7 +278,7 @@ TEST_F(CopyFilesTest, WindowAnswersWhileALargeFileIsCopied) {
     EXPECT_GE(probe.answers, copyTime / 1000) << "copy took " << copyTime << " ms";
     RecordProperty("copy_ms", static_cast<int>(copyTime));
     RecordProperty("slowest_answer_ms", static_cast<int>(probe.slowest));
-    SetupState.MainWindowHandle = nullptr;
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 }  // namespace

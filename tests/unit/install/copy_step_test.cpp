@@ -36,7 +36,7 @@ void WriteFile(const std::string& path, const std::string& content) {
 // The "[Files]" table from script text, as the install run's pass builds it.
 void InterpretFiles(const std::string& script) { InterpretBytes(ScriptPass::InstallPass, script); }
 
-std::string Body() { return std::string(SetupState.PageBody.view()); }
+std::string Body() { return std::string(Reported.page.view()); }
 
 // A package folder as the installer is started in, and an empty destination;
 // fixture paths are POSIX, the engine's are joined with "\" as on Windows.

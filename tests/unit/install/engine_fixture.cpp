@@ -9,13 +9,15 @@
 #include "tests/unit/script/script_fixture.h"
 #include "state/setup_state.h"
 
+WindowRecord EngineWindow;
+
 void ResetEngine() {
     ReportProgress(kProgressEnd);
+    EngineWindow = WindowRecord();
+    ShowProgressIn(&EngineWindow);
     SetupScript = SetupScriptRecord();
     SetupVariables = SetupVariablesRecord();
     PathLogValues = PathLogValuesRecord();
-    SetupState.PageBody = Text();
-    SetupState.MainWindowHandle = nullptr;
     SetupState.InstallPending = 0;
     ResetRunFailures();
 }

@@ -9,9 +9,14 @@
 #include "scratch_folder.h"
 #include "script/setup_script.h"
 #include "state/icon_choices.h"
+#include "state/window_record.h"
 
-// Clears the script tables, variables, page body and run failures, and closes
-// any open progress period, so that every test starts from nothing.
+// The window the engine reports into, as the main window's record would be.
+extern WindowRecord EngineWindow;
+
+// Clears the script tables, variables, the window's record and run failures,
+// closes any open progress period and hands the progress service
+// EngineWindow, so that every test starts from nothing.
 void ResetEngine();
 // Builds the script's tables from script text ("[Files]", "[GroupIcons]"...)
 // as the install run's pass does, with the variables as they are set.

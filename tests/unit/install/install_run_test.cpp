@@ -19,7 +19,7 @@ std::string ThisProgram() {
     return path;
 }
 
-std::string Body() { return std::string(SetupState.PageBody.view()); }
+std::string Body() { return std::string(EngineWindow.PageBody.view()); }
 
 // A package folder with a script, made current as the installer's start folder.
 class InstallRunTest : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
     }
     void TearDown() override {
         SetCurrentDirectoryA(startFolder);
-        SetupState.MainWindowHandle = nullptr;
+        EngineWindow.MainWindowHandle = nullptr;
     }
     // Writes the script and reads it as start-up does.
     void Script(const std::string& files, const std::string& options) {
@@ -44,9 +44,9 @@ protected:
         InterpretScript(ScriptPass::StartupPass);
     }
     void Run(const IconChoices& boxes = IconChoices()) {
-        SetupState.PageBody = kOpening;
+        EngineWindow.PageBody = kOpening;
         SetupState.InstallPending = kInstallRequested;
-        RunPendingInstall(InstallChoices{SetupVariables.a, SetupVariables.i, boxes});
+        RunPendingInstall(InstallChoices{SetupVariables.a, SetupVariables.i, boxes}, EngineWindow);
         EXPECT_EQ(SetupState.InstallPending, 0);
     }
     char startFolder[MAX_PATH];
@@ -72,9 +72,9 @@ TEST_F(InstallRunTest, TheDestinationIsTheOneTheChoicesCarry) {
     WriteFileText(pkg + "\\App.exe", "program");
     Script("*.*=~a\r\n", "~z=1\r\n~u=1\r\n");
     std::string chosen = ScratchFolder("chosen_dest");
-    SetupState.PageBody = kOpening;
+    EngineWindow.PageBody = kOpening;
     SetupState.InstallPending = kInstallRequested;
-    RunPendingInstall(InstallChoices{Text(chosen.c_str()), Text("Chosen Group"), IconChoices()});
+    RunPendingInstall(InstallChoices{Text(chosen.c_str()), Text("Chosen Group"), IconChoices()}, EngineWindow);
     EXPECT_EQ(FilesIn(chosen), std::set<std::string>{"App.exe"});
     EXPECT_TRUE(FilesIn(dest).empty());
     EXPECT_FALSE(InstallFailed());
@@ -115,7 +115,7 @@ TEST_F(InstallRunTest, LaunchClosesTheWindowAndStartsTheFirstEntryWithTwoArgumen
     ASSERT_TRUE(CopyFileA(recorder.c_str(), (pkg + "\\MyApp.exe").c_str(), FALSE)) << recorder;
     Script("MyApp.exe=~a\r\n", "~z=1\r\n~u=1\r\n~y=i\r\n");
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     Run();
     EXPECT_FALSE(IsWindow(window.hwnd));
     EXPECT_TRUE(TakeQuitMessage());
@@ -130,7 +130,7 @@ TEST_F(InstallRunTest, AProgramThatCannotBeStartedIsAnErrorAndFailsTheRun) {
     WriteFileText(pkg + "\\Broken.exe", "not a program");
     Script("Broken.exe=~a\r\n", "~z=1\r\n~u=1\r\n~y=i\r\n");
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     Run();
     EXPECT_FALSE(IsWindow(window.hwnd));
     EXPECT_TRUE(TakeQuitMessage());
@@ -148,7 +148,7 @@ TEST_F(InstallRunTest, NoLaunchForAWildcardFirstEntryOrAMissingProgram) {
         SCOPED_TRACE(c.files);
         Script(c.files, "~z=1\r\n~u=1\r\n~y=b\r\n");
         CountingWindow window;
-        SetupState.MainWindowHandle = window.hwnd;
+        EngineWindow.MainWindowHandle = window.hwnd;
         Run();
         EXPECT_TRUE(IsWindow(window.hwnd));
         EXPECT_FALSE(TakeQuitMessage());
@@ -159,7 +159,7 @@ TEST_F(InstallRunTest, ACloseRequestDuringTheRunEndsTheProgramAfterIt) {
     for (int k = 0; k < 5; ++k) WriteFileText(pkg + "\\f" + std::to_string(k) + ".txt", "data");
     Script("*.*=~a\r\n", "~z=1\r\n~u=1\r\n");
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     PostMessageA(window.hwnd, WM_CLOSE, 0, 0);
     Run();
     EXPECT_FALSE(IsWindow(window.hwnd));
@@ -177,7 +177,7 @@ TEST_F(InstallRunTest, AWindowClosedDuringTheRunKeepsTheChosenShortcuts) {
     RemoveTree(programs + "\\Closed Group");
     DeleteFileA((desktop + "\\ClosedApp.lnk").c_str());
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     PostMessageA(window.hwnd, WM_CLOSE, 0, 0);
     Run(TickedBoxes(true, false, true));
     EXPECT_FALSE(IsWindow(window.hwnd));

@@ -124,7 +124,7 @@ protected:
                                                          static_cast<uint32_t>(prefix.size()));
         if (usable) CopyProgramFiles();
         ClosePackagePayload();
-        std::string body(SetupState.PageBody.view());
+        std::string body(Reported.page.view());
         for (size_t at; (at = body.find(dest)) != std::string::npos;) body.replace(at, dest.size(), "DEST");
         return body;
     }

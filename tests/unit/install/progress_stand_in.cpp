@@ -1,5 +1,5 @@
 // The progress service for the native tests of the copy step: lines go to the
-// page body while a period is open, as on Windows; the rest is recorded.
+// page while a period is open, as on Windows; the rest is recorded.
 #include "progress_stand_in.h"
 
 #include "install/progress.h"
@@ -18,8 +18,8 @@ void ReportProgress(int32_t action, int32_t number, const Text& text) {
     if (!Open) return;
     switch (action) {
     case kProgressTick: ++Reported.ticks; break;
-    case kProgressStatus: SetupState.PageBody += StatusLineText(number, text); break;
-    case kProgressPlain: SetupState.PageBody += StatusLineText(0, text); break;
+    case kProgressStatus: Reported.page += StatusLineText(number, text); break;
+    case kProgressPlain: Reported.page += StatusLineText(0, text); break;
     case kProgressEnd: Open = false; break;
     default: break;
     }

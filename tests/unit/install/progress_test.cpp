@@ -15,10 +15,10 @@ protected:
     void TearDown() override { ReportProgress(kProgressEnd); }
 };
 
-std::string Body() { return std::string(SetupState.PageBody.view()); }
+std::string Body() { return std::string(EngineWindow.PageBody.view()); }
 
 TEST_F(ProgressTest, LinesAppendOnlyWhileOpen) {
-    SetupState.PageBody = "\r\rCopying...\r";
+    EngineWindow.PageBody = "\r\rCopying...\r";
     ReportProgress(kProgressStatus, kLineKindStep, "too early");
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStatus, kLineKindError, "Disk full");
@@ -36,7 +36,7 @@ TEST_F(ProgressTest, LinesAppendOnlyWhileOpen) {
 TEST_F(ProgressTest, StatusLineRepaintsTheMainWindowAtOnce) {
     CountingWindow window;
     ShowWindow(window.hwnd, SW_SHOWNOACTIVATE);
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
     int before = CountingWindow::paints;
     ReportProgress(kProgressStatus, kLineKindStep, "Copy Program Files");
@@ -44,7 +44,7 @@ TEST_F(ProgressTest, StatusLineRepaintsTheMainWindowAtOnce) {
     RepaintWindow(window.hwnd);
     EXPECT_EQ(CountingWindow::paints, before + 2);
     RepaintWindow(nullptr);
-    SetupState.MainWindowHandle = nullptr;
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 uint32_t FakeNow = 0;
@@ -53,7 +53,7 @@ uint32_t FakeClock() { return FakeNow; }
 TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsOnlyAfterMoreThan100ms) {
     CountingWindow window;
     HWND label = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
-    SetupState.ControlSlots[kSlotSpinner] = label;
+    EngineWindow.ControlSlots[kSlotSpinner] = label;
     for (int k = 0; k < 6; ++k) PostMessageA(window.hwnd, WM_USER, 0, 0);
     SetProgressClock(FakeClock);
     FakeNow = 0xFFFFFFF0u;  // the tick count wraps during the run
@@ -73,17 +73,17 @@ TEST_F(ProgressTest, TickDispatchesOneMessageAndSpinsOnlyAfterMoreThan100ms) {
     SetProgressClock(nullptr);
     EXPECT_EQ(seen, "//-\\\\");  // nothing at 100 ms: the label keeps its empty text
     EXPECT_EQ(CountingWindow::userMessages, 6);
-    SetupState.ControlSlots[kSlotSpinner] = nullptr;
+    EngineWindow.ControlSlots[kSlotSpinner] = nullptr;
 }
 
 TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     SetProgressClock(FakeClock);
     FakeNow = 1000;
     ReportProgress(kProgressBegin);
     ReportCopyTotal(5000);
-    HWND bar = static_cast<HWND>(SetupState.ControlSlots[kSlotProgressBar]);
+    HWND bar = static_cast<HWND>(EngineWindow.ControlSlots[kSlotProgressBar]);
     ASSERT_NE(bar, nullptr);
     struct Step {
         uint32_t at;
@@ -98,17 +98,17 @@ TEST_F(ProgressTest, CopyBytesMoveTheBarOnlyAfterMoreThan50msUnlessAtOnce) {
         EXPECT_EQ(SendMessageA(bar, PBM_GETPOS, 0, 0), step.position) << "at " << step.at;
     }
     SetProgressClock(nullptr);
-    SetupState.MainWindowHandle = nullptr;
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {
     CountingWindow window;
     HWND bar = CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 20, 20, window.hwnd, nullptr, nullptr, nullptr);
-    SetupState.ControlSlots[kSlotProgressBar] = bar;
+    EngineWindow.ControlSlots[kSlotProgressBar] = bar;
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(bar));
-    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
+    EXPECT_EQ(EngineWindow.ControlSlots[kSlotProgressBar], nullptr);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStatus, kLineKindStep, "again");
     EXPECT_EQ(Body(), "\ragain");
@@ -116,9 +116,9 @@ TEST_F(ProgressTest, EndDestroysTheProgressWindowAndTheNextBeginStartsAgain) {
 
 TEST_F(ProgressTest, WithoutALabelOfItsOwnTheSpinnerGetsOneForTheRun) {
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     ReportProgress(kProgressBegin);
-    HWND label = static_cast<HWND>(SetupState.ControlSlots[kSlotSpinner]);
+    HWND label = static_cast<HWND>(EngineWindow.ControlSlots[kSlotSpinner]);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(GetParent(label), window.hwnd);
     EXPECT_TRUE(GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE);
@@ -127,13 +127,13 @@ TEST_F(ProgressTest, WithoutALabelOfItsOwnTheSpinnerGetsOneForTheRun) {
     EXPECT_STREQ(text, "|");
     ReportProgress(kProgressEnd);
     EXPECT_FALSE(IsWindow(label));
-    EXPECT_EQ(SetupState.ControlSlots[kSlotSpinner], nullptr);
-    SetupState.MainWindowHandle = nullptr;
+    EXPECT_EQ(EngineWindow.ControlSlots[kSlotSpinner], nullptr);
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 TEST_F(ProgressTest, QuitTakenByATickIsNotLost) {
     CountingWindow window;
-    SetupState.MainWindowHandle = window.hwnd;
+    EngineWindow.MainWindowHandle = window.hwnd;
     PostQuitMessage(7);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressTick);
@@ -144,7 +144,7 @@ TEST_F(ProgressTest, QuitTakenByATickIsNotLost) {
     EXPECT_EQ(code, 7);
     RestoreQuitRequest(false);
     EXPECT_FALSE(TakeQuitMessage());
-    SetupState.MainWindowHandle = nullptr;
+    EngineWindow.MainWindowHandle = nullptr;
 }
 
 }  // namespace

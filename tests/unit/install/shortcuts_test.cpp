@@ -116,7 +116,7 @@ TEST_F(ShortcutsTest, IconsDroppedFromAFullTableAreAnErrorWhenAGroupIsMade) {
         EXPECT_FALSE(InstallFailed());
     }
     MakeProgramGroup(TickedBoxes(true));
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), "\rERROR: 3 [GroupIcons] lines beyond the first 51 got no shortcut");
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()), "\rERROR: 3 [GroupIcons] lines beyond the first 51 got no shortcut");
     EXPECT_TRUE(InstallFailed());
 }
 
@@ -129,7 +129,7 @@ TEST_F(ShortcutsTest, AMissingSpecialFolderIsAnErrorWithTheShellsReason) {
     MakeProgramGroup(TickedBoxes(false, true, true));
     MakeFolder(startup);
     ASSERT_TRUE(FAILED(why)) << "the shell still knows the removed folder";
-    EXPECT_EQ(std::string(SetupState.PageBody.view()),
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()),
               "\rERROR: Cannot find the folder for the shortcut Readme: " + SystemText(static_cast<DWORD>(why)));
     EXPECT_TRUE(FileExists(Special(kCsidlDesktop) + "\\Readme.lnk")) << "the other folders still get theirs";
     EXPECT_TRUE(InstallFailed());
@@ -139,7 +139,7 @@ TEST_F(ShortcutsTest, ANameTooLongForTheLinkIsAnError) {
     std::string longName(260 - programs.size(), 'x');
     SetupScript.GroupIconTable[0].LinkName = Text(longName);
     MakeProgramGroup(TickedBoxes(true));
-    std::string body(SetupState.PageBody.view());
+    std::string body(EngineWindow.PageBody.view());
     EXPECT_EQ(body.find("\rERROR: Cannot create shortcut " + programs + "\\My App\\" + longName + ".lnk: "), 0u)
         << body;
     EXPECT_TRUE(FileExists(programs + "\\My App\\App.lnk"));

@@ -173,7 +173,7 @@ TEST_F(UninstallTest, ValuesThatCannotBeWrittenAreErrorsWithTheSystemsReason) {
         lines += "\rERROR: Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + value + ": " +
                  SystemText(code);
     EndFailureStep();
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), lines + "\rERROR: 5 more failures not listed");
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()), lines + "\rERROR: 5 more failures not listed");
     EXPECT_TRUE(InstallFailed());
 }
 
@@ -184,7 +184,7 @@ TEST_F(UninstallTest, ALogFolderIsMadeOrItsFailureIsAnError) {
     SetupVariables.o = Text((folder + "\\Vendor\\Logs").c_str());
     IconChoices boxes;
     WriteUninstallLog(boxes);
-    EXPECT_EQ(std::string(SetupState.PageBody.view()), "");
+    EXPECT_EQ(std::string(EngineWindow.PageBody.view()), "");
     EXPECT_TRUE(FileExists(folder + "\\Vendor\\Logs\\App.uns"));
 
     ResetEngine();
@@ -216,7 +216,7 @@ TEST_F(UninstallTest, ALogNameLongerThanTheLimitIsAnError) {
         EXPECT_EQ(FilesIn(folder).size(), c.written ? 1u : 0u);
         EXPECT_EQ(InstallFailed(), !c.written);
         if (!c.written)
-            EXPECT_EQ(std::string(SetupState.PageBody.view()),
+            EXPECT_EQ(std::string(EngineWindow.PageBody.view()),
                       "\rERROR: Cannot create the uninstall log " + folder + "\\" + n +
                           ".uns: the name is longer than 259 characters");
         RemoveTree(folder);

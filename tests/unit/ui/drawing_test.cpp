@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override { DestroyWindow(window_); }
     void Begin() { Begin(RECT{0, 0, 320, 200}); }
-    void Begin(const RECT& update) { BeginDraw(window_, area_, update); }
+    void Begin(const RECT& update) { BeginDraw(window_, area_, update, 96); }
     void End() { EndDraw(window_); }
     // The x range of non-white pixels on a row, or {-1, -1}.
     Span InkedSpan(int y, int from, int to) {

@@ -15,7 +15,7 @@ namespace {
 constexpr COLORREF kGrey = RGB(128, 128, 128);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-HWND Main() { return static_cast<HWND>(SetupState.MainWindowHandle); }
+HWND Main() { return static_cast<HWND>(MainWindowState().MainWindowHandle); }
 
 int lastCommand = 0;
 intptr_t RecordCommand(WindowHandle, uint32_t, uintptr_t wParam, intptr_t) {
@@ -57,21 +57,21 @@ void PressKey(HWND control, WPARAM key) {
     PumpDialog(150);
 }
 
-HWND Slot(int slot) { return static_cast<HWND>(SetupState.ControlSlots[slot]); }
+HWND Slot(int slot) { return static_cast<HWND>(MainWindowState().ControlSlots[slot]); }
 
 class MainWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         InitDrawing();
-        SetupState.WindowWidth = 540;
-        SetupState.WindowHeight = 300;
-        SetupState.WindowCaption = "Demo Setup";
+        MainWindowState().WindowWidth = 540;
+        MainWindowState().WindowHeight = 300;
+        MainWindowState().WindowCaption = "Demo Setup";
         const char* labels[] = {"< &Back", "&Next >", "&Cancel"};
         for (int i = 0; i < kWizardButtonCount; ++i) {
-            SetupState.WizardButtons[i].left = 540 - 220 + 70 * i;
-            SetupState.WizardButtons[i].label = labels[i];
+            MainWindowState().WizardButtons[i].left = 540 - 220 + 70 * i;
+            MainWindowState().WizardButtons[i].label = labels[i];
         }
-        SetupState.CommandHook = RecordCommand;
+        MainWindowState().CommandHook = RecordCommand;
         CreateMainWindow();
         PumpDialog(200);
     }
@@ -104,8 +104,8 @@ TEST_F(MainWindow, ClassAndFrame) {
 
     RECT client;
     GetClientRect(w, &client);
-    EXPECT_EQ(SetupState.ClientBox.right, client.right) << "ClientBox measured when shown";
-    EXPECT_EQ(SetupState.ClientBox.bottom, client.bottom);
+    EXPECT_EQ(MainWindowState().ClientBox.right, client.right) << "ClientBox measured when shown";
+    EXPECT_EQ(MainWindowState().ClientBox.bottom, client.bottom);
 }
 
 struct ControlRow {
@@ -171,24 +171,24 @@ TEST_F(MainWindow, ControlsInCreationOrderWithTheirPlacesStylesAndIds) {
         child = GetWindow(child, GW_HWNDNEXT);
     }
     EXPECT_EQ(child, nullptr) << "no further controls";
-    EXPECT_EQ(SetupState.ControlSlots[kSlotProgressBar], nullptr);
-    EXPECT_EQ(SetupState.ControlSlots[kSlotSpinner], nullptr);
+    EXPECT_EQ(MainWindowState().ControlSlots[kSlotProgressBar], nullptr);
+    EXPECT_EQ(MainWindowState().ControlSlots[kSlotSpinner], nullptr);
 }
 
 TEST_F(MainWindow, PaintingGivesFontsRunsTheHookAndDrawsTheFrame) {
-    SetupState.PaintHook = PaintFrame;
-    SetupState.PageTitle = "Welcome";
-    SetupState.PageBody = "Body";
+    MainWindowState().PaintHook = PaintFrame;
+    MainWindowState().PageTitle = "Welcome";
+    MainWindowState().PageBody = "Body";
     InvalidateRect(Main(), nullptr, TRUE);
     UpdateWindow(Main());
     PumpDialog(100);
     ASSERT_GT(paints, 0);
     EXPECT_TRUE(paintedInsideBeginDraw);
-    for (const WizardButton& button : SetupState.WizardButtons)
+    for (const WizardButton& button : MainWindowState().WizardButtons)
         EXPECT_EQ(SendMessageA(static_cast<HWND>(button.handle), WM_GETFONT, 0, 0),
-                  reinterpret_cast<LRESULT>(SetupState.ControlFont));
+                  reinterpret_cast<LRESULT>(MainWindowState().ControlFont));
     for (int slot = kSlotTextBox; slot <= kSlotSummary; ++slot)
-        EXPECT_EQ(SendMessageA(Slot(slot), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(SetupState.ControlFont))
+        EXPECT_EQ(SendMessageA(Slot(slot), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(MainWindowState().ControlFont))
             << slot;
     // The etched rules: grey over white, both end points included.
     EXPECT_EQ(PixelAt(Main(), 14, 235), kGrey);
@@ -201,7 +201,7 @@ TEST_F(MainWindow, PaintingGivesFontsRunsTheHookAndDrawsTheFrame) {
 }
 
 TEST_F(MainWindow, DestinationFieldTurnsTabAndEnterIntoWizardMoves) {
-    for (const WizardButton& button : SetupState.WizardButtons) ShowWindow(static_cast<HWND>(button.handle), SW_SHOW);
+    for (const WizardButton& button : MainWindowState().WizardButtons) ShowWindow(static_cast<HWND>(button.handle), SW_SHOW);
     ShowWindow(Slot(kSlotDestination), SW_SHOW);
     ShowWindow(Slot(kSlotBrowse), SW_SHOW);
     SetWindowTextA(Slot(kSlotDestination), "C:\\Program Files\\Demo");
@@ -279,7 +279,7 @@ TEST_F(MainWindow, EscapeInAMultiLineBoxAndTheCloseMessageAreTheCancelCommand) {
 
 // Last: ending the window is for good.
 TEST_F(MainWindow, EndingDestroysTheWindowAndEndsTheLoop) {
-    HFONT font = static_cast<HFONT>(SetupState.ControlFont);
+    HFONT font = static_cast<HFONT>(MainWindowState().ControlFont);
     EndMainWindow();
     EXPECT_FALSE(IsWindow(Main()));
     EXPECT_EQ(GetObjectType(font), 0u) << "the control font is deleted";
