@@ -10,6 +10,9 @@
 #include "script/setup_variables.h"
 #include "support/registry.h"
 #include "state/setup_state.h"
+#include "uninstall_data/data_digest.h"
+#include "uninstall_data/install_record.h"
+#include "uninstall_data/log_format.h"
 
 namespace {
 
@@ -221,6 +224,59 @@ TEST_F(UninstallTest, ALogNameLongerThanTheLimitIsAnError) {
                           ".uns: the name is longer than 259 characters");
         RemoveTree(folder);
         MakeFolder(folder);
+    }
+}
+
+// ~o may be a folder users can write: an upgrade takes the earlier record's
+// lines only when the entry's digest proves that record, or when the entry is
+// from before digests and has none. A record changed since (here to make the
+// uninstaller remove a folder the install never made) is replaced, not merged.
+TEST_F(UninstallTest, AnEarlierRecordIsMergedOnlyWhenTheEntryProvesIt) {
+    std::string folder = ScratchFolder("record_merge");
+    InstallRecord earlier;
+    AddRecordItem(earlier, RecordKind::Folder, "C:\\Earlier\\Data");
+    const Text proven = InstallRecordText(earlier);
+    InstallRecord tampered = earlier;
+    AddRecordItem(tampered, RecordKind::Folder, "C:\\Users\\Victim\\Documents");
+    const Text changed = InstallRecordText(tampered);
+    struct Case {
+        const char* n;
+        const Text* onDisk;
+        const char* stored;  // nullptr: no value, as an entry from before digests
+        bool merged;
+    } cases[] = {
+        {"Proven", &proven, "digest", true},
+        {"BeforeDigests", &proven, nullptr, true},
+        {"Changed", &changed, "digest", false},
+        {"NoRecordDigest", &proven, "0123", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        ResetEngine();
+        ReportProgress(kProgressBegin);
+        SetupVariables.n = c.n;
+        SetupVariables.o = folder.c_str();
+        Text name = InstallRecordName(SetupVariables.o, SetupVariables.n);
+        WriteFileText(std::string(name.view()), std::string(c.onDisk->view()));
+        if (c.stored) {
+            Text value = std::string(c.stored) == "digest" ? DataDigestText("log", proven.view()) : Text(c.stored);
+            RegWriteString(RegRoot::LocalMachine, UninstallKey(UninstallEntryName(SetupVariables.n, Text())),
+                           kDataDigestValue, value);
+        }
+        InstallRecord now;
+        AddRecordItem(now, RecordKind::Destination, "C:\\Now\\App");
+        Text written = WriteInstallRecord(now);
+        std::string onDisk = ReadFileText(std::string(name.view()));
+        EXPECT_EQ(onDisk, std::string(written.view()));
+        EXPECT_NE(onDisk.find("C:\\Now\\App"), std::string::npos);
+        EXPECT_EQ(onDisk.find("C:\\Earlier\\Data") != std::string::npos, c.merged);
+        EXPECT_EQ(onDisk.find("Victim"), std::string::npos);
+        std::string body(EngineWindow.PageBody.view());
+        if (c.merged)
+            EXPECT_EQ(body, "");
+        else
+            EXPECT_EQ(body, "\rERROR: The install record " + std::string(name.view()) +
+                                " was changed after the last install; it is replaced, not merged");
     }
 }
 
