@@ -4,6 +4,7 @@
 #include "install/launch_rules.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
+#include "install/run_steps.h"
 #include "install/shortcuts.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
@@ -28,34 +29,56 @@ static void StepDone(const char* line) {
 }
 
 static void LaunchInstalledProgram(WindowHandle window) {
-    if (SetupScript.FileCount < 1) return;
-    const FileEntry& first = SetupScript.FileTable[0];
-    Text program = LaunchProgramPath(first);
-    if (program.empty() || !IsExistingFile(program)) return;
+    LaunchStep launch = LaunchStepFor(SetupScript, ProgramPath());
+    if (launch.program.empty() || !IsExistingFile(launch.program)) return;
     CloseWindowNow(window);
     // The window is gone by now, but the line still decides the run's end and exit code.
-    if (PlatError code = PlatStartHidden(window, LaunchFileName(first).c_str(),
-                                         LaunchParameters(ProgramPath()).c_str(), first.DestFolder.c_str()))
-        ReportRunFailure("Cannot start " + program, code);
+    if (PlatError code = PlatStartHidden(window, launch.fileName.c_str(), launch.parameters.c_str(), launch.folder.c_str()))
+        ReportRunFailure("Cannot start " + launch.program, code);
 }
 
-static void MakeTheRest(const InstallChoices& choices, WindowHandle window, uint64_t written,
-                        InstallRecord& record) {
-    if (!SetupScript.NoShortcuts) {
-        MakeProgramGroup(choices.icons, &record);
+namespace {
+
+// What the steps of one run hand on to each other.
+struct Run {
+    const InstallChoices* choices = nullptr;
+    WindowHandle window = nullptr;
+    bool usable = false;   // the package can be read: without it nothing after the copy is made
+    InstallRecord record;  // kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote
+    uint64_t written = 0;
+    Text log;
+    Text recordText;
+};
+
+bool DoStep(RunStep step, void* context) {
+    Run& run = *static_cast<Run*>(context);
+    switch (step) {
+    case RunStep::Files:
+        run.written = run.usable ? CopyProgramFiles(&run.record) : 0;
+        ClosePackagePayload();
+        StepDone("Copy Program Files");
+        return run.usable;
+    case RunStep::Shortcuts:
+        MakeProgramGroup(run.choices->icons, &run.record);
         StepDone("Make Program Group");
-    }
-    if (!SetupScript.NoUninstallInfo) {
-        WriteUninstallEntry(written, &record);
+        break;
+    case RunStep::NoUninstallSupport: break;
+    case RunStep::Entry:
+        WriteUninstallEntry(run.written, &run.record);
         StepDone("Set Registry Entries");
-        Text log = WriteUninstallLog(choices.icons, &record);
-        Text written = WriteInstallRecord(record);
-        WriteDataDigest(log, written);
+        break;
+    case RunStep::Log: run.log = WriteUninstallLog(run.choices->icons, &run.record); break;
+    case RunStep::Record: run.recordText = WriteInstallRecord(run.record); break;
+    case RunStep::Digest:
+        WriteDataDigest(run.log, run.recordText);
         EndFailureStep();
+        break;
+    case RunStep::Launch: LaunchInstalledProgram(run.window); break;
     }
-    // Deployments never start what they install.
-    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram(window);
+    return true;
 }
+
+}  // namespace
 
 void InstallRun(const InstallChoices& choices, WindowRecord& window) {
     ShowProgressIn(&window);
@@ -68,16 +91,14 @@ void InstallRun(const InstallChoices& choices, WindowRecord& window) {
     ReportProgress(kProgressStepStart);
     // A damaged or cut-short package stops the run before anything is made.
     uint32_t payload = AppendedPayloadOffset();
-    bool usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
-    // Kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote.
-    InstallRecord record;
+    Run run;
+    run.choices = &choices;
+    run.window = window.MainWindowHandle;
+    run.usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
     // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
-    AddRecordItem(record, RecordKind::Destination, SetupVariables.a);
-    record.modeBits = InstallModeBits();
-    uint64_t written = usable ? CopyProgramFiles(&record) : 0;
-    ClosePackagePayload();
-    StepDone("Copy Program Files");
-    if (usable) MakeTheRest(choices, window.MainWindowHandle, written, record);
+    AddRecordItem(run.record, RecordKind::Destination, SetupVariables.a);
+    run.record.modeBits = InstallModeBits();
+    WalkRunSteps(SetupScript, SilentRun, DoStep, &run);
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
     ReportProgress(kProgressPlain, 0, RunFinalLine());

@@ -1,6 +1,7 @@
 #include "install/shortcuts.h"
 
 #include "install/run_failures.h"
+#include "install/run_steps.h"
 #include "install/shortcut_rules.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -29,27 +30,24 @@ void CreateShortcut(const Text& linkFile, const Text& target, const Text& argume
         AddRecordItem(*record, RecordKind::Shortcut, linkFile);
 }
 
+namespace {
+
+void MakeShortcutStep(const ShortcutStep& step, void* record) {
+    switch (step.kind) {
+    case ShortcutStepKind::Dropped:
+        ReportRunFailure(IntToText(step.count) + " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
+        break;
+    case ShortcutStepKind::Link:
+        CreateShortcut(step.link, step.icon->LinkTarget, step.icon->LinkArguments, static_cast<InstallRecord*>(record));
+        break;
+    case ShortcutStepKind::NoFolder:
+        ReportRunFailure("Cannot find the folder for the shortcut " + step.icon->LinkName, step.code);
+        break;
+    }
+}
+
+}  // namespace
+
 void MakeProgramGroup(const IconChoices& choices, InstallRecord* record) {
-    const GroupIconEntry* icons = SetupScript.GroupIconTable;
-    if (choices.group) {
-        if (SetupScript.GroupIconsDropped > 0)
-            ReportRunFailure(IntToText(SetupScript.GroupIconsDropped) +
-                                 " [GroupIcons] lines beyond the first 51 got no shortcut", 0);
-        for (int32_t k = 0; k < SetupScript.GroupIconCount; ++k)
-            if (!icons[k].LinkName.empty())
-                CreateShortcut(GroupLinkFile(SetupVariables.g, icons[k]), icons[k].LinkTarget, icons[k].LinkArguments,
-                               record);
-    }
-    // An empty table still makes the icon from a blank first entry, as it always has.
-    const GroupIconEntry& first = icons[0];
-    for (int k = 0; k < kSpecialIconCount; ++k) {
-        if (!choices.special[k]) continue;
-        uint32_t code = 0;
-        Text folder = SpecialFolderPath(kSpecialIcons[k].folder, &code);
-        // Without its folder the name would be relative and land in the package folder.
-        if (folder.empty())
-            ReportRunFailure("Cannot find the folder for the shortcut " + first.LinkName, code);
-        else
-            CreateShortcut(SpecialLinkFile(folder, first), first.LinkTarget, first.LinkArguments, record);
-    }
+    WalkShortcutSteps(SetupScript, SetupVariables.g, choices, MakeShortcutStep, record);
 }

@@ -11,6 +11,7 @@
 #include "install/copy_plan.h"
 #include "install/copy_rules.h"
 #include "install/launch_rules.h"
+#include "install/run_steps.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_entry_rules.h"
 #include "platform/platform.h"
@@ -155,7 +156,7 @@ struct Planner {
             if (at < path.size() && path[at] != '\\') continue;
             Text level = path.Sub(0, at);
             if (IsExistingDirectory(standIn.Of(level)) || MachineHasFolder(level)) continue;
-            AddRecordItem(record, RecordKind::Folder, level);
+            RecordCreatedFolder(level, &record);
             std::error_code ignored;
             fs::create_directories(NativePath(standIn.Of(level)), ignored);
         }
@@ -254,36 +255,35 @@ void PlanFiles(Planner& p, const SetupScriptRecord& s) {
     }
 }
 
-void PlanShortcuts(Planner& p, const InterpretedScript& r, const IconChoices& choices) {
-    const SetupScriptRecord& s = r.script;
+// Each group folder is named once, before its first shortcut.
+struct ShortcutPlan {
+    Planner& p;
+    std::set<std::string> folders;
+};
+
+void PlanShortcut(const ShortcutStep& step, void* context) {
+    ShortcutPlan& plan = *static_cast<ShortcutPlan*>(context);
+    Planner& p = plan.p;
     std::ostream& out = p.out;
-    if (s.NoShortcuts) return;
-    auto print = [&out, &p](const Text& link, const GroupIconEntry& icon) {
-        p.MakeFolders(FilePathPart(link));
-        AddRecordItem(p.record, RecordKind::Shortcut, link);
-        out << "shortcut " << S(link) << " -> " << S(icon.LinkTarget);
-        Text arguments = QuotedArguments(icon.LinkArguments);
+    switch (step.kind) {
+    case ShortcutStepKind::Dropped:
+        out << "error: " << step.count << " [GroupIcons] lines beyond the first " << kTableSlots
+            << " get no shortcut\n";
+        break;
+    case ShortcutStepKind::Link: {
+        Text folder = FilePathPart(step.link);
+        if (step.inGroup && plan.folders.insert(S(folder)).second) out << "folder " << S(folder) << "\n";
+        p.MakeFolders(folder);
+        AddRecordItem(p.record, RecordKind::Shortcut, step.link);
+        out << "shortcut " << S(step.link) << " -> " << S(step.icon->LinkTarget);
+        Text arguments = QuotedArguments(step.icon->LinkArguments);
         if (!arguments.empty()) out << " arguments " << S(arguments);
         out << "\n";
-    };
-    if (choices.group) {
-        std::set<std::string> folders;
-        for (int32_t k = 0; k < s.GroupIconCount; ++k) {
-            const GroupIconEntry& icon = s.GroupIconTable[k];
-            if (icon.LinkName.empty()) continue;
-            Text link = GroupLinkFile(r.variables.g, icon);
-            if (folders.insert(S(FilePathPart(link))).second) out << "folder " << S(FilePathPart(link)) << "\n";
-            print(link, icon);
-        }
+        break;
     }
-    const GroupIconEntry& first = s.GroupIconTable[0];
-    for (int k = 0; k < kSpecialIconCount; ++k) {
-        if (!choices.special[k]) continue;
-        Text folder = SpecialFolderPath(kSpecialIcons[k].folder);
-        if (folder.empty())
-            out << "error: no folder for the special icon " << S(first.LinkName) << "\n";
-        else
-            print(SpecialLinkFile(folder, first), first);
+    case ShortcutStepKind::NoFolder:
+        out << "error: no folder for the special icon " << S(step.icon->LinkName) << "\n";
+        break;
     }
 }
 
@@ -332,45 +332,85 @@ bool PrintTarget(std::ostream& out, const InterpretedScript& r) {
     return true;
 }
 
-void PlanUninstallSupport(Planner& p, const InterpretedScript& r, const IconChoices& choices) {
-    std::ostream& out = p.out;
-    if (r.script.NoUninstallInfo) {
-        out << "no uninstall entry and no uninstall log (~u=1 in [Options])\n";
-        return;
-    }
-    UninstallEntryValues entry =
-        UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, p.written));
-    AddRecordItem(p.record, RecordKind::Entry, UninstallEntryName(r.variables.n, r.variables.u));
-    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key, r.script.Mode)) << "\n";
-    for (int k = 0; k < entry.count; ++k) {
-        const EntryValue& v = entry.values[k];
+// What the steps of the plan hand on to each other, as the run's do.
+struct StepPlan {
+    Planner& p;
+    const InterpretedScript& r;
+    const IconChoices& choices;
+    Text installer;
+    UninstallEntryValues entry;
+    Text log;
+    Text record;
+};
+
+void PlanEntry(StepPlan& plan) {
+    const InterpretedScript& r = plan.r;
+    std::ostream& out = plan.p.out;
+    plan.entry = UninstallEntryValuesFor(EntryFactsFor(r.script, r.variables, r.paths, plan.p.written));
+    AddRecordItem(plan.p.record, RecordKind::Entry, UninstallEntryName(r.variables.n, r.variables.u));
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(plan.entry.key, r.script.Mode)) << "\n";
+    for (int k = 0; k < plan.entry.count; ++k) {
+        const EntryValue& v = plan.entry.values[k];
         if (v.isDword)
             out << "  " << v.name << " REG_DWORD " << v.number << "\n";
         else
             out << "  " << v.name << " REG_SZ " << S(v.text) << "\n";
     }
-    Text text = UninstallLogText(LogFactsFor(r.script, r.variables, r.paths, choices));
+}
+
+void PlanLog(StepPlan& plan) {
+    const InterpretedScript& r = plan.r;
+    std::ostream& out = plan.p.out;
+    plan.log = UninstallLogText(LogFactsFor(r.script, r.variables, r.paths, plan.choices));
     Text logName = UninstallLogName(r.variables.o, r.variables.n);
-    out << "uninstall log " << S(logName) << " (" << text.size() << " bytes, each line below ended by CR LF)\n";
-    PrintLines(out, text);
-    p.MakeFolders(FilePathPart(logName));
-    Text record = InstallRecordText(p.record);
-    out << "install record " << S(InstallRecordName(r.variables.o, r.variables.n)) << " (" << record.size()
+    out << "uninstall log " << S(logName) << " (" << plan.log.size() << " bytes, each line below ended by CR LF)\n";
+    PrintLines(out, plan.log);
+    plan.p.MakeFolders(FilePathPart(logName));
+}
+
+void PlanRecord(StepPlan& plan) {
+    const InterpretedScript& r = plan.r;
+    std::ostream& out = plan.p.out;
+    plan.record = InstallRecordText(plan.p.record);
+    out << "install record " << S(InstallRecordName(r.variables.o, r.variables.n)) << " (" << plan.record.size()
         << " bytes, each line below ended by CR LF)\n";
-    PrintLines(out, record);
-    // The entry's proof of the two files, written once both are complete.
-    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(entry.key, r.script.Mode)) << "\n";
-    out << "  " << kDataDigestValue << " REG_SZ " << S(DataDigestText(text.view(), record.view())) << "\n";
+    PrintLines(out, plan.record);
+}
+
+// The entry's proof of the two files, written once both are complete.
+void PlanDigest(StepPlan& plan) {
+    std::ostream& out = plan.p.out;
+    out << "registry HKEY_LOCAL_MACHINE\\" << S(RegistryViewKey(plan.entry.key, plan.r.script.Mode)) << "\n";
+    out << "  " << kDataDigestValue << " REG_SZ " << S(DataDigestText(plan.log.view(), plan.record.view())) << "\n";
 }
 
 // Started only when the install put the program there.
-void PlanLaunch(std::ostream& out, const SetupScriptRecord& s, const StandIn& standIn, const Text& installer) {
-    if (!WantsLaunch(s.LaunchMode) || s.FileCount < 1) return;
-    const FileEntry& first = s.FileTable[0];
-    Text program = LaunchProgramPath(first);
-    if (program.empty() || !IsExistingFile(standIn.Of(program))) return;
-    out << "start " << S(program) << " " << S(LaunchParameters(installer)) << " (in " << S(first.DestFolder)
-        << "; not in a silent run)\n";
+void PlanLaunch(StepPlan& plan) {
+    LaunchStep launch = LaunchStepFor(plan.r.script, plan.installer);
+    if (launch.program.empty() || !IsExistingFile(plan.p.standIn.Of(launch.program))) return;
+    plan.p.out << "start " << S(launch.program) << " " << S(launch.parameters) << " (in " << S(launch.folder)
+               << "; not in a silent run)\n";
+}
+
+bool PlanStep(RunStep step, void* context) {
+    StepPlan& plan = *static_cast<StepPlan*>(context);
+    switch (step) {
+    case RunStep::Files: PlanFiles(plan.p, plan.r.script); break;
+    case RunStep::Shortcuts: {
+        ShortcutPlan shortcuts{plan.p};
+        WalkShortcutSteps(plan.r.script, plan.r.variables.g, plan.choices, PlanShortcut, &shortcuts);
+        break;
+    }
+    case RunStep::NoUninstallSupport:
+        plan.p.out << "no uninstall entry and no uninstall log (~u=1 in [Options])\n";
+        break;
+    case RunStep::Entry: PlanEntry(plan); break;
+    case RunStep::Log: PlanLog(plan); break;
+    case RunStep::Record: PlanRecord(plan); break;
+    case RunStep::Digest: PlanDigest(plan); break;
+    case RunStep::Launch: PlanLaunch(plan); break;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& name, std::string& bytes) {
@@ -454,10 +494,9 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
     AddRecordItem(planner.record, RecordKind::Destination, r.variables.a);
-    PlanFiles(planner, r.script);
-    PlanShortcuts(planner, r, choices);
-    PlanUninstallSupport(planner, r, choices);
-    PlanLaunch(out, r.script, planner.standIn, sourceFolder + "Setup.exe");
+    StepPlan steps{planner, r, choices, sourceFolder + "Setup.exe"};
+    // A plan is of an install with a window: it shows the start, marked as not in a silent run.
+    WalkRunSteps(r.script, false, PlanStep, &steps);
     fs::remove_all(root, failure);
     return errors + planner.errors ? 1 : 0;
 }

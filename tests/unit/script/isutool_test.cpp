@@ -723,6 +723,22 @@ TEST(IsutoolPlan, TheMachinesOwnFoldersAreNotMadeByTheInstall) {
         << out;
 }
 
+// The run makes no shortcut for [GroupIcons] lines beyond the table and says
+// so in an ERROR line; the plan names them too.
+TEST(IsutoolPlan, GroupIconLinesBeyondTheTableGetNoShortcut) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    WriteFileText("pkg\\Tool.exe", "tool");
+    std::string script = "[Paths]\r\n~a=C:\\Plan\\App\r\n[Files]\r\nTool.exe=~a\r\n[Options]\r\n~u=1\r\n[GroupIcons]\r\n";
+    for (int k = 1; k <= kTableSlots + 2; ++k) script += "Tool" + std::to_string(k) + "=Grp>C:\\Plan\\App\\Tool.exe>\r\n";
+    WriteFileText("in.isu", script);
+    std::string out, err;
+    RunTool({"plan", "in.isu", "pkg"}, &out, &err);
+    EXPECT_TRUE(Has(out, "error: 2 [GroupIcons] lines beyond the first 51 get no shortcut\n")) << out << err;
+    EXPECT_TRUE(Has(out, "\\Grp\\Tool51.lnk -> ")) << out;
+    EXPECT_FALSE(Has(out, "\\Grp\\Tool52.lnk")) << out;
+}
+
 TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {
     ScratchDir dir;
     MakeFolder("pkg");
