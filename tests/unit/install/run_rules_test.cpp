@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "install/failure_rules.h"
 #include "install/launch_rules.h"
 #include "install/progress_rules.h"
+#include "install/run_steps.h"
 #include "install/shortcut_rules.h"
 #include "uninstall_data/log_format.h"
 
@@ -73,6 +76,55 @@ TEST(ShortcutRules, EachIconBoxMakesItsIconInItsOwnFolder) {
         SCOPED_TRACE(k);
         EXPECT_EQ(kSpecialIcons[k].folder, csidl[k]);
     }
+}
+
+// The order the run takes its steps in, and the steps the script leaves out;
+// the run and isutool's plan both follow this walk.
+TEST(RunSteps, TheScriptDecidesWhichStepsRunInOneOrder) {
+    using S = RunStep;
+    struct Case {
+        const char* name;
+        bool noShortcuts, noUninstallInfo;
+        char launchMode;
+        bool silent;
+        std::vector<RunStep> steps;
+    } cases[] = {
+        {"everything", false, false, 'b', false,
+         {S::Files, S::Shortcuts, S::Entry, S::Log, S::Record, S::Digest, S::Launch}},
+        {"start asked with i", false, false, 'i', false,
+         {S::Files, S::Shortcuts, S::Entry, S::Log, S::Record, S::Digest, S::Launch}},
+        {"no start asked", false, false, 'u', false, {S::Files, S::Shortcuts, S::Entry, S::Log, S::Record, S::Digest}},
+        {"a silent run starts nothing", false, false, 'b', true,
+         {S::Files, S::Shortcuts, S::Entry, S::Log, S::Record, S::Digest}},
+        {"no shortcuts", true, false, ' ', false, {S::Files, S::Entry, S::Log, S::Record, S::Digest}},
+        {"no uninstall support", false, true, 'b', false, {S::Files, S::Shortcuts, S::NoUninstallSupport, S::Launch}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupScriptRecord script;
+        script.NoShortcuts = c.noShortcuts;
+        script.NoUninstallInfo = c.noUninstallInfo;
+        script.LaunchMode = c.launchMode;
+        std::vector<RunStep> walked;
+        WalkRunSteps(script, c.silent, [](RunStep step, void* context) {
+            static_cast<std::vector<RunStep>*>(context)->push_back(step);
+            return true;
+        }, &walked);
+        EXPECT_EQ(walked, c.steps);
+    }
+}
+
+// A package that cannot be read stops the run after the copy step: nothing
+// is registered for files that were never copied.
+TEST(RunSteps, ASinkThatRefusesAStepEndsTheWalk) {
+    SetupScriptRecord script;
+    script.LaunchMode = 'b';
+    std::vector<RunStep> walked;
+    WalkRunSteps(script, false, [](RunStep step, void* context) {
+        static_cast<std::vector<RunStep>*>(context)->push_back(step);
+        return step != RunStep::Files;
+    }, &walked);
+    EXPECT_EQ(walked, std::vector<RunStep>{RunStep::Files});
 }
 
 TEST(ProgressText, StatusLinesAndSpinner) {
