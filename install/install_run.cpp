@@ -1,7 +1,6 @@
 #include "install/install_run.h"
 
 #include "install/copy_files.h"
-#include "install/launch_rules.h"
 #include "install/progress.h"
 #include "install/run_failures.h"
 #include "install/run_steps.h"

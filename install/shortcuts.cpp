@@ -8,10 +8,8 @@
 #include "script/setup_variables.h"
 #include "support/files.h"
 #include "support/paths.h"
-#include "support/registry.h"
 #include "support/strings.h"
 #include "uninstall_data/install_record.h"
-#include "uninstall_data/log_format.h"
 
 void CreateShortcut(const Text& linkFile, const Text& target, const Text& arguments, InstallRecord* record) {
     Text failed;

@@ -10,7 +10,6 @@
 
 #include "install/copy_plan.h"
 #include "install/copy_rules.h"
-#include "install/launch_rules.h"
 #include "install/run_steps.h"
 #include "install/shortcut_rules.h"
 #include "install/uninstall_entry_rules.h"
