@@ -153,17 +153,16 @@ Text JournalHeaderText() { return Text(kHeader) + "\r\n"; }
 Text JournalLineText(const JournalLine& line) {
     Text out;
     for (const KindWord& w : kKindWords)
-        if (w.kind == line.kind) out = Text(w.word) + " ";
-    switch (line.kind) {
-    case JournalKind::Aside: out += line.other + "|" + line.path; break;
-    case JournalKind::String: out += line.path + " " + HexOf(line.other); break;
-    case JournalKind::Dword: {
-        char digits[24];
+        if (w.kind == line.kind) out = w.word;
+    out += ' ';
+    if (line.kind == JournalKind::Aside) out += line.other + "|";
+    out += line.path;
+    if (line.kind == JournalKind::String) out += " " + HexOf(line.other);
+    if (line.kind == JournalKind::Dword) {
+        char digits[12];
         char* start = DecimalDigitsBefore(digits + sizeof digits, line.number);
-        out += line.path + " " + Text(std::string_view(start, static_cast<size_t>(digits + sizeof digits - start)));
-        break;
-    }
-    default: out += line.path; break;
+        out += ' ';
+        out += std::string_view(start, static_cast<size_t>(digits + sizeof digits - start));
     }
     return out + "\r\n";
 }
@@ -228,34 +227,40 @@ bool ProvenJournalLength(std::string_view proof, std::string_view bytes, size_t*
     return true;
 }
 
-std::vector<RollbackAction> PlanRollback(const RunJournal& journal, ExistsNow exists, void* context) {
-    std::vector<RollbackAction> plan;
+void PlanRollback(const RunJournal& journal, ExistsNow exists, RollbackSink sink, void* context) {
     const std::vector<JournalLine>& lines = journal.lines;
+    RollbackAction action;
     // The values first: a key the run made goes with all of them.
-    Text key;
     bool made = false;
     for (const JournalLine& line : lines) {
+        action.path = line.path;
+        action.other = line.other;
+        action.number = line.number;
         if (line.kind == JournalKind::Key || line.kind == JournalKind::Entry) {
-            key = line.path;
+            action.key = line.path;
             made = line.kind == JournalKind::Key;
-            if (made) plan.push_back(RollbackAction{RollbackStep::DeleteKey, key, Text(), Text(), 0});
+            action.step = RollbackStep::DeleteKey;
+            if (made) sink(action, context);
             continue;
         }
         if (!IsValueKind(line.kind) || made) continue;
-        RollbackStep step = line.kind == JournalKind::Value    ? RollbackStep::DeleteValue
-                            : line.kind == JournalKind::String ? RollbackStep::SetString
-                                                               : RollbackStep::SetDword;
-        plan.push_back(RollbackAction{step, line.path, line.other, key, line.number});
+        action.step = line.kind == JournalKind::Value    ? RollbackStep::DeleteValue
+                      : line.kind == JournalKind::String ? RollbackStep::SetString
+                                                         : RollbackStep::SetDword;
+        sink(action, context);
     }
-    // Newest first, so that what a later line made inside an earlier one's folder goes before it.
-    for (size_t k = lines.size(); k-- > 0;)
-        if (lines[k].kind == JournalKind::New && exists(lines[k].path, context))
-            plan.push_back(RollbackAction{RollbackStep::DeleteFile, lines[k].path, Text(), Text(), 0});
-    for (size_t k = lines.size(); k-- > 0;)
-        if (lines[k].kind == JournalKind::Aside && exists(lines[k].other, context))
-            plan.push_back(RollbackAction{RollbackStep::MoveBack, lines[k].path, lines[k].other, Text(), 0});
-    for (size_t k = lines.size(); k-- > 0;)
-        if (lines[k].kind == JournalKind::Folder && exists(lines[k].path, context))
-            plan.push_back(RollbackAction{RollbackStep::RemoveFolder, lines[k].path, Text(), Text(), 0});
-    return plan;
+    action.key = Text();
+    // Files newest first, then the kept ones back, then the folders deepest
+    // first: what a later line made inside an earlier one's folder goes before it.
+    const JournalKind order[] = {JournalKind::New, JournalKind::Aside, JournalKind::Folder};
+    const RollbackStep steps[] = {RollbackStep::DeleteFile, RollbackStep::MoveBack, RollbackStep::RemoveFolder};
+    for (int pass = 0; pass < 3; ++pass)
+        for (size_t k = lines.size(); k-- > 0;) {
+            const JournalLine& line = lines[k];
+            if (line.kind != order[pass] || !exists(pass == 1 ? line.other : line.path, context)) continue;
+            action.step = steps[pass];
+            action.path = line.path;
+            action.other = line.other;
+            sink(action, context);
+        }
 }

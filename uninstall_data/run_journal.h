@@ -86,7 +86,7 @@ enum class RollbackStep : char {
 };
 
 struct RollbackAction {
-    RollbackStep step;
+    RollbackStep step = RollbackStep::DeleteFile;
     Text path;
     Text other;
     Text key;
@@ -95,10 +95,12 @@ struct RollbackAction {
 
 // Tells whether a file or folder exists now.
 using ExistsNow = bool (*)(const Text& path, void* context);
+using RollbackSink = void (*)(const RollbackAction& action, void* context);
 
 // What puts the machine back as it was before the journalled run, in order:
 // the registry, then the files the run made, then the kept files moved back,
 // then the folders it made, deepest first. Each action is decided on what
 // exists now, so that running the plan again after it was cut short does what
 // is left and nothing more (an intent never carried out changes nothing).
-std::vector<RollbackAction> PlanRollback(const RunJournal& journal, ExistsNow exists, void* context);
+// Each action goes to sink as it is decided; both calls get context.
+void PlanRollback(const RunJournal& journal, ExistsNow exists, RollbackSink sink, void* context);

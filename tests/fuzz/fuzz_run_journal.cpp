@@ -22,6 +22,24 @@ bool Named(const RunJournal& journal, const Text& path) {
     return false;
 }
 
+struct Check {
+    const RunJournal* journal;
+};
+
+void CheckAction(const RollbackAction& action, void* context) {
+    const RunJournal& journal = *static_cast<Check*>(context)->journal;
+    if (!action.key.empty() && !Named(journal, action.key)) std::abort();
+    if (action.step == RollbackStep::DeleteKey && !Named(journal, action.path)) std::abort();
+    if (action.step == RollbackStep::DeleteFile || action.step == RollbackStep::MoveBack ||
+        action.step == RollbackStep::RemoveFolder) {
+        if (!Named(journal, action.path)) std::abort();
+    }
+    if (action.step == RollbackStep::MoveBack) {
+        size_t x = action.path.view().rfind('\\'), y = action.other.view().rfind('\\');
+        if (x != y || !SameNameNoCase(action.path.view().substr(0, x), action.other.view().substr(0, y))) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -47,17 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const JournalLine &a = journal.lines[k], &b = again.lines[k];
         if (a.kind != b.kind || a.path != b.path || a.other != b.other || a.number != b.number) std::abort();
     }
-    for (const RollbackAction& action : PlanRollback(journal, SomeExist, nullptr)) {
-        if (!action.key.empty() && !Named(journal, action.key)) std::abort();
-        if (action.step == RollbackStep::DeleteKey && !Named(journal, action.path)) std::abort();
-        if (action.step == RollbackStep::DeleteFile || action.step == RollbackStep::MoveBack ||
-            action.step == RollbackStep::RemoveFolder) {
-            if (!Named(journal, action.path)) std::abort();
-        }
-        if (action.step == RollbackStep::MoveBack) {
-            size_t x = action.path.view().rfind('\\'), y = action.other.view().rfind('\\');
-            if (x != y || !SameNameNoCase(action.path.view().substr(0, x), action.other.view().substr(0, y))) std::abort();
-        }
-    }
+    Check check{&journal};
+    PlanRollback(journal, SomeExist, CheckAction, &check);
     return 0;
 }

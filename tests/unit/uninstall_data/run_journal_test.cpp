@@ -116,12 +116,15 @@ TEST(RunJournal, KeptNamesStayInTheTargetsFolder) {
 
 struct Disk {
     std::set<std::string> names;
+    std::vector<RollbackAction> plan;
 };
 bool ExistsOnDisk(const Text& path, void* context) { return static_cast<Disk*>(context)->names.count(path.c_str()) > 0; }
+void Take(const RollbackAction& action, void* context) { static_cast<Disk*>(context)->plan.push_back(action); }
 
-std::string Steps(const std::vector<RollbackAction>& plan) {
+std::string Steps(const RunJournal& journal, Disk& disk) {
+    PlanRollback(journal, ExistsOnDisk, Take, &disk);
     std::string out;
-    for (const RollbackAction& a : plan) {
+    for (const RollbackAction& a : disk.plan) {
         switch (a.step) {
         case RollbackStep::DeleteKey: out += "delete key " + std::string(a.path.c_str()); break;
         case RollbackStep::DeleteValue: out += "delete value " + std::string(a.path.c_str()); break;
@@ -171,8 +174,8 @@ TEST(RunJournal, RollbackUndoesWhatWasDoneAndNothingElse) {
     const std::string registry = "delete value DisplayVersion; set DisplayName=My App; set NoModify=1; ";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Disk disk{c.disk};
-        EXPECT_EQ(Steps(PlanRollback(journal, ExistsOnDisk, &disk)), registry + c.files);
+        Disk disk{c.disk, {}};
+        EXPECT_EQ(Steps(journal, disk), registry + c.files);
     }
 }
 
@@ -185,7 +188,7 @@ TEST(RunJournal, AKeyTheRunMadeGoesWithItsValues) {
         Line(JournalKind::Value, "DisplayName"),
     };
     Disk disk;
-    EXPECT_EQ(Steps(PlanRollback(journal, ExistsOnDisk, &disk)),
+    EXPECT_EQ(Steps(journal, disk),
               "delete key " + kKey + "; delete value DisplayName in another key; ");
 }
 
@@ -198,8 +201,8 @@ TEST(RunJournal, NestedFoldersGoAfterTheirFilesDeepestFirst) {
         Line(JournalKind::New, "C:\\A\\B\\x"),
         Line(JournalKind::New, "C:\\A\\y"),
     };
-    Disk disk{{"C:\\A", "C:\\A\\B", "C:\\A\\B\\x", "C:\\A\\y"}};
-    EXPECT_EQ(Steps(PlanRollback(journal, ExistsOnDisk, &disk)),
+    Disk disk{{"C:\\A", "C:\\A\\B", "C:\\A\\B\\x", "C:\\A\\y"}, {}};
+    EXPECT_EQ(Steps(journal, disk),
               "delete C:\\A\\y; delete C:\\A\\B\\x; rmdir C:\\A\\B; rmdir C:\\A; ");
 }
 
