@@ -7,13 +7,6 @@
 #include "support/text.h"
 #include "uninstall_data/run_journal.h"
 
-// Below HKEY_LOCAL_MACHINE, where only administrators write: one value per
-// unfinished journal, named by its path, holding JournalProofText of its
-// proven bytes. Not the product's uninstall entry: a first install or a
-// script without one has no entry, and the rollback removes an entry the run
-// made, which would take the proof of an unfinished rollback with it.
-constexpr char kJournalProofKey[] = "SOFTWARE\\MorvelSetup\\RunJournals";
-
 struct JournalFile {
     Text name;
     PlatFile file = nullptr;  // held without sharing while the run lasts: a second copy cannot take it for a dead run's

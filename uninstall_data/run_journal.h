@@ -69,6 +69,13 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why);
 // digits that differ from run to run; n: unique within the run.
 Text AsideName(const Text& target, const Text& tag, int32_t n);
 
+// Below HKEY_LOCAL_MACHINE, where only administrators write: one value per
+// unfinished journal, named by its path, holding JournalProofText of its
+// proven bytes. Not the product's uninstall entry: a first install or a
+// script without one has no entry, and the rollback removes an entry the run
+// made, which would take the proof of an unfinished rollback with it.
+constexpr char kJournalProofKey[] = "SOFTWARE\\MorvelSetup\\RunJournals";
+
 // The proof of a journal's first length bytes: "<length> <sha256>".
 Text JournalProofText(std::string_view provenBytes);
 // The length of the prefix of bytes that proof vouches for; false when the
