@@ -60,7 +60,11 @@ PlatError ProveJournal(JournalFile& journal) {
     if (PlatError code = PlatFlushFile(journal.file)) return code;
     journal.proven += journal.batch;
     journal.batch = Text();
-    return RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal.name, JournalProofText(journal.proven.view()));
+    // A proof the registry has not yet written out would be lost with the power.
+    if (PlatError code = RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal.name,
+                                        JournalProofText(journal.proven.view())))
+        return code;
+    return PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey);
 }
 
 void EndJournal(JournalFile& journal) {

@@ -187,7 +187,7 @@ void SetOutcome(RunOutcome outcome) {
 
 }  // namespace
 
-bool BeginRollbackRun() {
+bool BeginRollbackRun(const IconChoices& icons) {
     if (!Run) Run = new RollbackRun();
     *Run = RollbackRun();
     if (!SetupScript.Rollback) return true;
@@ -218,7 +218,14 @@ bool BeginRollbackRun() {
     Run->on = true;
     for (int32_t k = 0; k < SetupScript.FileCount; ++k)
         NoteMissingFolders(DeriveCopyPaths(SetupScript.FileTable[k], SetupState.SourceFolder).DestFolder, folders);
+    std::vector<Text> later = LaterFiles(icons);
+    for (const Text& file : later) NoteMissingFolders(FilePathPart(file), folders);
     JournalFolders(folders);
+    // The later steps' files are kept now, while no copy's data waits to be
+    // written: a kept copy is journalled only once it is whole, and the
+    // journal's flush comes right after.
+    for (const Text& file : later) JournalRewritten(file);
+    if (!SetupScript.NoUninstallInfo) JournalEntry();
     for (Target& target : Run->targets) {
         if (target.how == How::New) {
             AddLine(JournalKind::New, target.path);
@@ -231,7 +238,7 @@ bool BeginRollbackRun() {
         else
             AddLine(JournalKind::Aside, target.path, target.aside);
     }
-    return Prove();
+    return Prove() && !InstallFailed();
 }
 
 bool RunKeepsAside() { return Run && Run->on; }
@@ -268,16 +275,7 @@ void RecordAtRestart(InstallRecord& record) {
         if (target.how == How::AtRestart) AddRecordItem(record, RecordKind::Pending, target.path);
 }
 
-bool JournalTheRest(const IconChoices& icons) {
-    if (!RunKeepsAside()) return true;
-    if (RunStopping()) return false;
-    std::vector<Text> files = LaterFiles(icons), folders;
-    for (const Text& file : files) NoteMissingFolders(FilePathPart(file), folders);
-    JournalFolders(folders);
-    for (const Text& file : files) JournalRewritten(file);
-    if (!SetupScript.NoUninstallInfo) JournalEntry();
-    return Prove() && !InstallFailed();
-}
+bool RunGoesOn() { return !RunStopping(); }
 
 bool FinishRollbackRun() {
     if (!Run || !Run->on) return !Run || !Run->outcomeSet;
