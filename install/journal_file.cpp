@@ -91,7 +91,7 @@ JournalState ReadProvenJournal(const Text& name, RunJournal& journal, Text* why)
     Text proof = RegReadString(RegRoot::LocalMachine, kJournalProofKey, name);
     size_t length = 0;
     if (proof.empty() || !ProvenJournalLength(proof.view(), bytes.view(), &length)) {
-        *why = proof.empty() ? "no proof of it is kept" : "it is not the journal its proof names";
+        *why = "no proof of it is kept";
         return JournalState::Unproven;
     }
     if (!ParseRunJournal(std::string_view(bytes.data(), length), journal, why)) return JournalState::Damaged;

@@ -115,12 +115,9 @@ Text RunTag() {
     return Text(std::string_view(start, static_cast<size_t>(digits + sizeof digits - start)));
 }
 
-bool Prove() {
-    if (PlatError code = ProveJournal(Run->journal)) {
-        ReportRunFailure("Cannot write the run journal " + Run->journal.name, code);
-        return false;
-    }
-    return true;
+bool JournalWritten(PlatError code, const Text& name) {
+    if (code) ReportRunFailure("Cannot write the run journal " + name, code);
+    return code == 0;
 }
 
 // An existing file the later steps rewrite in place is copied aside (a small
@@ -210,8 +207,7 @@ bool BeginRollbackRun(const IconChoices& icons) {
     Text name = RunJournalName(o, SetupVariables.n);
     PlatError code = CreateDirectoryPath(o);
     if (code == 0) code = BeginJournal(Run->journal, name);
-    if (code != 0) {
-        ReportRunFailure("Cannot create the run journal " + name, code);
+    if (!JournalWritten(code, name)) {
         SetOutcome(RunOutcome::RolledBack);
         return false;
     }
@@ -238,7 +234,7 @@ bool BeginRollbackRun(const IconChoices& icons) {
         else
             AddLine(JournalKind::Aside, target.path, target.aside);
     }
-    return Prove() && !InstallFailed();
+    return JournalWritten(ProveJournal(Run->journal), name) && !InstallFailed();
 }
 
 bool RunKeepsAside() { return Run && Run->on; }
@@ -286,7 +282,7 @@ bool FinishRollbackRun() {
     if (rollBack && failed.empty()) CarryOutRollback(journal, &failed);
     if (!failed.empty()) {
         // The journal and its proof stay: the next start tries again.
-        ReportRunFailure("What the installation changed could not all be put back; Setup tries again when it next starts: " + failed, 0);
+        ReportRunFailure("Not put back, tried again at the next start: " + failed, 0);
         PlatClose(Run->journal.file);
         Run->journal.file = nullptr;
         Run->on = false;
