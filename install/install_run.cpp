@@ -2,6 +2,7 @@
 
 #include "install/copy_files.h"
 #include "install/progress.h"
+#include "install/rollback_run.h"
 #include "install/run_failures.h"
 #include "install/run_steps.h"
 #include "install/shortcuts.h"
@@ -41,10 +42,11 @@ namespace {
 // What the steps of one run hand on to each other.
 struct Run {
     const InstallChoices* choices = nullptr;
-    WindowHandle window = nullptr;
+    WindowRecord* window = nullptr;
     bool usable = false;   // the package can be read: without it nothing after the copy is made
     InstallRecord record;  // kept whatever fails on the way, so that the uninstaller can remove what a failed run wrote
     uint64_t written = 0;
+    bool launch = false;
     Text log;
     Text recordText;
 };
@@ -53,10 +55,12 @@ bool DoStep(RunStep step, void* context) {
     Run& run = *static_cast<Run*>(context);
     switch (step) {
     case RunStep::Files:
+        run.usable = run.usable && BeginRollbackRun(run.choices->icons, run.window);
         run.written = run.usable ? CopyProgramFiles(&run.record) : 0;
         ClosePackagePayload();
         StepDone("Copy Program Files");
-        return run.usable;
+        RecordAtRestart(run.record);
+        return run.usable && RunGoesOn();
     case RunStep::Shortcuts:
         MakeProgramGroup(run.choices->icons, &run.record);
         StepDone("Make Program Group");
@@ -72,7 +76,8 @@ bool DoStep(RunStep step, void* context) {
         WriteDataDigest(run.log, run.recordText);
         EndFailureStep();
         break;
-    case RunStep::Launch: LaunchInstalledProgram(run.window); break;
+    // Only once the run's changes are final (FinishRollbackRun).
+    case RunStep::Launch: run.launch = true; break;
     }
     return true;
 }
@@ -92,15 +97,17 @@ void InstallRun(const InstallChoices& choices, WindowRecord& window) {
     uint32_t payload = AppendedPayloadOffset();
     Run run;
     run.choices = &choices;
-    run.window = window.MainWindowHandle;
+    run.window = &window;
     run.usable = payload == 0 || OpenPackagePayload(ProgramPath(), payload);
     // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
     AddRecordItem(run.record, RecordKind::Destination, SetupVariables.a);
     run.record.modeBits = InstallModeBits();
     WalkRunSteps(SetupScript, SilentRun, DoStep, &run);
+    // Deployments never start what they install; nor does a run that was put back.
+    if (FinishRollbackRun() && run.launch) LaunchInstalledProgram(run.window->MainWindowHandle);
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
-    ReportProgress(kProgressPlain, 0, RunFinalLine());
+    ReportProgress(kProgressPlain, 0, RunEndLine(RunFinalLine()));
     PauseForTheReader(500);
     ReportProgress(kProgressEnd);
     RepaintWindow(window.MainWindowHandle);
