@@ -104,7 +104,9 @@ PlatError CopyKeepingAside(const CopyStep& step, CopyRun& run) {
     if (!kept.planned) return kErrAlreadyExists;
     if (!kept.aside.empty()) {
         uint32_t attributes;
-        if (PlatGetFileAttributes(step.to.c_str(), &attributes) == 0 && (attributes & kAttrReadOnly))
+        // A folder standing at the target is the user's, never the run's to move.
+        if (PlatGetFileAttributes(step.to.c_str(), &attributes) == 0 &&
+            (attributes & (kAttrReadOnly | kAttrDirectory)))
             return kErrAccessDenied;
         PlatError code;
         while ((code = PlatMoveNoReplace(step.to.c_str(), kept.aside.c_str())) == kErrSharingViolation &&
