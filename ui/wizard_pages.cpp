@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "install/install_run.h"
+#include "install/rollback_run.h"
 #include "install/run_failures.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -209,8 +210,12 @@ void CopyingPage() {
         PaintPageFrame();
         return;
     }
-    bool failed = InstallFailed();
-    MainWindowState().PageTitle = CompletedTitle(failed);
+    // A run that was put back completed nothing, whether or not a line failed.
+    RunOutcome outcome = LastRunOutcome();
+    bool failed = InstallFailed() || outcome == RunOutcome::RolledBack || outcome == RunOutcome::Cancelled;
+    MainWindowState().PageTitle = outcome == RunOutcome::Cancelled    ? Text(kCancelledLine)
+                                  : outcome == RunOutcome::RolledBack ? Text(kRolledBackLine)
+                                                                      : CompletedTitle(failed);
     MainWindowState().PageBody = WithClosingSentence(MainWindowState().PageBody, SetupScript.NoShortcuts, failed);
     if (!CompletedShown) {
         // Once: later paints leave the controls and the user's focus alone, so
