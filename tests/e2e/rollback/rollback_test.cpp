@@ -384,7 +384,7 @@ TEST(Rollback, HeldFileInTheWindowCancelLeavesVersion1RetryInstallsVersion2) {
     std::string log = p.NextLog();
     HWND box = StartToFilesInUseBox(s, p, log);
     if (!box) return Stop(s);
-    driver::PressDialogButton(box, IDRETRY);
+    ASSERT_TRUE(Answer(box, IDRETRY));
     HWND again = WaitForOtherDialog(s, box, driver::kStartTimeoutMs);
     ASSERT_NE(again, nullptr) << "Retry while the file is held did not ask again";
     ExpectFilesInUseBox(again, s, p.name, p.Path(kHeld));
@@ -537,7 +537,7 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
                                      {"Help.txt", kVersion2[1].text},
                                      {"Samples.dat", "s", 160ull << 20},
                                      {"Last.txt", kVersion2[3].text}};
-    for (bool rollback : {true, false}) {
+    for (bool rollback : {false, true}) {
         std::string name = rollback ? "Killed Rolled Back" : "Killed As Today";
         SCOPED_TRACE(name);
         Product p;
@@ -546,9 +546,14 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
 
         driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "/S", p.version2);
         // Help.txt is copied just before the large file.
-        for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStartTimeoutMs; Sleep(10))
-            if (Found(p.Path("Help.txt")) == Expected(large[1]) || driver::HasExited(setup)) break;
-        ASSERT_FALSE(driver::HasExited(setup)) << "the run ended before it could be killed";
+        const std::string help = Expected(large[1]);
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < driver::kStartTimeoutMs && !driver::HasExited(setup) &&
+               Found(p.Path("Help.txt")) != help)
+            Sleep(10);
+        DWORD code = 0;
+        ASSERT_FALSE(driver::WaitForExit(setup, 0, &code))
+            << "the run ended with " << code << " after " << GetTickCount() - start << " ms, before it could be killed";
         driver::EndProcess(setup);
         ASSERT_EQ(Found(p.Path("Last.txt")), "missing") << "killed too late: the large copy was over";
         if (rollback)
