@@ -99,6 +99,12 @@ std::string Found(const std::string& path) {
     return SizeAndHash(size, hash);
 }
 
+uint64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return ~0ull;
+    return (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+}
+
 using Machine = std::map<std::string, std::string>;
 
 void Walk(const std::string& folder, Machine& machine) {
@@ -534,7 +540,7 @@ TEST(Rollback, AFullDiskInTheMiddleOfTheCopy) {
 // start finds the half-installed files and installs over them as before.
 TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
     const std::vector<File> large = {{"Plug.dll", kVersion2[0].text},
-                                     {"Help.txt", kVersion2[1].text},
+                                     {"Help.txt", "Help, version 2 with the samples\r\n"},
                                      {"Samples.dat", "s", 160ull << 20},
                                      {"Last.txt", kVersion2[3].text}};
     for (bool rollback : {false, true}) {
@@ -544,16 +550,19 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
         ASSERT_NO_FATAL_FAILURE(Prepare(p, name, "C:\\Apps\\" + name, rollback, large));
         Machine before = Look(p.name, p.folder);
 
-        driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "/S", p.version2);
-        // Help.txt is copied just before the large file.
-        const std::string help = Expected(large[1]);
+        std::string killedLog = p.NextLog();
+        driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"),
+                                                     "/S /LOG=\"" + killedLog + "\"", p.version2);
+        // Help.txt is copied just before the large file. Its size tells, not its
+        // bytes: a file open for reading here could not be replaced meanwhile.
         DWORD start = GetTickCount();
         while (GetTickCount() - start < driver::kStartTimeoutMs && !driver::HasExited(setup) &&
-               Found(p.Path("Help.txt")) != help)
+               SizeOf(p.Path("Help.txt")) != large[1].text.size())
             Sleep(10);
         DWORD code = 0;
         ASSERT_FALSE(driver::WaitForExit(setup, 0, &code))
-            << "the run ended with " << code << " after " << GetTickCount() - start << " ms, before it could be killed";
+            << "the run ended with " << code << " after " << GetTickCount() - start << " ms, before it could be killed\n"
+            << driver::ReadTextFile(killedLog);
         driver::EndProcess(setup);
         ASSERT_EQ(Found(p.Path("Last.txt")), "missing") << "killed too late: the large copy was over";
         if (rollback)
