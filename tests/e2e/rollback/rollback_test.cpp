@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "scratch_folder.h"
 #include "wizard_session.h"
@@ -274,6 +275,25 @@ void ExpectVersion2(const Product& p, const std::string& except = "") {
         if (f.name != except) EXPECT_EQ(Found(p.Path(f.name)), Expected(f)) << f.name;
 }
 
+std::string NamesIn(const std::string& folder) {
+    Machine found;
+    Walk(folder, found);
+    std::string names;
+    for (const auto& item : found) names += item.first.substr(folder.size() + 1) + "\n";
+    return names;
+}
+
+// What the product's folder holds once version 2 is in place: the files of
+// both versions, the log and the record; nothing kept aside, no journal.
+std::string UpgradedNames(const Product& p) {
+    std::set<std::string> names = {p.name + ".uns", p.name + ".unr"};
+    for (const File& f : kVersion1) names.insert(f.name);
+    for (const File& f : p.files2) names.insert(f.name);
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    return text;
+}
+
 const File& Version1(const std::string& name) {
     for (const File& f : kVersion1)
         if (f.name == name) return f;
@@ -401,7 +421,7 @@ TEST(Rollback, HeldFileInTheWindowCancelLeavesVersion1RetryInstallsVersion2) {
     EXPECT_EQ(page.find("ERROR"), std::string::npos) << page;
     ExpectVersion2(p);
     EXPECT_EQ(Found(p.Path("Old.txt")), Expected(Version1("Old.txt")));
-    EXPECT_EQ(Found(p.Journal()), "missing");
+    EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
     EXPECT_EQ(PendingRenames(), "");
 }
 
@@ -448,11 +468,7 @@ TEST(RollbackAfterRestart, HeldFileIsVersion2) {
     p.files2 = kVersion2;
     ExpectVersion2(p);
     EXPECT_EQ(PendingRenames(), "");
-    Machine now;
-    Walk(p.folder, now);
-    std::string names;
-    for (const auto& item : now) names += item.first.substr(p.folder.size() + 1) + "\n";
-    EXPECT_EQ(names, "Help.txt\nLast.txt\nNew.dat\nOld.txt\nPlug.dll\nSilent Held.unr\nSilent Held.uns\n");
+    EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
 }
 
 // Something in the way of version 2's copy after some of its files are in
@@ -597,7 +613,7 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
         EXPECT_EQ(report.find(RepairLine(name)) != std::string::npos, rollback) << report;
         if (rollback) EXPECT_LT(report.find(RepairLine(name)), report.find("Copy Program Files")) << report;
         ExpectVersion2(p);
-        EXPECT_EQ(Found(p.Journal()), "missing");
+        EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
     }
 }
 
