@@ -6,6 +6,7 @@
 #include "install/copy_rules.h"
 #include "install/payload_reader.h"
 #include "install/progress.h"
+#include "install/rollback_run.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -95,15 +96,39 @@ PlatError CopyThenMove(const CopyStep& step, CopyRun& run) {
     return kErrFileExists;
 }
 
+// A run that can be rolled back moves what it replaces aside (a rename, no
+// copy) and writes the new file where the plan says: in place, or beside a
+// held target that it then replaces at the next restart.
+PlatError CopyKeepingAside(const CopyStep& step, CopyRun& run) {
+    KeptTarget kept = KeptTargetOf(step.to);
+    if (!kept.planned) return kErrAlreadyExists;
+    if (!kept.aside.empty()) {
+        uint32_t attributes;
+        if (PlatGetFileAttributes(step.to.c_str(), &attributes) == 0 && (attributes & kAttrReadOnly))
+            return kErrAccessDenied;
+        PlatError code;
+        while ((code = PlatMoveNoReplace(step.to.c_str(), kept.aside.c_str())) == kErrSharingViolation &&
+               AskAgainAboutHeld(step.to)) {
+        }
+        if (code != 0) return code;
+    }
+    PlatError code = MakeNewFile(step, kept.writeAt, run);
+    if (code == 0 && kept.atRestart) code = PlatReplaceAtRestart(kept.writeAt.c_str(), step.to.c_str());
+    return code;
+}
+
 // A destination that is not there yet is written in place, never over a file
 // that appears meanwhile; a failed copy removes only what it made.
 PlatError CopyInPlace(const CopyStep& step, CopyRun& run) {
+    if (RunKeepsAside()) return CopyKeepingAside(step, run);
     PlatError code = MakeNewFile(step, step.to, run);
     if (code != kErrFileExists && code != kErrAlreadyExists) return code;
     return CopyThenMove(step, run);
 }
 
 void Perform(const CopyStep& step, void* context) {
+    // What a run that will be rolled back would still copy is only undone again.
+    if (RunStopping()) return;
     CopyRun& run = *static_cast<CopyRun*>(context);
     const char* verb = step.kind == CopyStepKind::BackUp ? "Cannot back up " : "Cannot copy ";
     switch (step.kind) {
@@ -128,10 +153,14 @@ void Perform(const CopyStep& step, void* context) {
 
 }  // namespace
 
+void WalkProgramFiles(CopyStepSink sink, void* context) {
+    WalkCopySteps(SetupScript.FileTable, SetupScript.FileCount, SetupState.SourceFolder, sink, context,
+                  PayloadTable());
+}
+
 uint64_t BytesToCopy() {
     uint64_t total = 0;
-    WalkCopySteps(SetupScript.FileTable, SetupScript.FileCount, SetupState.SourceFolder, AddSize, &total,
-                  PayloadTable());
+    WalkProgramFiles(AddSize, &total);
     return total;
 }
 

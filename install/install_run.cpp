@@ -3,6 +3,7 @@
 #include "install/copy_files.h"
 #include "install/launch_rules.h"
 #include "install/progress.h"
+#include "install/rollback_run.h"
 #include "install/run_failures.h"
 #include "install/shortcuts.h"
 #include "install/uninstall_entry.h"
@@ -52,8 +53,6 @@ static void MakeTheRest(const InstallChoices& choices, uint64_t written, Install
         WriteDataDigest(log, written);
         EndFailureStep();
     }
-    // Deployments never start what they install.
-    if (WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
 }
 
 void InstallRun(const InstallChoices& choices) {
@@ -72,13 +71,17 @@ void InstallRun(const InstallChoices& choices) {
     // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
     AddRecordItem(record, RecordKind::Destination, SetupVariables.a);
     record.modeBits = InstallModeBits();
+    usable = usable && BeginRollbackRun();
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");
-    if (usable) MakeTheRest(choices, written, record);
+    RecordAtRestart(record);
+    if (usable && JournalTheRest(choices.icons)) MakeTheRest(choices, written, record);
+    // Deployments never start what they install; nor does a run that was put back.
+    if (FinishRollbackRun() && usable && WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
     PauseForTheReader(100);
     ReportProgress(kProgressStatus, kLineKindStep, " ");
-    ReportProgress(kProgressPlain, 0, RunFinalLine());
+    ReportProgress(kProgressPlain, 0, RunEndLine(RunFinalLine()));
     PauseForTheReader(500);
     ReportProgress(kProgressEnd);
     RepaintWindow(SetupState.MainWindowHandle);

@@ -220,6 +220,28 @@ PlatError PlatDeleteAtRestart(const char* name);
 // dispatching this thread's messages meanwhile.
 PlatError PlatRunAndWait(const char* file, const char* parameters, const char* directory);
 
+// ---- Runs that can be rolled back ---------------------------------------------
+
+// Writes what the system still buffers of file to the disk (FlushFileBuffers).
+PlatError PlatFlushFile(PlatFile file);
+// Renames from to to in the same folder; never replaces (kErrAlreadyExists then).
+PlatError PlatMoveNoReplace(const char* from, const char* to);
+// Whether name could be replaced now: 0 when it exists and nobody holds it
+// against writing or deleting, kErrSharingViolation while a program does,
+// kErrFileNotFound or kErrPathNotFound when there is nothing to replace.
+PlatError PlatProbeReplace(const char* name);
+// from replaces to when the system next starts (the pending rename of both).
+PlatError PlatReplaceAtRestart(const char* from, const char* to);
+// The names of the programs that hold any of files (one per line) open, one
+// per line, into buffer (empty when none can be named, as without the Restart
+// Manager or under Wine); never fails.
+void PlatProgramsHolding(const char* files, char* buffer, size_t size);
+// Deletes one value of key; kErrFileNotFound when there was none.
+PlatError PlatRegDeleteValue(RegRoot root, const char* key, const char* value);
+bool PlatRegKeyExists(RegRoot root, const char* key);
+// A Retry/Cancel question owned by owner (a window handle, or nullptr): true for Retry.
+bool PlatAskRetry(const char* text, const char* caption, void* owner);
+
 // ---- Private folders and names nobody can guess -------------------------------
 
 // Makes a new folder that only this account, the administrators and the

@@ -107,6 +107,7 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     case 'y': s.LaunchMode = line.value[0]; return true;
     case 'l': s.ExtraLogValue = ExpandVariables(line.value); return true;
     case 'x': s.Mode = InstallModeOfValue(line.value); return true;
+    case 'r': s.Rollback = IsOne(line.value); return true;
     default: return false;
     }
 }
@@ -130,7 +131,7 @@ constexpr ScriptSection kScriptSections[] = {
     {'F', "[Files]", nullptr, "*", AddFileEntry},
     {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
     {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
-    {'O', "[Options]", "fzuylx", "l", ApplyOptionLine},
+    {'O', "[Options]", "fzuylxr", "l", ApplyOptionLine},
     {'V', "[Version]", "vph", "", ApplyVersionLine},
 };
 

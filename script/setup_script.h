@@ -58,6 +58,9 @@ struct SetupScriptRecord {
     // [Options] ~x: read before the other lines, since the [AppName] lookups
     // that come before it read the registry view it chooses.
     InstallMode Mode = InstallMode::Legacy;
+    // [Options] ~r=1: the run keeps what it replaces until it has finished,
+    // and a failure, a cancel or a power cut puts the machine back as it was.
+    bool Rollback = false;
 };
 
 extern SetupScriptRecord SetupScript;

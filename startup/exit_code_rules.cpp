@@ -8,6 +8,9 @@ int ExitCodeFor(RunEnd end, bool silent, bool logFailed) {
     case RunEnd::SecondCopy: return silent ? kExitSecondCopy : kExitCompleted;
     case RunEnd::NoScript: return silent ? kExitNoScript : kExitCompleted;
     case RunEnd::Needs64BitWindows: return kExitNeeds64BitWindows;
+    case RunEnd::RolledBack: return kExitWithErrors;
+    case RunEnd::Cancelled: return kExitCancelledRun;
+    case RunEnd::CompletedAtRestart: return logFailed ? kExitWithErrors : kExitReplacedAtRestart;
     }
     return kExitWithErrors;
 }

@@ -5,6 +5,8 @@
 #include "platform/win32/wide.h"
 
 #include "install/install_run.h"
+#include "install/rollback_run.h"
+#include "install/run_repair.h"
 #include "install/shortcut_rules.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
@@ -75,6 +77,17 @@ void TakeDestination(const Text& destination) {
 
 [[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
 
+RunEnd EndOfInstall() {
+    switch (LastRunOutcome()) {
+    case RunOutcome::Completed: return RunEnd::Completed;
+    case RunOutcome::WithErrors: return RunEnd::CompletedWithErrors;
+    case RunOutcome::RolledBack: return RunEnd::RolledBack;
+    case RunOutcome::Cancelled: return RunEnd::Cancelled;
+    case RunOutcome::AtRestart: return RunEnd::CompletedAtRestart;
+    }
+    return RunEnd::CompletedWithErrors;
+}
+
 // Before the first page and before anything is copied or registered: the
 // start-up pass has only read the registry.
 void RefuseOn32BitWindows() {
@@ -95,6 +108,7 @@ void RefuseOn32BitWindows() {
     InitSetup();
     if (!ScriptFound()) EndRun(RunEnd::NoScript);
     RefuseOn32BitWindows();
+    RepairUnfinishedRun();
     TakeDestination(destination);
     SetupState.AutoMode = true;
     InstallChoices choices{SetupVariables.a, SetupVariables.i, AutomaticChoices(SetupScript.SpecialIconMarks)};
@@ -103,7 +117,7 @@ void RefuseOn32BitWindows() {
         EndRun(RunEnd::NoDestination);
     }
     InstallRun(choices);
-    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
+    EndRun(EndOfInstall());
 }
 
 }  // namespace
@@ -119,11 +133,12 @@ int main() {
     if (SilentRun) RunSilently(choices.destination);
     InitSetup();
     RefuseOn32BitWindows();
+    RepairUnfinishedRun();
     TakeDestination(choices.destination);
     ChooseFirstPage(choices.mode);
     SetupState.PaintHook = ShowCurrentPage;
     SetupState.LastPage = kLastPage;
     SetupState.WindowCaption = SetupVariables.n + " Setup";
     RunMessageLoop();
-    EndRun(InstallFailed() ? RunEnd::CompletedWithErrors : RunEnd::Completed);
+    EndRun(EndOfInstall());
 }

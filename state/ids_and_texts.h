@@ -76,6 +76,18 @@ constexpr int kExitWithErrors = 1;
 constexpr char kSuccessLine[] = "Setup successfully completed...";
 constexpr char kErrorsLine[] = "Setup completed with errors.";
 
+// The last line of a run that can be rolled back ([Options] ~r=1), when it did
+// not simply complete; and the line (and box) of a repair at the next start,
+// which ends with the product's name and this text.
+constexpr char kRolledBackLine[] = "Installation failed; everything it changed was put back.";
+constexpr char kCancelledLine[] = "Installation cancelled; everything it changed was put back.";
+constexpr char kAtRestartLine[] = "Installation completed; files in use are replaced when Windows restarts.";
+constexpr char kRepairedRunBegin[] = "The last installation of ";
+constexpr char kRepairedRunEnd[] = " did not finish; what it changed was put back.";
+// The question asked before the copy while files it must replace are in use.
+constexpr char kFilesInUseBegin[] = "These programs use files that Setup must replace:";
+constexpr char kFilesInUseEnd[] = "Close them, then click Retry. Cancel leaves everything as it was.";
+
 // The uninstall entries, below HKEY_LOCAL_MACHINE.
 constexpr char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 

@@ -25,6 +25,9 @@ constexpr ErrorBoxKind kIniWriteErrorBox = {"IniFile WriteError", 0x11 /* MB_OKC
 // A 64-bit-only package started on 32-bit Windows; the program ends.
 constexpr ErrorBoxKind kNeeds64BitBox = {"Setup", 0x10 /* MB_ICONHAND */, false};
 
+// An unfinished install run was put back at start-up; the caller sets the caption.
+constexpr ErrorBoxKind kRepairedRunBox = {"Setup", 0x40 /* MB_ICONINFORMATION */, false};
+
 // The uninstaller's messages: no log, or one it cannot use; nothing was removed.
 constexpr ErrorBoxKind kUninstallMessageBox = {"Uninstall", 0x30 /* MB_ICONEXCLAMATION */, false};
 

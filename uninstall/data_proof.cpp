@@ -7,6 +7,7 @@
 #include "uninstall/data_proof_rules.h"
 #include "uninstall/removal_rules.h"
 #include "uninstall_data/install_record.h"
+#include "uninstall_data/run_journal.h"
 
 LogStatus ProveUninstallData(const Text& logPath, const UninstallLogRecord& log, Text* why) {
     Text key = EntryKeyToRemove(log);
@@ -26,6 +27,10 @@ LogStatus ProveUninstallData(const Text& logPath, const UninstallLogRecord& log,
     facts.logDigest = log.bytesDigest;
     facts.recordDigest = Sha256Text(recordBytes.view());
     Text refusal = DataProofRefusal(ProveData(facts), logPath, recordPath, key);
+    // Only Setup puts an unfinished install back; removing over it would leave its kept files behind.
+    if (refusal.empty() &&
+        !RegReadString(RegRoot::LocalMachine, kJournalProofKey, ReplaceFileExt(logPath, kJournalExtension)).empty())
+        refusal = "An installation of this program did not finish; start its Setup again, which puts back what it changed first.";
     if (refusal.empty()) return LogStatus::Ok;
     if (why) *why = refusal;
     return LogStatus::Damaged;

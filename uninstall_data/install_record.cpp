@@ -33,7 +33,7 @@ struct KindWord {
 };
 constexpr KindWord kKindWords[] = {
     {RecordKind::Destination, "destination"}, {RecordKind::Entry, "entry"},   {RecordKind::Folder, "folder"},     {RecordKind::File, "file"},
-    {RecordKind::Backup, "backup"}, {RecordKind::Shortcut, "shortcut"},
+    {RecordKind::Backup, "backup"}, {RecordKind::Shortcut, "shortcut"}, {RecordKind::Pending, "pending"},
 };
 
 constexpr char kVersionWord[] = "InstallRecord ";
@@ -223,6 +223,8 @@ void MergeInstallRecords(InstallRecord& newer, const InstallRecord& older) {
     std::sort(index.begin(), index.end(), less);
     std::vector<const RecordItem*> added;
     for (const RecordItem& item : older.items) {
+        // An earlier install's replacement at restart has long happened or been overtaken.
+        if (item.kind == RecordKind::Pending) continue;
         Keyed probe{KeyOf(item), &item};
         auto at = std::lower_bound(index.begin(), index.end(), probe, less);
         if (at == index.end() || Compare(*at, probe) != 0) added.push_back(&item);

@@ -11,6 +11,7 @@
 //   file 1234 2024-05-01 12:30:04 C:\Program Files\Vendor\App.exe
 //   backup 88 2023-11-30 08:00:00 C:\Program Files\Vendor\Settings_backup_0.ini
 //   shortcut C:\...\Start Menu\Programs\Vendor\App.lnk
+//   pending C:\Program Files\Vendor\Plugin.dll
 //
 // Lines end in CR LF; a file's size is in bytes, its time the last-write time
 // as written (UTC, to the two seconds a FAT time holds); paths are full. The
@@ -41,6 +42,7 @@ enum class RecordKind : char {
     File = 'f',         // a file it created or replaced
     Backup = 'b',       // a backup copy it made of a file it kept
     Shortcut = 's',     // a shortcut it made
+    Pending = 'p',      // a file in use whose new version replaces it at the next restart (a File line names it too)
 };
 // File and Backup: the kinds with a size and a time.
 bool HasSizeAndTime(RecordKind kind);

@@ -75,3 +75,11 @@ size_t PlatFakeRestartCount();
 const char* PlatFakeRestartAt(size_t index);  // the name as given
 size_t PlatFakeRunCount();
 const char* PlatFakeRunAt(size_t index);  // "file|parameters|directory"
+
+// Runs that can be rolled back: the file at name is then held against
+// replacing (probing it and moving it answer 32); nullptr: none is. Each
+// Retry/Cancel question is answered Retry times times, then Cancel.
+void PlatFakeHoldAgainstReplace(const char* name);
+void PlatFakeAnswerRetry(int times);
+size_t PlatFakeQuestionCount();
+const char* PlatFakeLastQuestion();  // "caption|text"

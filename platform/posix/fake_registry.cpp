@@ -114,3 +114,16 @@ PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* nam
     }
     return kErrNoMoreItems;
 }
+
+PlatError PlatRegDeleteValue(RegRoot root, const char* key, const char* value) {
+    Value* v = FindValue(root, key, value ? value : "");
+    if (!v) return kErrFileNotFound;
+    *v = values[--valueCount];
+    return 0;
+}
+
+bool PlatRegKeyExists(RegRoot root, const char* key) {
+    for (size_t i = 0; i < valueCount; ++i)
+        if (values[i].root == root && values[i].view64 == InView64(root) && strcasecmp(values[i].key, key) == 0) return true;
+    return false;
+}

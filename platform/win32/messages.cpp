@@ -10,3 +10,7 @@ void PlatMessageBox(const char* text, const char* caption, uint32_t flags, bool 
     HWND window = owner ? static_cast<HWND>(owner) : ownedByTopWindow ? GetTopWindow(nullptr) : nullptr;
     MessageBoxW(window, Wide(text), Wide(caption), flags);
 }
+
+bool PlatAskRetry(const char* text, const char* caption, void* owner) {
+    return MessageBoxW(static_cast<HWND>(owner), Wide(text), Wide(caption), MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY;
+}

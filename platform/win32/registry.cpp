@@ -74,3 +74,19 @@ PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* nam
     if (r == ERROR_SUCCESS && !WideToUtf8(wide, static_cast<int>(n), name, kPlatPathBytes)) r = ERROR_MORE_DATA;
     return r;
 }
+
+PlatError PlatRegDeleteValue(RegRoot root, const char* key, const char* value) {
+    HKEY h;
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_SET_VALUE | View(root), &h);
+    if (r != ERROR_SUCCESS) return r;
+    r = RegDeleteValueW(h, Wide(value));
+    RegCloseKey(h);
+    return r;
+}
+
+bool PlatRegKeyExists(RegRoot root, const char* key) {
+    HKEY h;
+    if (RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ | View(root), &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+}

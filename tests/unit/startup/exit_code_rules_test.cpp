@@ -24,6 +24,13 @@ TEST(ExitCodeFor, KeepsTheInteractiveCodesAndTellsASilentRunsOutcome) {
         // Nothing was installed either way; the refusal says more than the log's failure.
         {"64-bit only on 32-bit Windows", RunEnd::Needs64BitWindows, false, 5, 5},
         {"64-bit only, log not written", RunEnd::Needs64BitWindows, true, 5, 5},
+        // A run that can be rolled back tells its end in both modes.
+        {"rolled back", RunEnd::RolledBack, false, 1, 1},
+        {"rolled back, log not written", RunEnd::RolledBack, true, 1, 1},
+        {"cancelled and put back", RunEnd::Cancelled, false, 2, 2},
+        {"cancelled, log not written", RunEnd::Cancelled, true, 2, 2},
+        {"files in use left to the restart", RunEnd::CompletedAtRestart, false, 3010, 3010},
+        {"left to the restart, log not written", RunEnd::CompletedAtRestart, true, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

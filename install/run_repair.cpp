@@ -1,0 +1,35 @@
+#include "install/run_repair.h"
+
+#include "install/journal_file.h"
+#include "script/setup_variables.h"
+#include "state/ids_and_texts.h"
+#include "support/error_box.h"
+#include "support/run_log.h"
+#include "support/silent_run.h"
+
+void RepairUnfinishedRun() {
+    if (SetupVariables.o.empty() || SetupVariables.n.empty()) return;
+    Text name = RunJournalName(SetupVariables.o, SetupVariables.n);
+    RunJournal journal;
+    Text why;
+    switch (ReadProvenJournal(name, journal, &why)) {
+    case JournalState::None:
+    case JournalState::InUse: return;
+    // A user who may write ~o could have put it there: it decides nothing.
+    case JournalState::Unproven:
+    case JournalState::Damaged: LogBox("", ("The run journal " + name + " was left alone: " + why).c_str()); return;
+    case JournalState::Proven: break;
+    }
+    Text failed;
+    CarryOutRollback(journal, &failed);
+    Text text = kRepairedRunBegin + SetupVariables.n +
+                (failed.empty() ? Text(kRepairedRunEnd) : " did not finish; these could not be put back: " + failed);
+    if (failed.empty()) {
+        JournalFile done;
+        done.name = name;
+        EndJournal(done);
+    }
+    LogBox("", text.c_str());
+    Text caption = SetupVariables.n + " Setup";
+    if (!SilentRun) ShowErrorBox(ErrorBoxKind{caption.c_str(), kRepairedRunBox.flags, false}, text);
+}
