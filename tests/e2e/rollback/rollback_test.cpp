@@ -517,7 +517,7 @@ void RunObstacleCase(const ObstacleCase& c, const std::string& folder) {
         return;
     }
     EXPECT_EQ(LastLine(report), kWithErrors) << report;
-    EXPECT_EQ(PendingRenames(), "");
+    EXPECT_EQ(PendingRenames(), before["registry renames waiting for the restart"]) << "scheduled by the run";
     ExpectVersion2(p, blocked);
     EXPECT_EQ(Found(p.Path(blocked)), c.obstacle == Obstacle::Folder     ? "folder"
                                       : c.obstacle == Obstacle::FullDisk ? "missing"
