@@ -24,6 +24,7 @@ using namespace wizard;
 namespace {
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char kJournalProofs[] = "SOFTWARE\\MorvelSetup\\RunJournals";
 const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const char kRolledBack[] = "Installation failed; everything it changed was put back.";
 const char kCancelled[] = "Installation cancelled; everything it changed was put back.";
@@ -153,9 +154,8 @@ std::string PendingRenames() {
     return lines;
 }
 
-void Values(const std::string& entry, Machine& machine) {
+void Values(const std::string& key, Machine& machine) {
     HKEY opened = nullptr;
-    std::string key = kUninstallKey + entry;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
     char name[256];
     for (DWORD i = 0;; ++i) {
@@ -170,8 +170,18 @@ void Values(const std::string& entry, Machine& machine) {
     RegCloseKey(opened);
 }
 
+// The proofs of journals that wait for the next start, one a line.
+std::string JournalProofs() {
+    Machine proofs;
+    Values(kJournalProofs, proofs);
+    std::string lines;
+    for (const auto& item : proofs) lines += item.first + "\n";
+    return lines;
+}
+
 // Everything below C: but the Windows folder, the product's folder when it
-// is elsewhere, the uninstall entry and the renames waiting for a restart.
+// is elsewhere, the uninstall entry, the proofs of unfinished runs' journals
+// and the renames waiting for a restart.
 Machine Look(const std::string& entry, const std::string& folder) {
     Machine machine;
     Walk("C:", machine);
@@ -179,7 +189,8 @@ Machine Look(const std::string& entry, const std::string& folder) {
         machine[folder] = Found(folder);
         Walk(folder, machine);
     }
-    Values(entry, machine);
+    Values(kUninstallKey + entry, machine);
+    Values(kJournalProofs, machine);
     machine["registry renames waiting for the restart"] = PendingRenames();
     return machine;
 }
@@ -422,6 +433,7 @@ TEST(Rollback, HeldFileInTheWindowCancelLeavesVersion1RetryInstallsVersion2) {
     ExpectVersion2(p);
     EXPECT_EQ(Found(p.Path("Old.txt")), Expected(Version1("Old.txt")));
     EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
+    EXPECT_EQ(JournalProofs(), "");
     EXPECT_EQ(PendingRenames(), "");
 }
 
@@ -440,6 +452,7 @@ TEST(Rollback, HeldFileInTheSilentFormWaitsForTheRestart) {
     EXPECT_EQ(LastLine(driver::ReadTextFile(log)), kRestartLine) << driver::ReadTextFile(log);
     ExpectVersion2(p, kHeld);
     EXPECT_EQ(Found(p.Journal()), "missing");
+    EXPECT_EQ(JournalProofs(), "");
     host.Release();
     EXPECT_EQ(Found(p.Path(kHeld)), Expected(Version1(kHeld))) << "replaced before the restart";
 
@@ -581,10 +594,12 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
             << driver::ReadTextFile(killedLog);
         driver::EndProcess(setup);
         ASSERT_EQ(Found(p.Path("Last.txt")), "missing") << "killed too late: the large copy was over";
-        if (rollback)
+        if (rollback) {
             EXPECT_NE(Found(p.Journal()), "missing") << "no journal of the unfinished run";
-        else
+            EXPECT_NE(JournalProofs(), "") << "no proof of the unfinished run's journal";
+        } else {
             EXPECT_EQ(Found(p.Journal()), "missing");
+        }
 
         std::string log = p.NextLog();
         Session s;
@@ -614,6 +629,7 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
         if (rollback) EXPECT_LT(report.find(RepairLine(name)), report.find("Copy Program Files")) << report;
         ExpectVersion2(p);
         EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
+        EXPECT_EQ(JournalProofs(), "");
     }
 }
 
