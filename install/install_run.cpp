@@ -71,12 +71,12 @@ void InstallRun(const InstallChoices& choices) {
     // The destination first: an upgrade to another folder leaves the earlier one's in the merged record.
     AddRecordItem(record, RecordKind::Destination, SetupVariables.a);
     record.modeBits = InstallModeBits();
-    usable = usable && BeginRollbackRun();
+    usable = usable && BeginRollbackRun(choices.icons);
     uint64_t written = usable ? CopyProgramFiles(&record) : 0;
     ClosePackagePayload();
     StepDone("Copy Program Files");
     RecordAtRestart(record);
-    if (usable && JournalTheRest(choices.icons)) MakeTheRest(choices, written, record);
+    if (usable && RunGoesOn()) MakeTheRest(choices, written, record);
     // Deployments never start what they install; nor does a run that was put back.
     if (FinishRollbackRun() && usable && WantsLaunch(SetupScript.LaunchMode) && !SilentRun) LaunchInstalledProgram();
     PauseForTheReader(100);

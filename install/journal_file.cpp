@@ -60,7 +60,11 @@ PlatError ProveJournal(JournalFile& journal) {
     if (PlatError code = PlatFlushFile(journal.file)) return code;
     journal.proven += journal.batch;
     journal.batch = Text();
-    return RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal.name, JournalProofText(journal.proven.view()));
+    // A proof the registry has not yet written out would be lost with the power.
+    if (PlatError code = RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal.name,
+                                        JournalProofText(journal.proven.view())))
+        return code;
+    return PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey);
 }
 
 void EndJournal(JournalFile& journal) {
@@ -87,7 +91,7 @@ JournalState ReadProvenJournal(const Text& name, RunJournal& journal, Text* why)
     Text proof = RegReadString(RegRoot::LocalMachine, kJournalProofKey, name);
     size_t length = 0;
     if (proof.empty() || !ProvenJournalLength(proof.view(), bytes.view(), &length)) {
-        *why = proof.empty() ? "no proof of it is kept" : "it is not the journal its proof names";
+        *why = "no proof of it is kept";
         return JournalState::Unproven;
     }
     if (!ParseRunJournal(std::string_view(bytes.data(), length), journal, why)) return JournalState::Damaged;

@@ -115,12 +115,9 @@ Text RunTag() {
     return Text(std::string_view(start, static_cast<size_t>(digits + sizeof digits - start)));
 }
 
-bool Prove() {
-    if (PlatError code = ProveJournal(Run->journal)) {
-        ReportRunFailure("Cannot write the run journal " + Run->journal.name, code);
-        return false;
-    }
-    return true;
+bool JournalWritten(PlatError code, const Text& name) {
+    if (code) ReportRunFailure("Cannot write the run journal " + name, code);
+    return code == 0;
 }
 
 // An existing file the later steps rewrite in place is copied aside (a small
@@ -187,7 +184,7 @@ void SetOutcome(RunOutcome outcome) {
 
 }  // namespace
 
-bool BeginRollbackRun() {
+bool BeginRollbackRun(const IconChoices& icons) {
     if (!Run) Run = new RollbackRun();
     *Run = RollbackRun();
     if (!SetupScript.Rollback) return true;
@@ -210,15 +207,21 @@ bool BeginRollbackRun() {
     Text name = RunJournalName(o, SetupVariables.n);
     PlatError code = CreateDirectoryPath(o);
     if (code == 0) code = BeginJournal(Run->journal, name);
-    if (code != 0) {
-        ReportRunFailure("Cannot create the run journal " + name, code);
+    if (!JournalWritten(code, name)) {
         SetOutcome(RunOutcome::RolledBack);
         return false;
     }
     Run->on = true;
     for (int32_t k = 0; k < SetupScript.FileCount; ++k)
         NoteMissingFolders(DeriveCopyPaths(SetupScript.FileTable[k], SetupState.SourceFolder).DestFolder, folders);
+    std::vector<Text> later = LaterFiles(icons);
+    for (const Text& file : later) NoteMissingFolders(FilePathPart(file), folders);
     JournalFolders(folders);
+    // The later steps' files are kept now, while no copy's data waits to be
+    // written: a kept copy is journalled only once it is whole, and the
+    // journal's flush comes right after.
+    for (const Text& file : later) JournalRewritten(file);
+    if (!SetupScript.NoUninstallInfo) JournalEntry();
     for (Target& target : Run->targets) {
         if (target.how == How::New) {
             AddLine(JournalKind::New, target.path);
@@ -231,7 +234,7 @@ bool BeginRollbackRun() {
         else
             AddLine(JournalKind::Aside, target.path, target.aside);
     }
-    return Prove();
+    return JournalWritten(ProveJournal(Run->journal), name) && !InstallFailed();
 }
 
 bool RunKeepsAside() { return Run && Run->on; }
@@ -268,16 +271,7 @@ void RecordAtRestart(InstallRecord& record) {
         if (target.how == How::AtRestart) AddRecordItem(record, RecordKind::Pending, target.path);
 }
 
-bool JournalTheRest(const IconChoices& icons) {
-    if (!RunKeepsAside()) return true;
-    if (RunStopping()) return false;
-    std::vector<Text> files = LaterFiles(icons), folders;
-    for (const Text& file : files) NoteMissingFolders(FilePathPart(file), folders);
-    JournalFolders(folders);
-    for (const Text& file : files) JournalRewritten(file);
-    if (!SetupScript.NoUninstallInfo) JournalEntry();
-    return Prove() && !InstallFailed();
-}
+bool RunGoesOn() { return !RunStopping(); }
 
 bool FinishRollbackRun() {
     if (!Run || !Run->on) return !Run || !Run->outcomeSet;
@@ -288,7 +282,7 @@ bool FinishRollbackRun() {
     if (rollBack && failed.empty()) CarryOutRollback(journal, &failed);
     if (!failed.empty()) {
         // The journal and its proof stay: the next start tries again.
-        ReportRunFailure("What the installation changed could not all be put back; Setup tries again when it next starts: " + failed, 0);
+        ReportRunFailure("Not put back, tried again at the next start: " + failed, 0);
         PlatClose(Run->journal.file);
         Run->journal.file = nullptr;
         Run->on = false;

@@ -11,11 +11,14 @@
 
 enum class RunOutcome { Completed, WithErrors, RolledBack, Cancelled, AtRestart };
 
-// Before the copy: plans what it replaces and makes, asks about files in use
-// (in /S they are replaced at the next restart), journals and proves. False:
-// the run must make nothing (cancelled, or the journal cannot be written,
-// which is an ERROR line). True at once for a run without ~r=1.
-bool BeginRollbackRun();
+// Before the copy: plans what the run replaces and makes (the copy's files,
+// and the shortcuts for icons, the uninstall entry, the log and the record of
+// the later steps), asks about files in use (in /S they are replaced at the
+// next restart), keeps copies of the later steps' files, journals all of it
+// and proves it: one flush for the whole run. False: the run must make
+// nothing (cancelled, or the journal cannot be written, which is an ERROR
+// line). True at once for a run without ~r=1.
+bool BeginRollbackRun(const IconChoices& icons);
 // True while the run keeps aside what it replaces.
 bool RunKeepsAside();
 // True once such a run failed or was cancelled: its further steps are skipped.
@@ -39,8 +42,8 @@ bool AskAgainAboutHeld(const Text& target);
 void RecordAtRestart(InstallRecord& record);
 
 // Before the shortcuts, the uninstall entry, the log and the record: false
-// when the run must not go on (it failed, was cancelled, or cannot journal).
-bool JournalTheRest(const IconChoices& icons);
+// when a run that can be rolled back failed or was cancelled.
+bool RunGoesOn();
 // The end of the run's changes: rolls back a failed or cancelled run, else
 // deletes what was kept. False when the run was rolled back or cancelled.
 bool FinishRollbackRun();

@@ -22,13 +22,12 @@ void RepairUnfinishedRun() {
     }
     Text failed;
     CarryOutRollback(journal, &failed);
-    Text text = kRepairedRunBegin + SetupVariables.n +
-                (failed.empty() ? Text(kRepairedRunEnd) : " did not finish; these could not be put back: " + failed);
-    if (failed.empty()) {
-        JournalFile done;
-        done.name = name;
-        EndJournal(done);
-    }
+    // What could not be put back is tried again at the next start.
+    if (!failed.empty()) return LogBox("", failed.c_str());
+    JournalFile done;
+    done.name = name;
+    EndJournal(done);
+    Text text = kRepairedRunBegin + SetupVariables.n + kRepairedRunEnd;
     LogBox("", text.c_str());
     Text caption = SetupVariables.n + " Setup";
     if (!SilentRun) ShowErrorBox(ErrorBoxKind{caption.c_str(), kRepairedRunBox.flags, false}, text);

@@ -239,6 +239,8 @@ void PlatProgramsHolding(const char* files, char* buffer, size_t size);
 // Deletes one value of key; kErrFileNotFound when there was none.
 PlatError PlatRegDeleteValue(RegRoot root, const char* key, const char* value);
 bool PlatRegKeyExists(RegRoot root, const char* key);
+// Has the system write key to the disk now (RegFlushKey), as a file's flush does.
+PlatError PlatRegFlush(RegRoot root, const char* key);
 // A Retry/Cancel question owned by owner (a window handle, or nullptr): true for Retry.
 bool PlatAskRetry(const char* text, const char* caption, void* owner);
 

@@ -127,3 +127,5 @@ bool PlatRegKeyExists(RegRoot root, const char* key) {
         if (values[i].root == root && values[i].view64 == InView64(root) && strcasecmp(values[i].key, key) == 0) return true;
     return false;
 }
+
+PlatError PlatRegFlush(RegRoot, const char*) { return 0; }

@@ -90,3 +90,12 @@ bool PlatRegKeyExists(RegRoot root, const char* key) {
     RegCloseKey(h);
     return true;
 }
+
+PlatError PlatRegFlush(RegRoot root, const char* key) {
+    HKEY h;
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ | View(root), &h);
+    if (r != ERROR_SUCCESS) return r;
+    r = RegFlushKey(h);
+    RegCloseKey(h);
+    return r;
+}
