@@ -109,12 +109,26 @@ uint64_t SizeOf(const std::string& path) {
 
 using Machine = std::map<std::string, std::string>;
 
+// The uninstaller runs from a copy in a folder of its own in the temporary
+// folder, whose emptied folder waits for the next restart: the uninstaller's
+// own, never an install's, so the machine's look leaves it out.
+bool UninstallerCopyFolder(const std::string& name) {
+    return name.size() == 9 + 32 && name.rfind("Vazararo-", 0) == 0 &&
+           name.find_first_not_of("0123456789abcdef", 9) == std::string::npos;
+}
+
+bool NamesUninstallerCopy(const std::string& path) {
+    size_t slash = path.rfind('\\');
+    return UninstallerCopyFolder(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
 void Walk(const std::string& folder, Machine& machine) {
     WIN32_FIND_DATAA d;
     HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &d);
     for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &d)) {
         std::string name = d.cFileName, path = folder + "\\" + name;
         if (name == "." || name == "..") continue;
+        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && UninstallerCopyFolder(name)) continue;
         if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
             machine[path] = Found(path);
         } else if (_stricmp(path.c_str(), "C:\\windows") != 0) {
@@ -149,7 +163,7 @@ std::string PendingRenames() {
     // A pair is two strings, the second empty for a deletion; the list ends with an empty one.
     for (size_t i = 0; i + 1 < names.size(); i += 2) {
         if (names[i].empty()) break;
-        lines += names[i] + " -> " + names[i + 1] + "\n";
+        if (!NamesUninstallerCopy(names[i])) lines += names[i] + " -> " + names[i + 1] + "\n";
     }
     return lines;
 }
@@ -597,6 +611,20 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
         if (rollback) {
             EXPECT_NE(Found(p.Journal()), "missing") << "no journal of the unfinished run";
             EXPECT_NE(JournalProofs(), "") << "no proof of the unfinished run's journal";
+            // The uninstaller leaves the unfinished run to Setup: it refuses and changes nothing.
+            Machine killed = Look(p.name, p.folder);
+            std::string uninstaller = driver::JoinPath(driver::ScratchFolder(name + " uninstaller"), "Vazararo.exe");
+            ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
+            std::string removal = p.NextLog();
+            driver::Process u = driver::StartProgram(
+                uninstaller, "/S \"" + p.Path(name + ".uns") + "\" /LOG=\"" + removal + "\"", "C:\\");
+            DWORD code = 0xFFFF;
+            EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
+            driver::EndProcess(u);
+            EXPECT_EQ(code, 4u) << driver::ReadTextFile(removal);
+            EXPECT_NE(driver::ReadTextFile(removal).find("did not finish"), std::string::npos)
+                << driver::ReadTextFile(removal);
+            EXPECT_EQ(Differences(killed, Look(p.name, p.folder)), "") << "the uninstaller changed something";
         } else {
             EXPECT_EQ(Found(p.Journal()), "missing");
         }
