@@ -6,7 +6,10 @@
 # wizard with the default choices, shows what the installation did, then
 # starts the uninstaller as the uninstall entry says, walks its window, and
 # compares the machine before the install with the machine after the removal,
-# which leaves nothing behind without a restart. Last, it installs and removes
+# which leaves nothing behind without a restart. Then it upgrades a plug-in
+# ("~r=1") while a host holds its DLL open, both ways: in the window, where
+# Setup asks, the host ends and Retry completes; and silently, where the DLL
+# is replaced at the next restart of the prefix (exit code 3010). Last, it installs and removes
 # the 64-bit package of tools/sample-vst3 (~x=64) silently in a 64-bit prefix,
 # where the 32-bit programs run under WOW64 as on 64-bit Windows.
 #
@@ -28,7 +31,7 @@ fail() { printf 'demo: %s\n' "$*" >&2; exit 1; }
 # Size and name of every file in a folder, one a line.
 sizes() { (cd "$1" && for f in *; do [ -f "$f" ] && printf '    %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done; true); }
 
-step "1/9 Tools"
+step "1/10 Tools"
 if [ "$(id -u)" -eq 0 ]; then
     "$root/tools/install-deps.sh"
     echo "build tools, Wine and Xvfb are in place"
@@ -36,12 +39,13 @@ else
     echo "not root: skipping tools/install-deps.sh, using what is installed"
 fi
 
-step "2/9 Build ($build, $tool_build)"
+step "2/10 Build ($build, $tool_build)"
 mkdir -p "$build" "$tool_build"
 log=$build/demo-build.log
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" >"$log" 2>&1 ||
     { cat "$log"; fail "cmake configuration failed"; }
-cmake --build "$build" -j2 --target Setup Vazararo isutool demo_walk demo_pages uninstall_walk >>"$log" 2>&1 ||
+cmake --build "$build" -j2 --target Setup Vazararo isutool demo_walk demo_pages uninstall_walk e2e_rollback \
+    rollback_holder >>"$log" 2>&1 ||
     { tail -40 "$log"; fail "build failed (whole log: $log)"; }
 # The vendor's tool as a Linux program: optimised, without the sanitizers of
 # the test tree.
@@ -55,12 +59,14 @@ walk_exe=$build/tests/e2e/wizard/demo_walk.exe
 pages_exe=$build/tests/e2e/wizard/demo_pages.exe
 uninstaller_exe=$build/uninstaller/Vazararo.exe
 uninstall_walk_exe=$build/tests/e2e/uninstall/uninstall_walk.exe
+rollback_exe=$build/tests/e2e/rollback/e2e_rollback.exe
+holder_exe=$build/tests/e2e/rollback/rollback_holder.exe
 echo "Setup.exe    $(stat -c %s "$setup_exe") bytes  ($setup_exe)"
 echo "Vazararo.exe $(stat -c %s "$uninstaller_exe") bytes  ($uninstaller_exe)"
 echo "isutool      $(stat -c %s "$isutool") bytes  ($isutool, $("$isutool" --version))"
 echo "isutool.exe  $(stat -c %s "$build/tools/isutool.exe") bytes  (the same tool for vendors on Windows)"
 
-step "3/9 Wine prefix"
+step "3/10 Wine prefix"
 template=$("$root/tools/wine-prefix.sh" "$build") || fail "no Wine prefix"
 rm -rf "$out"
 mkdir -p "$out/screenshots" "$out/package" "$out/work"
@@ -71,7 +77,7 @@ echo "a fresh copy of the template prefix: $WINEPREFIX"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 
-step "4/9 Package: check, pack into one file, sign"
+step "4/10 Package: check, pack into one file, sign"
 cp "$setup_exe" "$root/tools/sample/setup.isu" "$out/work/"
 mkdir -p "$out/work/files"
 cp "$root"/tools/sample/files/* "$uninstaller_exe" "$out/work/files/"
@@ -122,7 +128,7 @@ machine() {
 }
 machine >"$out/before-install.txt"
 
-step "5/9 Walk the wizard"
+step "5/10 Walk the wizard"
 if [ -n "${DISPLAY:-}" ]; then display=inherit; echo "on your display $DISPLAY"; else display=own; echo "in a virtual display"; fi
 package_win=$(winepath -w "$out/package")
 echo "(the driver clicks through every page; this takes about a minute)"
@@ -141,7 +147,7 @@ tr -d '\r' <"$out/pages-150.log" | grep -v '^X connection to .* broken' || true
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 [ "$pstatus" -eq 0 ] || fail "the pages at 150 % did not come up (exit code $pstatus)"
 
-step "6/9 What happened"
+step "6/10 What happened"
 dest=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelDemo
 echo "The install folder as Linux sees it: $dest"
 if [ -d "$dest" ]; then
@@ -161,7 +167,7 @@ if [ "$status" -ne 0 ]; then
     fail "the walk did not complete (exit code $status); see the lines above and the screenshots"
 fi
 
-step "7/9 Uninstall as the uninstall entry says"
+step "7/10 Uninstall as the uninstall entry says"
 command=$(wine reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry" /v UninstallString |
     tr -d '\r' | sed -n 's/^ *UninstallString *REG_SZ *//p')
 [ -n "$command" ] || fail "no UninstallString in the uninstall entry"
@@ -171,7 +177,7 @@ WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/sc
     "$root/tests/wine-run.sh" "$uninstall_walk_exe" "$command" >"$out/uninstall-walk.log" 2>&1 || ustatus=$?
 tr -d '\r' <"$out/uninstall-walk.log" | grep -v '^X connection to .* broken' || true
 
-step "8/9 Before the install and after the removal"
+step "8/10 Before the install and after the removal"
 # The uninstaller ran from its copy in the temporary folder, which removes the
 # installed one and its folder just after the walk saw it end, and goes itself.
 left=1
@@ -201,7 +207,57 @@ fi
 wineserver -k 2>/dev/null || true
 prefix32=$WINEPREFIX
 
-step "9/9 A 64-bit plug-in in a 64-bit prefix"
+step "9/10 An upgrade while a host holds the plug-in"
+echo "In the window: Setup names the held file and asks; Cancel leaves version 1 as it was; after the host"
+echo "ends, Retry installs version 2 (the end-to-end test's case, its screenshots in $out/screenshots):"
+rstatus=0
+WINE_RUN_PREFIX="$WINEPREFIX" WINE_RUN_DISPLAY=$display E2E_SCREENSHOTS="$out/screenshots" \
+    SETUP_EXE="$setup_exe" E2E_SCRATCH="$out/rollback-window" E2E_FIXTURES="$root/tests/e2e/rollback" \
+    "$root/tests/wine-run.sh" "$rollback_exe" --gtest_filter='Rollback.HeldFileInTheWindow*' \
+    >"$out/rollback-window.log" 2>&1 || rstatus=$?
+tr -d '\r' <"$out/rollback-window.log" | grep -E '^\[ +(OK|FAILED) +\]' | sed 's/^/    /'
+[ "$rstatus" -eq 0 ] || { tr -d '\r' <"$out/rollback-window.log" | tail -40; fail "the upgrade in the window did not go as it should"; }
+
+up=$out/upgrade plugin='C:\Program Files\Vst\MorvelHost'
+plugin_unix=$WINEPREFIX/drive_c/Program\ Files/Vst/MorvelHost
+for v in 1 2; do
+    mkdir -p "$up/$v"
+    cp "$setup_exe" "$up/$v/"
+    printf '[AppName]\r\n~n=Morvel Host Demo\r\n~b=MorvelHost\r\n\r\n[Paths]\r\n~a=%s\r\n~i=Morvel Host Demo\r\n~o=~a\r\n\r\n[Files]\r\nMorvelHost.dll=~a\r\nReadme.txt=~a\r\n\r\n[GroupIcons]\r\n\r\n[SpecialIcons]\r\n~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n\r\n[Options]\r\n~z=1\r\n~r=1\r\n\r\n[0]\r\nWelcome.\r\n' \
+        "$plugin" >"$up/$v/Setup.isu"
+    printf 'MorvelHost.dll, version %s\r\n' "$v" >"$up/$v/MorvelHost.dll"
+    printf 'Read me, version %s\r\n' "$v" >"$up/$v/Readme.txt"
+done
+(cd "$up/1" && wine Setup.exe /S) >/dev/null 2>&1 || fail "version 1 of the host demo did not install"
+echo "Silently: version 1 installed; a host holds MorvelHost.dll open ($(basename "$holder_exe")), and version 2 is installed with /S."
+rm -f "$up/stop" "$up/ready"
+wine "$holder_exe" "$plugin\\MorvelHost.dll" "$(winepath -w "$up/stop")" "$(winepath -w "$up/ready")" >/dev/null 2>&1 &
+holder=$!
+for _ in $(seq 1 120); do [ -e "$up/ready" ] && break; sleep 0.5; done
+[ -e "$up/ready" ] || fail "the holder did not take MorvelHost.dll"
+ustatus=0
+(cd "$up/2" && wine Setup.exe /S /LOG=upgrade.log) >/dev/null 2>&1 || ustatus=$?
+# A Unix exit status keeps the low 8 bits: Windows' 3010 arrives as 194.
+echo "Setup.exe /S ended with $ustatus (3010 mod 256 = 194); the last line of its /LOG report:"
+tr -d '\r' <"$up/2/upgrade.log" | grep -v '^$' | tail -1 | sed 's/^/    /'
+echo "The rename waiting for the restart (wine reg query):"
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *PendingFileRenameOperations *REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d; s/^/    /'
+echo "Before the restart: MorvelHost.dll says \"$(tr -d '\r' <"$plugin_unix/MorvelHost.dll")\", Readme.txt \"$(tr -d '\r' <"$plugin_unix/Readme.txt")\""
+touch "$up/stop"
+wait "$holder" || true
+echo "The host ends; the prefix restarts (wineboot -r, then wineserver -w)."
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineboot -r >/dev/null 2>&1
+wineserver -w
+after=$(tr -d '\r' <"$plugin_unix/MorvelHost.dll")
+echo "After the restart: MorvelHost.dll says \"$after\""
+[ "$ustatus" -eq 194 ] || fail "the silent upgrade over a held file ended with $ustatus, not 3010"
+[ "$after" = "MorvelHost.dll, version 2" ] || fail "the restart did not put version 2 of MorvelHost.dll in place"
+wineserver -k 2>/dev/null || true
+
+step "10/10 A 64-bit plug-in in a 64-bit prefix"
 entry64="Morvel Reverb"
 uninstall_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$entry64"
 template64=$("$root/tools/wine-prefix.sh" "$build" win64) || fail "no 64-bit Wine prefix"

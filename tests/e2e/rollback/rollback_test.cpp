@@ -1,0 +1,664 @@
+// Upgrades from version 1 to version 2 through the real Setup.exe that meet a
+// file in use, a copy that fails half-way or a kill. With "~r=1" every run
+// ends with the machine exactly as it was before it, or with version 2
+// complete (or waiting for the restart); without it, exactly as before the
+// option existed. Each case compares the machine (every file below C: outside
+// the Windows folder, the uninstall entry, the renames waiting for a restart)
+// with what it was before the run. rollback_test.sh runs this program: it
+// restarts the prefix between two runs and mounts the small disk.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "scratch_folder.h"
+#include "wizard_session.h"
+
+using namespace wizard;
+
+namespace {
+
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+const char kJournalProofs[] = "SOFTWARE\\MorvelSetup\\RunJournals";
+const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
+const char kRolledBack[] = "Installation failed; everything it changed was put back.";
+const char kCancelled[] = "Installation cancelled; everything it changed was put back.";
+const char kRestartLine[] = "Installation completed; files in use are replaced when Windows restarts.";
+const char kWithErrors[] = "Setup completed with errors.";
+const char kPromptHead[] = "These programs use files that Setup must replace:";
+const char kPromptTail[] = "Close them, then click Retry. Cancel leaves everything as it was.";
+constexpr DWORD kCancelCode = 2;
+constexpr DWORD kRestartCode = 3010;
+
+std::string RepairLine(const std::string& product) {
+    return "The last installation of " + product + " did not finish; what it changed was put back.";
+}
+
+// A package file: `text`, or `size` bytes of text[0] for a large one.
+struct File {
+    std::string name;
+    std::string text;
+    uint64_t size = 0;
+};
+
+const std::vector<File> kVersion1 = {
+    {"Plug.dll", "Plug.dll, version 1\r\n"}, {"Help.txt", "Help, version 1\r\n"}, {"Old.txt", "only in version 1\r\n"}};
+// In the order of the copy: two files replaced, then a new one in the middle
+// (what the cases put in its way), then one more.
+const std::vector<File> kVersion2 = {{"Plug.dll", "Plug.dll, version 2: longer than the first\r\n"},
+                                     {"Help.txt", "Help, version 2\r\n"},
+                                     {"New.dat", "n", 8ull << 20},
+                                     {"Last.txt", "copied last\r\n"}};
+const char kMiddle[] = "New.dat";
+const char kHeld[] = "Plug.dll";
+
+// --- what a user can see of the machine
+
+uint64_t Fnv(uint64_t hash, const char* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
+    return hash;
+}
+
+std::string SizeAndHash(uint64_t size, uint64_t hash) {
+    char text[64];
+    snprintf(text, sizeof text, "%llu bytes %016llx", static_cast<unsigned long long>(size),
+             static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The bytes of a package file, as a size and a digest.
+std::string Expected(const File& f) {
+    if (!f.size) return SizeAndHash(f.text.size(), Fnv(14695981039346656037ull, f.text.data(), f.text.size()));
+    std::string block(1 << 20, f.text[0]);
+    uint64_t hash = 14695981039346656037ull;
+    for (uint64_t left = f.size; left > 0; left -= std::min<uint64_t>(left, block.size()))
+        hash = Fnv(hash, block.data(), static_cast<size_t>(std::min<uint64_t>(left, block.size())));
+    return SizeAndHash(f.size, hash);
+}
+
+// The bytes of a file on the drive: "missing", "folder", "held" when another
+// program keeps it from being read, else its size and digest.
+std::string Found(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "folder";
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "held";
+    std::string block(1 << 20, '\0');
+    uint64_t hash = 14695981039346656037ull, size = 0;
+    DWORD got = 0;
+    while (ReadFile(file, &block[0], static_cast<DWORD>(block.size()), &got, nullptr) && got > 0) {
+        hash = Fnv(hash, block.data(), got);
+        size += got;
+    }
+    CloseHandle(file);
+    return SizeAndHash(size, hash);
+}
+
+uint64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA d;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return ~0ull;
+    return (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
+}
+
+using Machine = std::map<std::string, std::string>;
+
+// The uninstaller runs from a copy in a folder of its own in the temporary
+// folder, whose emptied folder waits for the next restart: the uninstaller's
+// own, never an install's, so the machine's look leaves it out.
+bool UninstallerCopyFolder(const std::string& name) {
+    return name.size() == 9 + 32 && name.rfind("Vazararo-", 0) == 0 &&
+           name.find_first_not_of("0123456789abcdef", 9) == std::string::npos;
+}
+
+bool NamesUninstallerCopy(const std::string& path) {
+    size_t slash = path.rfind('\\');
+    return UninstallerCopyFolder(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+void Walk(const std::string& folder, Machine& machine) {
+    WIN32_FIND_DATAA d;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &d);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &d)) {
+        std::string name = d.cFileName, path = folder + "\\" + name;
+        if (name == "." || name == "..") continue;
+        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && UninstallerCopyFolder(name)) continue;
+        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            machine[path] = Found(path);
+        } else if (_stricmp(path.c_str(), "C:\\windows") != 0) {
+            machine[path] = "folder";
+            Walk(path, machine);
+        }
+    }
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+}
+
+std::string RegistryValue(const std::string& key, const std::string& value, DWORD* type = nullptr) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return "";
+    std::string data(65536, '\0');
+    DWORD size = static_cast<DWORD>(data.size()), kind = 0;
+    LONG result = RegQueryValueExA(opened, value.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(&data[0]), &size);
+    RegCloseKey(opened);
+    if (type) *type = kind;
+    return result == ERROR_SUCCESS ? data.substr(0, size) : "";
+}
+
+// The renames waiting for the restart, as "from -> to" lines.
+std::string PendingRenames() {
+    std::string value = RegistryValue(kSessionManager, "PendingFileRenameOperations"), lines;
+    std::vector<std::string> names;
+    for (size_t at = 0; at < value.size();) {
+        size_t end = value.find('\0', at);
+        if (end == std::string::npos) end = value.size();
+        names.push_back(value.substr(at, end - at));
+        at = end + 1;
+    }
+    // A pair is two strings, the second empty for a deletion; the list ends with an empty one.
+    for (size_t i = 0; i + 1 < names.size(); i += 2) {
+        if (names[i].empty()) break;
+        if (!NamesUninstallerCopy(names[i])) lines += names[i] + " -> " + names[i + 1] + "\n";
+    }
+    return lines;
+}
+
+void Values(const std::string& key, Machine& machine) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = sizeof name;
+        if (RegEnumValueA(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        DWORD type = 0;
+        std::string data = RegistryValue(key, name, &type);
+        if (type == REG_SZ && !data.empty() && data.back() == '\0') data.pop_back();
+        if (type == REG_DWORD && data.size() == 4) data = std::to_string(*reinterpret_cast<const DWORD*>(data.data()));
+        machine["registry " + key + "\\" + name] = std::to_string(type) + " " + data;
+    }
+    RegCloseKey(opened);
+}
+
+// The proofs of journals that wait for the next start, one a line.
+std::string JournalProofs() {
+    Machine proofs;
+    Values(kJournalProofs, proofs);
+    std::string lines;
+    for (const auto& item : proofs) lines += item.first + "\n";
+    return lines;
+}
+
+// Everything below C: but the Windows folder, the product's folder when it
+// is elsewhere, the uninstall entry, the proofs of unfinished runs' journals
+// and the renames waiting for a restart.
+Machine Look(const std::string& entry, const std::string& folder) {
+    Machine machine;
+    Walk("C:", machine);
+    if (folder.rfind("C:", 0) != 0) {
+        machine[folder] = Found(folder);
+        Walk(folder, machine);
+    }
+    Values(kUninstallKey + entry, machine);
+    Values(kJournalProofs, machine);
+    machine["registry renames waiting for the restart"] = PendingRenames();
+    return machine;
+}
+
+// One line for each path that differs: "-" gone, "+" new, "~" changed.
+std::string Differences(const Machine& before, const Machine& after) {
+    std::string lines;
+    for (const auto& item : before) {
+        auto now = after.find(item.first);
+        if (now == after.end())
+            lines += "- " + item.first + ": " + item.second + "\n";
+        else if (now->second != item.second)
+            lines += "~ " + item.first + ": " + item.second + " -> " + now->second + "\n";
+    }
+    for (const auto& item : after)
+        if (!before.count(item.first)) lines += "+ " + item.first + ": " + item.second + "\n";
+    return lines;
+}
+
+// --- the product, its two versions and their runs
+
+std::string Script(const std::string& product, const std::string& folder, const std::vector<File>& files,
+                   bool rollback) {
+    std::string text = "[AppName]\r\n~n=" + product + "\r\n~b=" + product + "\r\n\r\n[Paths]\r\n~a=" + folder +
+                       "\r\n~i=" + product + "\r\n~o=~a\r\n\r\n[Files]\r\n";
+    for (const File& f : files) text += f.name + "=~a\r\n";
+    text += "\r\n[GroupIcons]\r\n\r\n[SpecialIcons]\r\n~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n\r\n[Options]\r\n~z=1\r\n";
+    if (rollback) text += "~r=1\r\n";
+    return text + "\r\n[0]\r\nWelcome.\r\n";
+}
+
+bool WritePackageFile(const std::string& path, const File& f) {
+    if (!f.size) return driver::WriteTextFile(path, f.text);
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    std::string block(1 << 20, f.text[0]);
+    DWORD put = 0;
+    bool ok = true;
+    for (uint64_t left = f.size; left > 0 && ok; left -= put)
+        ok = ::WriteFile(file, block.data(), static_cast<DWORD>(std::min<uint64_t>(left, block.size())), &put, nullptr);
+    CloseHandle(file);
+    return ok;
+}
+
+struct Product {
+    std::string name, folder;
+    std::string version1, version2;  // the packages
+    std::vector<File> files2;
+    int runs = 0;
+
+    std::string Path(const std::string& file) const { return folder + "\\" + file; }
+    std::string Journal() const { return Path(name + ".unj"); }
+    // A report file of its own for each run.
+    std::string NextLog() { return driver::JoinPath(driver::ScratchFolder(name + " logs " + std::to_string(++runs)), "report.txt"); }
+};
+
+// Both packages, and version 1 installed silently.
+void Prepare(Product& p, const std::string& name, const std::string& folder, bool rollback,
+             const std::vector<File>& files2 = kVersion2) {
+    p.name = name;
+    p.folder = folder;
+    p.files2 = files2;
+    p.version1 = MakePackage(name + " 1", Script(name, folder, kVersion1, rollback), {});
+    p.version2 = MakePackage(name + " 2", Script(name, folder, files2, rollback), {});
+    for (const File& f : kVersion1) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version1, f.name), f));
+    for (const File& f : files2) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version2, f.name), f));
+    driver::Process setup = driver::StartProgram(driver::JoinPath(p.version1, "Setup.exe"), "/S", p.version1);
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(driver::WaitForExit(setup, driver::kStartTimeoutMs, &code));
+    driver::EndProcess(setup);
+    ASSERT_EQ(code, 0u) << "version 1 did not install";
+    for (const File& f : kVersion1) ASSERT_EQ(Found(p.Path(f.name)), Expected(f)) << f.name;
+}
+
+DWORD RunSilent(const std::string& package, const std::string& log) {
+    driver::Process setup = driver::StartProgram(driver::JoinPath(package, "Setup.exe"), "/S /LOG=\"" + log + "\"", package);
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(driver::WaitForExit(setup, driver::kStartTimeoutMs, &code)) << "the silent run did not end";
+    driver::EndProcess(setup);
+    return code;
+}
+
+std::string LastLine(const std::string& text) {
+    size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string::npos) return "";
+    size_t start = text.find_last_of("\r\n", end);
+    return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+// Every file of version 2 in place but `except`.
+void ExpectVersion2(const Product& p, const std::string& except = "") {
+    for (const File& f : p.files2)
+        if (f.name != except) EXPECT_EQ(Found(p.Path(f.name)), Expected(f)) << f.name;
+}
+
+std::string NamesIn(const std::string& folder) {
+    Machine found;
+    Walk(folder, found);
+    std::string names;
+    for (const auto& item : found) names += item.first.substr(folder.size() + 1) + "\n";
+    return names;
+}
+
+// What the product's folder holds once version 2 is in place: the files of
+// both versions, the log and the record; nothing kept aside, no journal.
+std::string UpgradedNames(const Product& p) {
+    std::set<std::string> names = {p.name + ".uns", p.name + ".unr"};
+    for (const File& f : kVersion1) names.insert(f.name);
+    for (const File& f : p.files2) names.insert(f.name);
+    std::string text;
+    for (const std::string& name : names) text += name + "\n";
+    return text;
+}
+
+const File& Version1(const std::string& name) {
+    for (const File& f : kVersion1)
+        if (f.name == name) return f;
+    static const File none;
+    return none;
+}
+
+// A host that holds one of the product's files open without sharing.
+struct Holder {
+    driver::Process process;
+    std::string stop;
+
+    Holder(const std::string& file, const std::string& name) {
+        std::string folder = driver::ScratchFolder(name);
+        stop = driver::JoinPath(folder, "stop");
+        std::string ready = driver::JoinPath(folder, "ready");
+        process = driver::StartProgram(driver::WindowsPath(HOLDER_EXE), "\"" + file + "\" \"" + stop + "\" \"" + ready + "\"", "C:\\");
+        for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStartTimeoutMs; Sleep(50))
+            if (driver::FileExists(ready) || driver::HasExited(process)) break;
+        EXPECT_TRUE(driver::FileExists(ready)) << "the holder did not take " << file;
+    }
+    // Lets the file go, as the user closes the host.
+    void Release() {
+        driver::WriteTextFile(stop, "");
+        DWORD code = 0xFFFF;
+        EXPECT_TRUE(driver::WaitForExit(process, driver::kStepTimeoutMs, &code)) << "the holder did not end";
+        driver::EndProcess(process);
+    }
+    ~Holder() { driver::EndProcess(process); }
+};
+
+// The window's run from the first page up to the end: the completed page's
+// text (pressing its OK) or "" when the program ends without one, and the exit code.
+std::string EndOfRun(Session& s, const std::string& screenshot) {
+    std::string text;
+    for (DWORD start = GetTickCount(); !driver::HasExited(s.process) && GetTickCount() - start < driver::kStartTimeoutMs;
+         Sleep(100)) {
+        if (HWND box = WaitForDialog(s, 0)) {
+            ADD_FAILURE() << "an unexpected box: " << driver::DialogCaption(box) << ": " << driver::DialogMessage(box);
+            break;
+        }
+        auto c = Controls(s);
+        if (PageShown(c) != kCompleted) continue;
+        text = VisibleControl(c, kSharedId) ? VisibleControl(c, kSharedId)->text : "";
+        Snapshot(s, screenshot);
+        driver::ClickControl(s.window, kOk);
+        break;
+    }
+    EXPECT_TRUE(WaitForEnd(s, driver::kStartTimeoutMs)) << "the window's run did not end";
+    Stop(s);
+    return text;
+}
+
+// The files-in-use box: its caption, its text naming the held file (or the
+// program holding it) and its two buttons.
+void ExpectFilesInUseBox(HWND box, const Session& s, const std::string& product, const std::string& held) {
+    std::string message;
+    for (DWORD start = GetTickCount(); message.empty() && GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        message = driver::DialogMessage(box);
+    EXPECT_EQ(message.rfind(kPromptHead, 0), 0u) << message;
+    EXPECT_TRUE(message.find(held) != std::string::npos || message.find("rollback_holder") != std::string::npos)
+        << "neither the file nor its program is named:\n" << message;
+    EXPECT_NE(message.find(kPromptTail), std::string::npos) << message;
+    std::string caption = driver::DialogCaption(box);
+    EXPECT_TRUE(caption == product + " Setup" || caption == driver::WindowText(s.window)) << caption;
+    auto buttons = driver::ListControls(box);
+    EXPECT_NE(driver::FindControl(buttons, IDRETRY), nullptr) << driver::DescribeControls(buttons);
+    EXPECT_NE(driver::FindControl(buttons, IDCANCEL), nullptr) << driver::DescribeControls(buttons);
+    EXPECT_EQ(driver::FindControl(buttons, IDOK), nullptr) << driver::DescribeControls(buttons);
+}
+
+// The window, from the Ready page of the automatic start to the box that a
+// held file brings up before the copy.
+HWND StartToFilesInUseBox(Session& s, const Product& p, const std::string& log) {
+    std::string why;
+    if (!Start(s, p.version2, "AUTO /LOG=\"" + log + "\"", &why)) {
+        ADD_FAILURE() << why;
+        return nullptr;
+    }
+    WaitForPage(s, kReady);
+    driver::ClickControl(s.window, kNext);
+    HWND box = WaitForDialog(s, driver::kStartTimeoutMs);
+    EXPECT_NE(box, nullptr) << "no box about the file in use\n" << Describe(Controls(s));
+    return box;
+}
+
+// A host holds the plug-in while the window upgrades it: Cancel at the box
+// leaves version 1 as it was; a second run asks again, asks once more on a
+// Retry while the file is still held, and completes once the host has ended.
+TEST(Rollback, HeldFileInTheWindowCancelLeavesVersion1RetryInstallsVersion2) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, "Window Held", "C:\\Apps\\Window Held", true));
+    Machine before = Look(p.name, p.folder);
+    {
+        Holder host(p.Path(kHeld), "host 1");
+        Session s;
+        std::string log = p.NextLog();
+        HWND box = StartToFilesInUseBox(s, p, log);
+        if (!box) return Stop(s);
+        ExpectFilesInUseBox(box, s, p.name, p.Path(kHeld));
+        Sleep(300);
+        driver::SaveScreenshot(box, "rollback-files-in-use");
+        ASSERT_TRUE(Answer(box, IDCANCEL));
+        std::string page = EndOfRun(s, "rollback-cancelled");
+        EXPECT_EQ(s.exitCode, kCancelCode) << page;
+        if (!page.empty()) EXPECT_NE(page.find(kCancelled), std::string::npos) << page;
+        EXPECT_EQ(LastLine(driver::ReadTextFile(log)), kCancelled) << driver::ReadTextFile(log);
+        host.Release();
+    }
+    EXPECT_EQ(Differences(before, Look(p.name, p.folder)), "") << "after Cancel";
+
+    Holder host(p.Path(kHeld), "host 2");
+    Session s;
+    std::string log = p.NextLog();
+    HWND box = StartToFilesInUseBox(s, p, log);
+    if (!box) return Stop(s);
+    ASSERT_TRUE(Answer(box, IDRETRY));
+    HWND again = WaitForOtherDialog(s, box, driver::kStartTimeoutMs);
+    ASSERT_NE(again, nullptr) << "Retry while the file is held did not ask again";
+    ExpectFilesInUseBox(again, s, p.name, p.Path(kHeld));
+    host.Release();
+    ASSERT_TRUE(Answer(again, IDRETRY));
+    std::string page = EndOfRun(s, "rollback-retry-completed");
+    EXPECT_EQ(s.exitCode, 0u) << page;
+    EXPECT_EQ(page.find("ERROR"), std::string::npos) << page;
+    ExpectVersion2(p);
+    EXPECT_EQ(Found(p.Path("Old.txt")), Expected(Version1("Old.txt")));
+    EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
+    EXPECT_EQ(JournalProofs(), "");
+    EXPECT_EQ(PendingRenames(), "");
+}
+
+// In the silent form nobody can answer: the held file waits for the restart,
+// everything else is version 2, and the exit code says so. The check after the
+// restart is RollbackAfterRestart's.
+const char kSilentProduct[] = "Silent Held";
+const char kSilentFolder[] = "C:\\Apps\\Silent Held";
+
+TEST(Rollback, HeldFileInTheSilentFormWaitsForTheRestart) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, kSilentProduct, kSilentFolder, true));
+    Holder host(p.Path(kHeld), "host");
+    std::string log = p.NextLog();
+    EXPECT_EQ(RunSilent(p.version2, log), kRestartCode) << driver::ReadTextFile(log);
+    EXPECT_EQ(LastLine(driver::ReadTextFile(log)), kRestartLine) << driver::ReadTextFile(log);
+    ExpectVersion2(p, kHeld);
+    EXPECT_EQ(Found(p.Journal()), "missing");
+    EXPECT_EQ(JournalProofs(), "");
+    host.Release();
+    EXPECT_EQ(Found(p.Path(kHeld)), Expected(Version1(kHeld))) << "replaced before the restart";
+
+    // The replacement is written beside its target and waits to be moved over it.
+    std::string renames = PendingRenames(), target = p.Path(kHeld);
+    size_t arrow = renames.find(" -> ");
+    ASSERT_NE(arrow, std::string::npos) << "no rename waits for the restart";
+    std::string from = renames.substr(0, arrow), to = renames.substr(arrow + 4, renames.find('\n') - arrow - 4);
+    for (std::string* name : {&from, &to}) {
+        if (!name->empty() && (*name)[0] == '!') name->erase(0, 1);  // replace an existing file
+        if (name->rfind("\\??\\", 0) == 0) name->erase(0, 4);
+    }
+    EXPECT_EQ(_stricmp(to.c_str(), target.c_str()), 0) << renames;
+    EXPECT_EQ(_strnicmp(from.c_str(), (p.folder + "\\").c_str(), p.folder.size() + 1), 0) << "not beside it\n" << renames;
+    EXPECT_EQ(Found(from), Expected(p.files2[0])) << renames;
+    EXPECT_EQ(p.files2[0].name, kHeld);
+}
+
+// After the prefix's restart (rollback_test.sh): the held file is version 2
+// and nothing of the wait is left.
+TEST(RollbackAfterRestart, HeldFileIsVersion2) {
+    if (!std::getenv("E2E_AFTER_RESTART")) GTEST_SKIP() << "runs after the prefix's restart (rollback_test.sh)";
+    Product p;
+    p.name = kSilentProduct;
+    p.folder = kSilentFolder;
+    p.files2 = kVersion2;
+    ExpectVersion2(p);
+    EXPECT_EQ(PendingRenames(), "");
+    EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
+}
+
+// Something in the way of version 2's copy after some of its files are in
+// place: with the option the run puts everything back and says so; without
+// it the run goes on past the failure as it always did.
+enum class Obstacle { Folder, FullDisk, HeldInTheWindow, HeldSilently };
+
+struct ObstacleCase {
+    const char* name;
+    Obstacle obstacle;
+    bool rollback;
+};
+
+void RunObstacleCase(const ObstacleCase& c, const std::string& folder) {
+    SCOPED_TRACE(c.name);
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, c.name, folder, c.rollback));
+    bool held = c.obstacle == Obstacle::HeldInTheWindow || c.obstacle == Obstacle::HeldSilently;
+    const std::string blocked = held ? kHeld : kMiddle;
+    if (c.obstacle == Obstacle::Folder) ASSERT_TRUE(CreateDirectoryA(p.Path(kMiddle).c_str(), nullptr));
+    Machine before = Look(p.name, p.folder);
+    std::unique_ptr<Holder> host(held ? new Holder(p.Path(kHeld), std::string(c.name) + " host") : nullptr);
+
+    std::string log = p.NextLog();
+    DWORD code = 0xFFFF;
+    if (c.obstacle == Obstacle::HeldInTheWindow) {
+        Session s;
+        std::string why;
+        ASSERT_TRUE(Start(s, p.version2, "AUTO /LOG=\"" + log + "\"", &why)) << why;
+        WaitForPage(s, kReady);
+        driver::ClickControl(s.window, kNext);
+        EndOfRun(s, "without-option-held-completed");  // fails on any box
+        code = s.exitCode;
+    } else {
+        code = RunSilent(p.version2, log);
+    }
+    if (host) host->Release();
+    std::string report = driver::ReadTextFile(log);
+    EXPECT_EQ(code, 1u) << report;
+    EXPECT_NE(report.find("ERROR: "), std::string::npos) << report;
+    EXPECT_NE(report.find(p.Path(blocked)), std::string::npos) << "the failure does not name the file\n" << report;
+    EXPECT_EQ(Found(p.Journal()), "missing");
+    if (c.rollback) {
+        EXPECT_EQ(LastLine(report), kRolledBack) << report;
+        EXPECT_EQ(Differences(before, Look(p.name, p.folder)), "") << report;
+        return;
+    }
+    EXPECT_EQ(LastLine(report), kWithErrors) << report;
+    EXPECT_EQ(PendingRenames(), before["registry renames waiting for the restart"]) << "scheduled by the run";
+    ExpectVersion2(p, blocked);
+    EXPECT_EQ(Found(p.Path(blocked)), c.obstacle == Obstacle::Folder     ? "folder"
+                                      : c.obstacle == Obstacle::FullDisk ? "missing"
+                                                                         : Expected(Version1(kHeld)));
+}
+
+TEST(Rollback, AnObstacleInTheMiddleOfTheCopy) {
+    const ObstacleCase cases[] = {
+        {"Folder Rolled Back", Obstacle::Folder, true},
+        {"Folder As Today", Obstacle::Folder, false},
+        {"Held In The Window As Today", Obstacle::HeldInTheWindow, false},
+        {"Held Silently As Today", Obstacle::HeldSilently, false},
+    };
+    for (const ObstacleCase& c : cases) RunObstacleCase(c, std::string("C:\\Apps\\") + c.name);
+}
+
+// A real full disk: rollback_test.sh mounts a 4 MiB disk when the machine
+// lets it, and version 2's file in the middle is 8 MiB.
+TEST(Rollback, AFullDiskInTheMiddleOfTheCopy) {
+    const char* disk = std::getenv("E2E_FULL_DISK");
+    if (!disk || !*disk) GTEST_SKIP() << "no small disk could be mounted (rollback_test.sh needs mount -t tmpfs)";
+    const ObstacleCase cases[] = {
+        {"Disk Rolled Back", Obstacle::FullDisk, true},
+        {"Disk As Today", Obstacle::FullDisk, false},
+    };
+    for (const ObstacleCase& c : cases) {
+        std::string folder = driver::JoinPath(driver::WindowsPath(disk), c.name);
+        RunObstacleCase(c, folder);
+        ::RemoveTree(folder);  // the next case's room
+    }
+}
+
+// Setup.exe ended from outside while it writes a large file of version 2, as
+// a power cut ends it. With the option the next start puts version 1 back
+// before anything else, says so, and then installs; without it the next
+// start finds the half-installed files and installs over them as before.
+TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
+    const std::vector<File> large = {{"Plug.dll", kVersion2[0].text},
+                                     {"Help.txt", "Help, version 2 with the samples\r\n"},
+                                     {"Samples.dat", "s", 160ull << 20},
+                                     {"Last.txt", kVersion2[3].text}};
+    for (bool rollback : {false, true}) {
+        std::string name = rollback ? "Killed Rolled Back" : "Killed As Today";
+        SCOPED_TRACE(name);
+        Product p;
+        ASSERT_NO_FATAL_FAILURE(Prepare(p, name, "C:\\Apps\\" + name, rollback, large));
+        Machine before = Look(p.name, p.folder);
+
+        std::string killedLog = p.NextLog();
+        driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"),
+                                                     "/S /LOG=\"" + killedLog + "\"", p.version2);
+        // Help.txt is copied just before the large file. Its size tells, not its
+        // bytes: a file open for reading here could not be replaced meanwhile.
+        DWORD start = GetTickCount();
+        while (GetTickCount() - start < driver::kStartTimeoutMs && !driver::HasExited(setup) &&
+               SizeOf(p.Path("Help.txt")) != large[1].text.size())
+            Sleep(10);
+        DWORD code = 0;
+        ASSERT_FALSE(driver::WaitForExit(setup, 0, &code))
+            << "the run ended with " << code << " after " << GetTickCount() - start << " ms, before it could be killed\n"
+            << driver::ReadTextFile(killedLog);
+        driver::EndProcess(setup);
+        ASSERT_EQ(Found(p.Path("Last.txt")), "missing") << "killed too late: the large copy was over";
+        if (rollback) {
+            EXPECT_NE(Found(p.Journal()), "missing") << "no journal of the unfinished run";
+            EXPECT_NE(JournalProofs(), "") << "no proof of the unfinished run's journal";
+            // The uninstaller leaves the unfinished run to Setup: it refuses and changes nothing.
+            Machine killed = Look(p.name, p.folder);
+            std::string uninstaller = driver::JoinPath(driver::ScratchFolder(name + " uninstaller"), "Vazararo.exe");
+            ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
+            std::string removal = p.NextLog();
+            driver::Process u = driver::StartProgram(
+                uninstaller, "/S \"" + p.Path(name + ".uns") + "\" /LOG=\"" + removal + "\"", "C:\\");
+            DWORD code = 0xFFFF;
+            EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
+            driver::EndProcess(u);
+            EXPECT_EQ(code, 4u) << driver::ReadTextFile(removal);
+            EXPECT_NE(driver::ReadTextFile(removal).find("did not finish"), std::string::npos)
+                << driver::ReadTextFile(removal);
+            EXPECT_EQ(Differences(killed, Look(p.name, p.folder)), "") << "the uninstaller changed something";
+        } else {
+            EXPECT_EQ(Found(p.Journal()), "missing");
+        }
+
+        std::string log = p.NextLog();
+        Session s;
+        s.process = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "AUTO /LOG=\"" + log + "\"", p.version2);
+        if (rollback) {
+            HWND box = WaitForDialog(s, driver::kStartTimeoutMs);
+            ASSERT_NE(box, nullptr) << "no word of the repair";
+            std::string message;
+            for (DWORD start = GetTickCount(); message.empty() && GetTickCount() - start < driver::kStepTimeoutMs;
+                 Sleep(100))
+                message = driver::DialogMessage(box);
+            EXPECT_NE(message.find(RepairLine(name)), std::string::npos) << message;
+            EXPECT_EQ(driver::FindTopWindow("MorvelSetup", s.process.id), nullptr) << "a page before the repair's box";
+            // Version 1 is back before the run goes on.
+            EXPECT_EQ(Differences(before, Look(p.name, p.folder)), "");
+            driver::SaveScreenshot(box, "rollback-repaired");
+            ASSERT_TRUE(Answer(box, IDOK));
+        }
+        s.window = driver::WaitForWindow("MorvelSetup", s.process.id, driver::kStartTimeoutMs);
+        ASSERT_NE(s.window, nullptr) << "no window after the start";
+        WaitForPage(s, kReady);
+        driver::ClickControl(s.window, kNext);
+        std::string page = EndOfRun(s, rollback ? "rollback-after-repair" : "killed-as-today");
+        std::string report = driver::ReadTextFile(log);
+        EXPECT_EQ(s.exitCode, 0u) << report;
+        EXPECT_EQ(report.find(RepairLine(name)) != std::string::npos, rollback) << report;
+        if (rollback) EXPECT_LT(report.find(RepairLine(name)), report.find("Copy Program Files")) << report;
+        ExpectVersion2(p);
+        EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
+        EXPECT_EQ(JournalProofs(), "");
+    }
+}
+
+}  // namespace
