@@ -102,6 +102,7 @@ PlatError CopyThenMove(const CopyStep& step, CopyRun& run) {
 PlatError CopyKeepingAside(const CopyStep& step, CopyRun& run) {
     KeptTarget kept = KeptTargetOf(step.to);
     if (!kept.planned) return kErrAlreadyExists;
+    if (kept.again) return CopyThenMove(step, run);
     if (!kept.aside.empty()) {
         uint32_t attributes;
         // A folder standing at the target is the user's, never the run's to move.

@@ -18,6 +18,7 @@
 #include "state/setup_state.h"
 #include "state/window_record.h"
 #include "support/files.h"
+#include "support/index_sort.h"
 #include "support/name_case.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -29,7 +30,8 @@
 
 namespace {
 
-enum class How : char { New, Aside, AtRestart };
+// Again: a target an earlier step of the run writes too, the run's own by then.
+enum class How : char { New, Aside, AtRestart, Again };
 
 struct Target {
     Text path;
@@ -88,10 +90,28 @@ void JournalFolders(const std::vector<Text>& folders) {
 
 Text NextAside(const Text& target) { return AsideName(target, Run->tag, Run->names++); }
 
+bool TargetBefore(int32_t a, int32_t b, const void* context) {
+    const Target* targets = static_cast<const Target*>(context);
+    int32_t order = CompareTextNoCase(targets[a].path, targets[b].path);
+    return order < 0 || (order == 0 && a < b);
+}
+
+// Two [Files] lines may write one file: the later step overwrites what the
+// earlier one wrote in this run, and only the first keeps aside what was there.
+void MarkRepeatedTargets(std::vector<Target>& targets) {
+    std::vector<int32_t> order(targets.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int32_t>(k);
+    SortIndices(order.data(), order.size(), TargetBefore, targets.data());
+    for (size_t k = 1; k < order.size(); ++k)
+        if (CompareTextNoCase(targets[order[k - 1]].path, targets[order[k]].path) == 0)
+            targets[order[k]].how = How::Again;
+}
+
 // Probes every target; answers those held by another program, one per line.
 Text ProbeTargets() {
     Text held;
     for (Target& target : Run->targets) {
+        if (target.how == How::Again) continue;
         PlatError code = PlatProbeReplace(target.path.c_str());
         if (code == kErrSharingViolation) held += target.path + "\n";
         // Anything else that refuses (a read-only file) is the copy's to report.
@@ -194,6 +214,7 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
     Run->window = window;
     if (!SetupScript.Rollback) return true;
     WalkProgramFiles(CollectTarget, &Run->targets);
+    MarkRepeatedTargets(Run->targets);
     for (;;) {
         Text held = ProbeTargets();
         // Nobody can answer a silent run: what is held is replaced at the next restart.
@@ -228,6 +249,7 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
     for (const Text& file : later) JournalRewritten(file);
     if (!SetupScript.NoUninstallInfo) JournalEntry();
     for (Target& target : Run->targets) {
+        if (target.how == How::Again) continue;
         if (target.how == How::New) {
             AddLine(JournalKind::New, target.path);
             continue;
@@ -257,6 +279,7 @@ KeptTarget KeptTargetOf(const Text& target) {
     Run->next = at + 1;
     const Target& planned = Run->targets[at];
     kept.planned = true;
+    kept.again = planned.how == How::Again;
     kept.atRestart = planned.how == How::AtRestart;
     kept.writeAt = kept.atRestart ? planned.aside : target;
     if (planned.how == How::Aside) kept.aside = planned.aside;

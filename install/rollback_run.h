@@ -34,6 +34,7 @@ struct KeptTarget {
     Text aside;
     bool atRestart = false;
     bool planned = false;
+    bool again = false;  // an earlier step of the run wrote the target: overwrite it
 };
 KeptTarget KeptTargetOf(const Text& target);
 // A target held since the plan: asks again in the window; false when the run

@@ -561,6 +561,24 @@ TEST(Rollback, AnObstacleInTheMiddleOfTheCopy) {
     for (const ObstacleCase& c : cases) RunObstacleCase(c, std::string("C:\\Apps\\") + c.name);
 }
 
+// Two [Files] lines that write one file, one that version 1 had (kept aside
+// once) and one it did not: the later line's copy overwrites the earlier
+// one's and the run completes.
+TEST(Rollback, TwoLinesWriteOneFile) {
+    std::vector<File> files2 = kVersion2;
+    files2.push_back({"Extra.txt", "extra, version 2\r\n"});
+    files2.push_back(kVersion2[0]);
+    files2.push_back({"Extra.txt", "extra, version 2\r\n"});
+    Product p;
+    Prepare(p, "Twice", "C:\\Apps\\Twice", true, files2);
+    std::string log = p.NextLog();
+    DWORD code = RunSilent(p.version2, log);
+    std::string report = driver::ReadTextFile(log);
+    EXPECT_EQ(code, 0u) << report;
+    ExpectVersion2(p);
+    EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p)) << report;
+}
+
 // A real full disk: rollback_test.sh mounts a 4 MiB disk when the machine
 // lets it, and version 2's file in the middle is 8 MiB.
 TEST(Rollback, AFullDiskInTheMiddleOfTheCopy) {
