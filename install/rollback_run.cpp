@@ -9,7 +9,7 @@
 #include "install/in_use_rules.h"
 #include "install/journal_file.h"
 #include "install/run_failures.h"
-#include "install/shortcut_rules.h"
+#include "install/run_steps.h"
 #include "install/uninstall_entry_rules.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -159,17 +159,14 @@ void JournalRewritten(const Text& path) {
         AddLine(JournalKind::Aside, path, aside);
 }
 
-// The files the later steps write, as MakeProgramGroup and the log and record writers name them.
+void AddLinkFile(const ShortcutStep& step, void* files) {
+    if (step.kind == ShortcutStepKind::Link) static_cast<std::vector<Text>*>(files)->push_back(step.link);
+}
+
+// The files the later steps write: the shortcuts from their own walk, the log and the record.
 std::vector<Text> LaterFiles(const IconChoices& icons) {
     std::vector<Text> files;
-    const GroupIconEntry* table = SetupScript.GroupIconTable;
-    if (!SetupScript.NoShortcuts && icons.group)
-        for (int32_t k = 0; k < SetupScript.GroupIconCount; ++k)
-            if (!table[k].LinkName.empty()) files.push_back(GroupLinkFile(SetupVariables.g, table[k]));
-    for (int k = 0; k < kSpecialIconCount && !SetupScript.NoShortcuts; ++k) {
-        Text folder = icons.special[k] ? SpecialFolderPath(kSpecialIcons[k].folder) : Text();
-        if (!folder.empty()) files.push_back(SpecialLinkFile(folder, table[0]));
-    }
+    if (!SetupScript.NoShortcuts) WalkShortcutSteps(SetupScript, SetupVariables.g, icons, AddLinkFile, &files);
     if (!SetupScript.NoUninstallInfo) {
         files.push_back(UninstallLogName(SetupVariables.o, SetupVariables.n));
         files.push_back(InstallRecordName(SetupVariables.o, SetupVariables.n));
