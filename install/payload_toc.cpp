@@ -65,7 +65,12 @@ static TocProblem CheckTable(const unsigned char* t, uint32_t tocSize, PayloadTo
         block.rawSize = GetField(r, BlockField::kRawSize);
         block.method = static_cast<uint8_t>(GetField(r, BlockField::kMethod));
         std::memcpy(block.props, r + BlockField::kLzmaProps.offset, kLzmaPropsSize);
-        if (block.packedOffset < dataStart || block.packedOffset > toc.payloadSize ||
+        // The packer fits the dictionary to the block, to half as large again at most.
+        const uint64_t dictionary = GetLe32(block.props + 1);
+        if ((block.method == kBlockLzma &&
+             (dictionary > kPayloadDictionaryLimit ||
+              (dictionary > kPayloadSmallDictionary && dictionary > block.rawSize + block.rawSize / 2))) ||
+            block.packedOffset < dataStart || block.packedOffset > toc.payloadSize ||
             block.packedSize > toc.payloadSize - block.packedOffset || block.rawSize > kPayloadLimit * 64 ||
             (block.method == kBlockStored && block.packedSize != block.rawSize) || block.method > kBlockLzma)
             return TocProblem::Damaged;

@@ -70,6 +70,11 @@ static_assert(kPayloadHeaderSize == 36 && kPayloadBlockRecordSize == 32 && kPayl
 constexpr uint64_t kPayloadLimit = 2ull << 30;
 // The table is read into memory whole; a larger one is damage, not a package.
 constexpr uint32_t kPayloadTocLimit = 64u << 20;
+// The largest dictionary the packer writes (level 9's), and the size below
+// which it fits a block's dictionary to 64 KiB rather than to the block: the
+// installer allocates a window of it, so a larger one is damage.
+constexpr uint32_t kPayloadDictionaryLimit = 64u << 20;
+constexpr uint32_t kPayloadSmallDictionary = 64u << 10;
 
 // CRC-32 (the polynomial of zip and PNG) of size bytes, continued from crc
 // (0 to start).

@@ -78,7 +78,9 @@ Text UninstallerFolderOfEntry(const Text& uninstallString) {
         if (blank != Text::npos && CompareTextNoCase(FileNamePart(program), kUninstallerFileName) != 0)
             program = program.Sub(0, blank);
     }
-    if (CompareTextNoCase(FileNamePart(program), kUninstallerFileName) != 0) return Text();
-    Text folder = FilePathPart(program);
-    return CanonicalPath(folder).empty() ? Text() : folder;
+    // Canonical, so that the name follows a "\" of a full path, never a drive's ":".
+    Text full = CanonicalPath(program), folder = FilePathPart(full);
+    if (folder.empty() || folder.back() != '\\' || CompareTextNoCase(FileNamePart(full), kUninstallerFileName) != 0)
+        return Text();
+    return folder;
 }

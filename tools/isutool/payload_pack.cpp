@@ -158,7 +158,8 @@ CLzmaEncProps Level9(uint64_t rawSize, uint32_t dictionary) {
     props.lc = 4;
     props.pb = 0;
     props.fb = 273;
-    if (dictionary) props.dictSize = dictionary;
+    // The installer refuses a larger one as damage.
+    if (dictionary) props.dictSize = std::min(dictionary, kPayloadDictionaryLimit);
     props.reduceSize = static_cast<UInt32>(std::min<uint64_t>(rawSize, 0xFFFFFFFFu));
     props.numThreads = 1;
     LzmaEncProps_Normalize(&props);

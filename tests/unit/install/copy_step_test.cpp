@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mount.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "state/setup_state.h"
+#include "uninstall_data/install_record.h"
 #include "scratch_folder.h"
 #include "tests/unit/script/script_fixture.h"
 
@@ -105,6 +108,41 @@ TEST_F(CopyStepTest, PatternsSelectTheirFilesAndSubFolders) {
         EXPECT_EQ(FilesIn(to + "/Data"), c.data);
         EXPECT_FALSE(InstallFailed()) << Body();
     }
+}
+
+// The record holds each file's time in UTC: the uninstaller compares it with
+// the file's UTC time, and the zone may change between the install and the
+// removal. Here the zone is half an hour off, as local-time mistakes show in
+// no whole-hour zone of the suite's own.
+TEST_F(CopyStepTest, TheRecordHoldsEachFilesSizeAndItsTimeInUtc) {
+    struct Zone {
+        const char* was = getenv("TZ");
+        std::string saved = was ? was : "";
+        Zone() {
+            setenv("TZ", "IST-5:30", 1);
+            tzset();
+        }
+        ~Zone() {
+            if (was) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    Package({"App.exe"});
+    // 2024-05-01 12:30:04 UTC
+    const timespec written[2] = {{1714566604, 0}, {1714566604, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (pkg + "/App.exe").c_str(), written, 0), 0);
+    InterpretFiles("[Files]\r\nApp.exe=~a\r\n");
+    InstallRecord record;
+    CopyProgramFiles(&record);
+    EXPECT_FALSE(InstallFailed()) << Body();
+    int files = 0;
+    for (const RecordItem& item : record.items) {
+        if (item.kind != RecordKind::File) continue;
+        ++files;
+        EXPECT_EQ(item.size, std::string("package App.exe").size());
+        EXPECT_EQ(FatTimeText(item.time), "2024-05-01 12:30:04") << FatTimeText(item.time).c_str();
+    }
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(CopyStepTest, FoldersOfEveryEntryExistBeforeTheFirstCopy) {

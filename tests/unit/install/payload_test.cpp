@@ -265,8 +265,8 @@ struct EditedTable {
     uint32_t tocSize = 0;
 
     // Fields of a block record, an item record and the header.
-    static constexpr size_t kPackedOffset = 0, kPackedSize = 8, kRawSize = 16, kMethod = 24;
-    static constexpr size_t kSize = 12, kBlock = 20, kOffsetInBlock = 24;
+    static constexpr size_t kPackedOffset = 0, kPackedSize = 8, kRawSize = 16, kMethod = 24, kDictionary = 26;
+    static constexpr size_t kSize = 12, kBlock = 20, kOffsetInBlock = 24, kCrc = 32;
     static constexpr size_t kTocSizeAt = 8, kTocCrcAt = 12, kHeaderCrcAt = kPayloadHeaderSize - 4;
 
     explicit EditedTable(const std::string& payload) : bytes(payload) {
@@ -306,6 +306,13 @@ struct EditedTable {
             if (item.size && item.offsetInBlock + item.size == blocks[item.block].rawSize) return path;
         return "";
     }
+    uint32_t FirstCoded() const {
+        uint32_t b = 0;
+        while (b + 1 < blocks.size() && blocks[b].method != kBlockLzma) ++b;
+        return b;
+    }
+    // A coded block's dictionary, in its properties.
+    void Dictionary(uint32_t size) { Put32(BlockAt(FirstCoded()) + kDictionary, size); }
     void Reseal() {
         Put32(kTocCrcAt, Crc32(0, Data() + kPayloadHeaderSize, tocSize));
         Put32(kHeaderCrcAt, Crc32(0, Data(), kHeaderCrcAt));
@@ -342,6 +349,19 @@ TEST_F(PayloadTest, ATableOfTheWrongShapeIsRefusedWhateverItsChecksums) {
          },
          TocProblem::Damaged},
         {"a block of an unknown method", [](EditedTable& t) { t.bytes[t.BlockAt(0) + EditedTable::kMethod] = 2; },
+         TocProblem::Damaged},
+        // The installer allocates a window of the dictionary's size, up to the block's.
+        {"a dictionary of 4 GiB", [](EditedTable& t) { t.Dictionary(0xFFFFFFFFu); }, TocProblem::Damaged},
+        {"a dictionary larger than the packer writes", [](EditedTable& t) { t.Dictionary(kPayloadDictionaryLimit + 1); },
+         TocProblem::Damaged},
+        {"a dictionary half as large again as its block",
+         [](EditedTable& t) {
+             const uint64_t raw = t.blocks[t.FirstCoded()].rawSize;
+             t.Dictionary(static_cast<uint32_t>(raw + raw / 2));
+         },
+         TocProblem::None},
+        {"a dictionary twice its block's size",
+         [](EditedTable& t) { t.Dictionary(static_cast<uint32_t>(2 * t.blocks[t.FirstCoded()].rawSize)); },
          TocProblem::Damaged},
         {"the file that ends its block one byte longer",
          [](EditedTable& t) {
@@ -393,6 +413,30 @@ TEST_F(PayloadTest, ATableOfTheWrongShapeIsRefusedWhateverItsChecksums) {
         c.edit(table);
         table.Reseal();
         EXPECT_EQ(ProblemOf(table.bytes, root + "/edited.bin"), c.problem);
+    }
+}
+
+// An item's checksum is checked whatever holds its bytes: a coded block, a
+// stored one, or none for an empty file, which must carry a checksum of 0.
+TEST_F(PayloadTest, AFileWhoseChecksumDiffersIsDamagedInEveryKindOfBlock) {
+    const std::string payload = PayloadOf(pkg);
+    for (const char* name : {"App.exe", "noise.bin", "Empty.dat"}) {
+        SCOPED_TRACE(name);
+        EditedTable table(payload);
+        const PayloadItem item = table.items[name];
+        ASSERT_EQ(item.size == 0 || table.blocks[item.block].method == kBlockLzma, std::string(name) != "noise.bin");
+        table.Put32(table.itemAt[name] + EditedTable::kCrc, item.crc ^ 1);
+        table.Reseal();
+        WriteFileText(root + "/edited.bin", table.bytes);
+        PayloadReader reader;
+        TocProblem problem;
+        ASSERT_EQ(Open(root + "/edited.bin", 0, reader, &problem), 0u);
+        for (uint32_t i = 0; i < reader.toc.itemCount; ++i) {
+            Collected c;
+            std::string path(PayloadItemPath(reader.toc.items[i]).view());
+            EXPECT_EQ(ExtractPayloadItem(reader, i, Collect, &c), path == name ? kErrDataDamaged : 0u) << path;
+        }
+        ClosePayload(reader);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "install/failure_rules.h"
@@ -125,6 +126,34 @@ TEST(RunSteps, ASinkThatRefusesAStepEndsTheWalk) {
         return step != RunStep::Files;
     }, &walked);
     EXPECT_EQ(walked, std::vector<RunStep>{RunStep::Files});
+}
+
+// The program group's shortcuts only when its box is ticked, one for each
+// named entry: a blank entry makes no ".lnk" of its own.
+TEST(ShortcutSteps, TheGroupsBoxAndItsNamedEntriesDecide) {
+    SetupScriptRecord script;
+    script.GroupIconTable[0].LinkName = "Read Me";
+    script.GroupIconTable[0].LinkFolder = "My App";
+    script.GroupIconTable[2].LinkName = "Uninstall";
+    script.GroupIconTable[2].LinkFolder = "My App";
+    script.GroupIconCount = 3;
+    script.GroupIconsDropped = 2;
+    struct Walked {
+        std::string steps;
+    };
+    auto walk = [&](bool group) {
+        IconChoices choices;
+        choices.group = group;
+        Walked walked;
+        WalkShortcutSteps(script, "C:\\Programs", choices, [](const ShortcutStep& step, void* context) {
+            std::string& out = static_cast<Walked*>(context)->steps;
+            if (step.kind == ShortcutStepKind::Dropped) out += std::to_string(step.count) + " dropped; ";
+            if (step.kind == ShortcutStepKind::Link) out += std::string(step.link.view()) + (step.inGroup ? "; " : " outside; ");
+        }, &walked);
+        return walked.steps;
+    };
+    EXPECT_EQ(walk(true), "2 dropped; C:\\Programs\\My App\\Read Me.lnk; C:\\Programs\\My App\\Uninstall.lnk; ");
+    EXPECT_EQ(walk(false), "");
 }
 
 TEST(ProgressText, StatusLinesAndSpinner) {

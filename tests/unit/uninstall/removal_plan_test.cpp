@@ -45,4 +45,24 @@ TEST(RemovalPlan, ARecordsFoldersGoDeepestFirstARefusalInItsPlace) {
     EXPECT_EQ(plan.alwaysLeft[0]->path, "App");
 }
 
+// A record line alone never reaches the Windows or System folder: a line of
+// the log the record belongs to must name the file as well.
+TEST(RemovalPlan, ARecordedFileInTheSystemsFoldersNeedsALogLine) {
+    UninstallLogRecord log;
+    log.n = "App";
+    log.paths.a = "C:\\Vendor";
+    log.files[log.fileCount++] = LogFileLine{"PlugA.ini", 'w'};
+    RemovalFolders folders = ResolveFolders(log, MachineFolders());
+    InstallRecord r;
+    AddRecordItem(r, RecordKind::File, "C:\\Windows\\PlugA.ini", 1, 1);
+    AddRecordItem(r, RecordKind::File, "C:\\Windows\\victim.ini", 1, 1);
+    AddRecordItem(r, RecordKind::Backup, "C:\\Windows\\System32\\victim_backup_0.dll", 1, 1);
+    PlanContext context{folders, "C:\\Common\\App\\Vazararo.exe"};
+    context.log = &log;
+    const char* why = ": in the Windows or System folder, and no line of the log names it\n";
+    // The file the log names is accepted; it is gone, so it is not in the plan.
+    EXPECT_EQ(Steps(PlanFromRecord(r, context).files),
+              std::string("refused C:\\Windows\\victim.ini") + why + "refused C:\\Windows\\System32\\victim_backup_0.dll" + why);
+}
+
 }  // namespace

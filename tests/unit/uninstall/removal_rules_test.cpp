@@ -366,4 +366,35 @@ TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
     }
 }
 
+// The destinations of earlier installs widen the installation's folders; the
+// record's other items do not, or every recorded path would make one.
+TEST(RemovalRules, OnlyARecordsDestinationsWidenItsFolders) {
+    UninstallLogRecord log = LogWith({});
+    log.paths.a = "C:\\Vendor\\Product\\Plugins";
+    RemovalFolders f = ResolveFolders(log, MachineFolders());
+    InstallRecord record;
+    AddRecordItem(record, RecordKind::Destination, "C:\\V1\\.");
+    AddRecordItem(record, RecordKind::Folder, "C:\\Vendor");
+    AddRecordItem(record, RecordKind::File, "C:\\Other\\a.dll", 1, 1);
+    AddRecordItem(record, RecordKind::Entry, "My App");
+    AddRecordedDestinations(f, record);
+    ASSERT_EQ(f.destinations.size(), 1u);
+    EXPECT_EQ(f.destinations[0], "C:\\V1");
+    struct Case {
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {"C:\\V1\\old.txt", true},
+        {"C:\\Vendor\\Other\\x.dll", false},
+        {"C:\\Other\\a.dll", false},
+    };
+    for (const Case& c : cases) {
+        RecordItem item;
+        item.kind = RecordKind::File;
+        item.path = c.path;
+        Text full;
+        EXPECT_EQ(RecordItemRefusal(item, f, &full).empty(), c.accepted) << c.path;
+    }
+}
+
 }  // namespace

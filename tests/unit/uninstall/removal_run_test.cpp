@@ -328,7 +328,10 @@ TEST(RemovalRun, AFileAnotherInstallationStillNamesStays) {
 TEST(RemovalRun, ARecordedFileChangedSinceIsKept) {
     Recorded in;
     WriteAt(in.app + "readme.txt", in.logTime - 600 + 4);  // same size, other time
-    WriteFileText((in.app + "App.exe").c_str(), "xy");      // other size
+    // Other size, its time put back as it was (a backup tool restores times).
+    WriteFileText((in.app + "App.exe").c_str(), "xy");
+    utimbuf was{in.logTime - 600, in.logTime - 600};
+    utime(Posix(in.app + "App.exe").c_str(), &was);
     RemovalOutcome out = in.Remove();
     std::string report(out.report.view());
     EXPECT_EQ(out.errors, 0) << report;

@@ -65,6 +65,7 @@ TEST(RecordTimes, FirstVersionLocalTimesMatchAcrossZonesAndClockChanges) {
         uint32_t recorded;
         bool local;
         bool matches;
+        uint32_t file = 0;  // the file's time in UTC, when not utc
     } cases[] = {
         {"UTC, second version", utc, false, true},
         {"an hour off, second version", Fat(2024, 3, 31, 2, 30, 4), false, false},
@@ -79,8 +80,12 @@ TEST(RecordTimes, FirstVersionLocalTimesMatchAcrossZonesAndClockChanges) {
         {"ten minutes off", Fat(2024, 3, 31, 2, 40, 4), true, false},
         {"no date at all", 0, true, false},
         {"the 30th of February", Fat(2024, 2, 30, 1, 30, 4), true, false},
+        {"the 29th of February of a leap year", Fat(2024, 2, 29, 7, 0, 4), true, true, Fat(2024, 2, 29, 1, 30, 4)},
+        {"the 29th of February of another year", Fat(2023, 2, 29, 7, 0, 4), true, false, Fat(2023, 2, 29, 1, 30, 4)},
+        {"the 31st of December", Fat(2024, 12, 31, 23, 30, 4), true, true, Fat(2025, 1, 1, 0, 30, 4)},
     };
-    for (const Case& c : cases) EXPECT_EQ(RecordedTimeMatches(c.recorded, c.local, utc), c.matches) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordedTimeMatches(c.recorded, c.local, c.file ? c.file : utc), c.matches) << c.name;
     EXPECT_EQ(FatTimeSeconds(Fat(1980, 1, 2, 0, 0, 2)), 86402);
     EXPECT_EQ(FatTimeSeconds(Fat(2024, 3, 1, 0, 0, 0)) - FatTimeSeconds(Fat(2024, 2, 28, 0, 0, 0)), 2 * 86400)
         << "a leap year";
@@ -130,6 +135,11 @@ TEST(SharedFiles, TheUninstallerFolderOfAnEntry) {
         {"\"Vazararo.exe\"", ""},
         {"\"C:\\Vendor\\Vazararo.exe", ""},
         {"", ""},
+        // One spelling, the one the other rules compare.
+        {"C:\\Vendor\\.\\Old\\..\\Vazararo.exe", "C:\\Vendor\\"},
+        // The name after a drive's ":" of a path that is not full.
+        {"C:Vazararo.exe", ""},
+        {"/exV\xBA\\C:Vazararo.exe", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(UninstallerFolderOfEntry(c.uninstallString), c.folder) << c.uninstallString;
 }

@@ -81,6 +81,11 @@ TEST(InstallRecord, ADamagedRecordIsRefusedWhole) {
         {"a size with a sign", head + "file -1 2024-05-01 12:30:04 C:\\A\r\n"},
         {"a size beyond 64 bits", head + "file 99999999999999999999 2024-05-01 12:30:04 C:\\A\r\n"},
         {"month 16", head + "file 1 2024-16-01 12:30:04 C:\\A\r\n"},
+        // One past what each field of a FAT time holds: it would spill into the next field.
+        {"day 32", head + "file 1 2024-05-32 12:30:04 C:\\A\r\n"},
+        {"hour 32", head + "file 1 2024-05-01 32:30:04 C:\\A\r\n"},
+        {"minute 64", head + "file 1 2024-05-01 12:64:04 C:\\A\r\n"},
+        {"second 64", head + "file 1 2024-05-01 12:30:64 C:\\A\r\n"},
         {"an odd second", head + "file 1 2024-05-01 12:30:05 C:\\A\r\n"},
         {"a year a FAT time cannot hold", head + "file 1 2108-05-01 12:30:04 C:\\A\r\n"},
         {"a control character", head + "folder C:\\A\tB\r\n"},

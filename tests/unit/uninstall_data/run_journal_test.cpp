@@ -69,10 +69,15 @@ TEST(RunJournal, RefusesWhatNoRunWrites) {
         {"aside without a bar", "RunJournal 1\r\naside C:\\App\\a.dll\r\n"},
         {"key outside the list", "RunJournal 1\r\nkey SOFTWARE\\Classes\\exefile\r\n"},
         {"key below an entry", "RunJournal 1\r\nkey " + kKey + "\\sub\r\n"},
+        // Rolled back, it would delete every program's entry.
+        {"key of the uninstall list itself", "RunJournal 1\r\nkey " + std::string(kUninstallKeyPrefix) + "\r\n"},
+        {"entry of the uninstall list itself", "RunJournal 1\r\nentry " + std::string(kUninstallKeyPrefix) + "\r\n"},
         {"value before its key", "RunJournal 1\r\nvalue DisplayName\r\n" + key},
         {"odd hex", "RunJournal 1\r\n" + key + "string DisplayName 4d7\r\n"},
         {"upper-case hex", "RunJournal 1\r\n" + key + "string DisplayName 4D\r\n"},
         {"dword too large", "RunJournal 1\r\n" + key + "dword NoModify 4294967296\r\n"},
+        // 2^64 + 1: twenty digits that would wrap round to 1.
+        {"dword of twenty digits", "RunJournal 1\r\n" + key + "dword NoModify 18446744073709551617\r\n"},
         {"control character", "RunJournal 1\r\nnew C:\\App\\a\tb\r\n"},
     };
     for (const auto& c : cases) {
@@ -84,6 +89,19 @@ TEST(RunJournal, RefusesWhatNoRunWrites) {
         EXPECT_TRUE(journal.lines.empty());
         EXPECT_FALSE(why.empty());
     }
+}
+
+// An upgrade's journal names the entry it changes and then the values as they
+// were: the values need no "key" line of their own.
+TEST(RunJournal, AnUpgradesValuesFollowTheirEntry) {
+    const std::string text = "RunJournal 1\r\nentry " + kKey + "\r\nvalue DisplayVersion\r\nstring DisplayName 4d79\r\n"
+                             "dword NoModify 4294967295\r\n";
+    RunJournal journal;
+    Text why;
+    ASSERT_TRUE(ParseRunJournal(text, journal, &why)) << why.c_str();
+    ASSERT_EQ(journal.lines.size(), 4u);
+    EXPECT_EQ(journal.lines[2].other, "My");
+    EXPECT_EQ(journal.lines[3].number, 4294967295u);
 }
 
 TEST(RunJournal, ProofVouchesForItsPrefixOnly) {

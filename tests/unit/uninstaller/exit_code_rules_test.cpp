@@ -31,22 +31,27 @@ TEST(UninstallExitCodeFor, TheLogDecidesFirstThenHowTheRemovalEnded) {
     }
 }
 
-// An error outweighs what waits for a restart, which outweighs a clean end.
+// An error or a file kept because it changed outweighs what waits for a
+// restart, which outweighs a clean end.
 TEST(RemovalEndOf, ErrorsThenTheRestartThenComplete) {
     const struct {
-        int32_t errors, atRestart;
+        int32_t errors, kept, atRestart;
         RemovalEnd end;
     } cases[] = {
-        {0, 0, RemovalEnd::Complete},
-        {0, 2, RemovalEnd::AtRestart},
-        {1, 0, RemovalEnd::WithErrors},
-        {1, 2, RemovalEnd::WithErrors},
+        {0, 0, 0, RemovalEnd::Complete},
+        {0, 0, 2, RemovalEnd::AtRestart},
+        {1, 0, 0, RemovalEnd::WithErrors},
+        {1, 0, 2, RemovalEnd::WithErrors},
+        {0, 1, 0, RemovalEnd::WithErrors},
+        {0, 1, 2, RemovalEnd::WithErrors},
     };
     for (const auto& c : cases) {
         RemovalOutcome outcome;
         outcome.errors = c.errors;
+        outcome.kept = c.kept;
         outcome.atRestart = c.atRestart;
-        EXPECT_EQ(RemovalEndOf(outcome), c.end) << c.errors << " errors, " << c.atRestart << " at restart";
+        EXPECT_EQ(RemovalEndOf(outcome), c.end)
+            << c.errors << " errors, " << c.kept << " kept, " << c.atRestart << " at restart";
     }
 }
 

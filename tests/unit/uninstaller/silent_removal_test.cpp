@@ -1,6 +1,8 @@
 #include "uninstaller/silent_removal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <set>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/posix/fake_hooks.h"
 #include "support/registry.h"
 #include "scratch_folder.h"
+#include "uninstall_data/run_journal.h"
 #include "uninstaller/exit_code_rules.h"
 
 namespace {
@@ -60,6 +63,23 @@ struct Installed {
         return RemoveSilently(args, log, none, system, Text((uninst + "\\Vazararo.exe").c_str()), afterOwnEnd);
     }
 };
+
+// Setup writes a byte-order mark before the log of every UTF-8 script; the
+// entry's digest is of the bytes as written, the mark with them.
+TEST(SilentRemoval, ALogWithAByteOrderMarkIsProvenAndRemoved) {
+    Installed in;
+    WriteFileText(in.uninst + "\\App.uns", "\xEF\xBB\xBF" + ReadFileText(in.uninst + "\\App.uns"));
+    in.Record();
+    // The time the record gives the file, 2024-05-01 12:30:04 UTC.
+    std::string file = in.app + "/a.txt";
+    for (char& c : file)
+        if (c == '\\') c = '/';
+    const timespec recorded[2] = {{1714566604, 0}, {1714566604, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), recorded, 0), 0);
+    std::string report = in.root + "\\r.log";
+    EXPECT_EQ(in.Remove(report), kExitRestartNeeded) << ReadFileText(report);
+    EXPECT_FALSE(FileExists(in.app + "\\a.txt"));
+}
 
 TEST(SilentRemoval, AReportThatCannotBeWrittenIsNoCompleteRemoval) {
     Installed in;
@@ -170,6 +190,13 @@ TEST(SilentRemoval, ChangedUninstallDataRemoveNothing) {
         {"the record removed", [](Installed& in) { RemoveTree(in.uninst + "\\App.unr"); },
          "App.unr was changed or removed after the install"},
         {"the entry gone", [](Installed&) { PlatFakeRegistryClear(); }, "is missing"},
+        // Only Setup puts an unfinished install back: its kept files would stay behind.
+        {"an install of it unfinished",
+         [](Installed& in) {
+             ASSERT_EQ(RegWriteString(RegRoot::LocalMachine, kJournalProofKey, (in.uninst + "\\App.unj").c_str(), "1 x"),
+                       0u);
+         },
+         "did not finish"},
     };
     for (const Case& c : cases) {
         Installed in;
