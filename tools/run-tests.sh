@@ -4,10 +4,15 @@
 # (mingw-w64, run under Wine) into build/win, runs ctest in both, and ends with
 # a summary. Exits non-zero if anything failed to build or any test failed.
 #
+# The native tests run twice: in the machine's zone, then in one five and a
+# half hours from UTC, where a local time taken for UTC shows. Each fuzz
+# target also hunts from its seeds for FUZZ_SECONDS.
+#
 # Environment: JOBS (build and native test parallelism, default: the number
 # of cores), WINE_JOBS (Windows tests, default: twice that; measured on two
 # cores, four at once finish about 12% sooner than two, as every test waits
-# while its prefix boots).
+# while its prefix boots), FUZZ_SECONDS (each fuzz target's hunt, default 30:
+# nine targets on two cores add about two and a half minutes; 0: none).
 set -u
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -48,7 +53,7 @@ build_and_test() {
         tail -n 60 "$log"
         note "$name: BUILD FAILED (full log: $log)"
         broken=$((broken + 1))
-        return
+        return 1
     fi
     echo "=== $name: tests"
     ctest --test-dir "$root/$dir" --output-on-failure -j "$test_jobs" 2>&1 | tee "$root/$dir.ctest.log"
@@ -62,7 +67,14 @@ mkdir -p build
 # and is ready before the Wine tests start side by side.
 ./tools/wine-prefix.sh build/win >build/wine-prefix.log 2>&1 &
 prefix_pid=$!
-build_and_test native build/native "$jobs" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+if build_and_test native build/native "$jobs" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"; then
+    # India's zone, written out: it needs no time zone database.
+    echo "=== native: tests again in a zone five and a half hours from UTC"
+    TZ=IST-5:30 ctest --test-dir "$root/build/native" --output-on-failure -j "$jobs" -LE fuzz 2>&1 |
+        tee "$root/build/native.tz.ctest.log"
+    count_results "$root/build/native.tz.ctest.log" "native, TZ=IST-5:30"
+fi
 if ! wait "$prefix_pid"; then
     cat build/wine-prefix.log
     note "windows: the Wine prefix could not be made"
