@@ -123,7 +123,10 @@ TEST_F(CopyStepTest, TheRecordHoldsEachFilesSizeAndItsTimeInUtc) {
             tzset();
         }
         ~Zone() {
-            if (was) setenv("TZ", saved.c_str(), 1); else unsetenv("TZ");
+            if (was)
+                setenv("TZ", saved.c_str(), 1);
+            else
+                unsetenv("TZ");
             tzset();
         }
     } zone;

@@ -352,8 +352,8 @@ TEST_F(PayloadTest, ATableOfTheWrongShapeIsRefusedWhateverItsChecksums) {
          TocProblem::Damaged},
         // The installer allocates a window of the dictionary's size, up to the block's.
         {"a dictionary of 4 GiB", [](EditedTable& t) { t.Dictionary(0xFFFFFFFFu); }, TocProblem::Damaged},
-        {"a dictionary larger than the packer writes", [](EditedTable& t) { t.Dictionary(kPayloadDictionaryLimit + 1); },
-         TocProblem::Damaged},
+        {"a dictionary larger than the packer writes",
+         [](EditedTable& t) { t.Dictionary(kPayloadDictionaryLimit + 1); }, TocProblem::Damaged},
         {"a dictionary half as large again as its block",
          [](EditedTable& t) {
              const uint64_t raw = t.blocks[t.FirstCoded()].rawSize;

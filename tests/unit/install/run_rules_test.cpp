@@ -148,7 +148,8 @@ TEST(ShortcutSteps, TheGroupsBoxAndItsNamedEntriesDecide) {
         WalkShortcutSteps(script, "C:\\Programs", choices, [](const ShortcutStep& step, void* context) {
             std::string& out = static_cast<Walked*>(context)->steps;
             if (step.kind == ShortcutStepKind::Dropped) out += std::to_string(step.count) + " dropped; ";
-            if (step.kind == ShortcutStepKind::Link) out += std::string(step.link.view()) + (step.inGroup ? "; " : " outside; ");
+            if (step.kind == ShortcutStepKind::Link)
+                out += std::string(step.link.view()) + (step.inGroup ? "; " : " outside; ");
         }, &walked);
         return walked.steps;
     };

@@ -62,7 +62,8 @@ TEST(RemovalPlan, ARecordedFileInTheSystemsFoldersNeedsALogLine) {
     const char* why = ": in the Windows or System folder, and no line of the log names it\n";
     // The file the log names is accepted; it is gone, so it is not in the plan.
     EXPECT_EQ(Steps(PlanFromRecord(r, context).files),
-              std::string("refused C:\\Windows\\victim.ini") + why + "refused C:\\Windows\\System32\\victim_backup_0.dll" + why);
+              std::string("refused C:\\Windows\\victim.ini") + why +
+                  "refused C:\\Windows\\System32\\victim_backup_0.dll" + why);
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ TEST(SilentRemoval, ChangedUninstallDataRemoveNothing) {
         // Only Setup puts an unfinished install back: its kept files would stay behind.
         {"an install of it unfinished",
          [](Installed& in) {
-             ASSERT_EQ(RegWriteString(RegRoot::LocalMachine, kJournalProofKey, (in.uninst + "\\App.unj").c_str(), "1 x"),
-                       0u);
+             Text journal = (in.uninst + "\\App.unj").c_str();
+             ASSERT_EQ(RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal, "1 x"), 0u);
          },
          "did not finish"},
     };
