@@ -56,7 +56,8 @@ build_and_test() {
         return 1
     fi
     echo "=== $name: tests"
-    ctest --test-dir "$root/$dir" --output-on-failure -j "$test_jobs" 2>&1 | tee "$root/$dir.ctest.log"
+    ctest --test-dir "$root/$dir" --output-on-failure -j "$test_jobs" ${ctest_skip:+-LE "$ctest_skip"} 2>&1 |
+        tee "$root/$dir.ctest.log"
     count_results "$root/$dir.ctest.log" "$name"
 }
 
@@ -67,6 +68,9 @@ mkdir -p build
 # and is ready before the Wine tests start side by side.
 ./tools/wine-prefix.sh build/win >build/wine-prefix.log 2>&1 &
 prefix_pid=$!
+# The fuzz targets' timed hunts run on one core beside the Windows build and
+# tests, which spend much of their time waiting for Wine, instead of before them.
+ctest_skip=fuzz_timed
 if build_and_test native build/native "$jobs" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"; then
     # India's zone, written out: it needs no time zone database.
@@ -80,7 +84,22 @@ if ! wait "$prefix_pid"; then
     note "windows: the Wine prefix could not be made"
     broken=$((broken + 1))
 fi
+hunt_pid=""
+if [ -f build/native/CTestTestfile.cmake ]; then
+    ctest --test-dir "$root/build/native" --output-on-failure -j 1 -L fuzz_timed >"$root/build/native.hunt.ctest.log" 2>&1 &
+    hunt_pid=$!
+fi
+ctest_skip=""
 build_and_test windows build/win "$wine_jobs" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake"
+
+if [ -n "$hunt_pid" ]; then
+    wait "$hunt_pid"
+    echo "=== native: the fuzz targets' hunts"
+    cat "$root/build/native.hunt.ctest.log"
+    if [ "${FUZZ_SECONDS:-30}" -gt 0 ]; then
+        count_results "$root/build/native.hunt.ctest.log" "native, fuzz hunts"
+    fi
+fi
 
 if [ -f build/win/startup/Setup.exe ]; then
     echo "=== size report"
