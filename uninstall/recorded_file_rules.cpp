@@ -25,10 +25,16 @@ Text FileStampText(uint64_t size, uint32_t utcTime) {
 
 namespace {
 
-Text WithoutNtPrefix(std::string_view name) {
-    if (!name.empty() && name[0] == '!') name.remove_prefix(1);
-    if (name.substr(0, 4) == "\\??\\") name.remove_prefix(4);
-    return Text(name);
+// Pointer arithmetic, not substr: the programs carry no exception code.
+Text WithoutNtPrefix(const char* name, const char* end) {
+    if (name < end && *name == '!') ++name;
+    if (end - name >= 4 && std::string_view(name, 4) == "\\??\\") name += 4;
+    return Text(name, static_cast<size_t>(end - name));
+}
+
+const char* StringEnd(const char* at, const char* end) {
+    while (at < end && *at) ++at;
+    return at;
 }
 
 }  // namespace
@@ -36,16 +42,15 @@ Text WithoutNtPrefix(std::string_view name) {
 Text WaitingRenameSource(std::string_view renames, const Text& target) {
     Text wanted = CanonicalPath(target), source;
     if (wanted.empty()) return source;
-    std::string_view names[2];
-    int k = 0;
-    while (!renames.empty()) {
-        size_t end = renames.find('\0');
-        names[k] = renames.substr(0, end);
-        renames.remove_prefix(end == std::string_view::npos ? renames.size() : end + 1);
-        if (++k < 2) continue;
-        k = 0;
-        if (CompareTextNoCase(CanonicalPath(WithoutNtPrefix(names[1])), wanted) == 0)
-            source = WithoutNtPrefix(names[0]);
+    const char* end = renames.data() + renames.size();
+    for (const char* from = renames.data(); from < end;) {
+        const char* fromEnd = StringEnd(from, end);
+        if (fromEnd == end) break;  // no to after it
+        const char* to = fromEnd + 1;
+        const char* toEnd = StringEnd(to, end);
+        if (CompareTextNoCase(CanonicalPath(WithoutNtPrefix(to, toEnd)), wanted) == 0)
+            source = WithoutNtPrefix(from, fromEnd);
+        from = toEnd + 1;
     }
     return source;
 }

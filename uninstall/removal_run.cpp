@@ -32,7 +32,7 @@ struct Run {
     int32_t modeBits = 0;            // the record's: kept by a record of what is left
     bool leftStamps = false;         // see PlanContext
     Text renames;                    // see PlanContext
-    std::vector<Text> restartPaths;  // the files deleted at the restart
+    std::vector<Text> restartPaths;  // the files and folders deleted at the restart, canonical
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -136,27 +136,20 @@ struct Run {
     // Its new version is renamed onto it at the restart; the deletion, asked
     // for later, follows that rename. The folders holding it go after it.
     bool DeleteAtRestart(const PlanItem& item) {
-        if (PlatError code = PlatDeleteAtRestart(WithoutTrailingBackslash(item.path).c_str())) {
+        if (PlatError code = ScheduleDeletion(item.path)) {
             Failed(item.path, code);
             Leave(item);
             return false;
         }
-        ++outcome.removed;
-        ++outcome.atRestart;
-        restartPaths.push_back(CanonicalPath(item.path));
-        Line(RemovalLineKind::Removed, "Removed at the next restart: " + item.path);
+        restartPaths.push_back(item.path);
         return true;
     }
 
     // A folder that still holds a file going at the restart goes after it.
-    bool FolderAtRestart(const Text& folder) {
-        Text canonical = CanonicalPath(folder);
+    bool FolderAtRestart(const PlanItem& folder) {
+        Text canonical = CanonicalPath(folder.path);
         for (const Text& path : restartPaths)
-            if (IsAtOrBelow(path, canonical)) {
-                PlanItem item;
-                item.path = folder;
-                return DeleteAtRestart(item);
-            }
+            if (IsAtOrBelow(path, canonical)) return DeleteAtRestart(folder);
         return false;
     }
 
@@ -208,7 +201,7 @@ struct Run {
         for (const PlanItem& item : plan.folders) {
             if (item.step == PlanStep::Refuse)
                 Refuse(item);
-            else if (!RemoveFolder(item.path) && !FolderAtRestart(item.path))
+            else if (!RemoveFolder(item.path) && !FolderAtRestart(item))
                 Leave(item);
         }
     }
@@ -343,6 +336,11 @@ struct Run {
             Removed(path);
             return 0;
         }
+        return ScheduleDeletion(path);
+    }
+
+    // A file, or a folder ending in "\\", deleted at the next restart.
+    PlatError ScheduleDeletion(const Text& path) {
         PlatError code = PlatDeleteAtRestart(WithoutTrailingBackslash(path).c_str());
         if (code == 0) {
             ++outcome.removed;

@@ -498,6 +498,49 @@ TEST(RollbackAfterRestart, HeldFileIsVersion2) {
     EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
 }
 
+// The product removed between that upgrade and the restart, the host still
+// holding the file: the removal completes but for what the restart finishes,
+// says so, and leaves nothing of the product once the prefix has restarted
+// (RollbackAfterRestart's check).
+const char kRemovedProduct[] = "Removed Held";
+const char kRemovedFolder[] = "C:\\Apps\\Removed Held";
+
+TEST(Rollback, HeldFileInTheSilentFormRemovedBeforeTheRestart) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, kRemovedProduct, kRemovedFolder, true));
+    Holder host(p.Path(kHeld), "removed host");
+    std::string log = p.NextLog();
+    ASSERT_EQ(RunSilent(p.version2, log), kRestartCode) << driver::ReadTextFile(log);
+
+    std::string uninstaller = driver::JoinPath(driver::ScratchFolder("removal uninstaller"), "Vazararo.exe");
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
+    std::string removal = p.NextLog();
+    driver::Process u = driver::StartProgram(
+        uninstaller, "/S \"" + p.Path(p.name + ".uns") + "\" /LOG=\"" + removal + "\"", "C:\\");
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
+    driver::EndProcess(u);
+    std::string report = driver::ReadTextFile(removal);
+    EXPECT_EQ(code, kRestartCode) << report;
+    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Kept"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: " + p.Path(kHeld) + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: " + p.folder + "\\\r\n"), std::string::npos) << report;
+    for (const File& f : p.files2)
+        if (f.name != kHeld) EXPECT_EQ(Found(p.Path(f.name)), "missing") << f.name;
+    EXPECT_EQ(Found(p.Path(p.name + ".uns")), "missing");
+    EXPECT_EQ(Found(p.Path(p.name + ".unr")), "missing");
+    EXPECT_EQ(RegistryValue(kUninstallKey + p.name, "DisplayName"), "");
+}
+
+// After the restart: the removed product's held file, the version that
+// waited for it and their folder are gone.
+TEST(RollbackAfterRestart, RemovedProductIsGone) {
+    if (!std::getenv("E2E_AFTER_RESTART")) GTEST_SKIP() << "runs after the prefix's restart (rollback_test.sh)";
+    EXPECT_EQ(Found(kRemovedFolder), "missing") << NamesIn(kRemovedFolder);
+    EXPECT_EQ(PendingRenames(), "");
+}
+
 // Something in the way of version 2's copy after some of its files are in
 // place: with the option the run puts everything back and says so; without
 // it the run goes on past the failure as it always did.
