@@ -116,11 +116,16 @@ struct Run {
             // What the install wrote stays known while it stays on the disk.
             Keep(item);
             return Leave(item);
-        case PlanStep::HandOver:
-            // The last one may find another build of it there: this one's is no change by the user.
+        case PlanStep::HandOver: {
+            // The last one may find this build there, which is no change by the user. As it is
+            // now: a first record's time is a local one.
+            uint64_t size = 0;
+            uint32_t time = 0;
+            IsExistingFile(item.path, &size, &time);
             if (PlatError code = RegWriteString(RegRoot::LocalMachine, kSharedFilesKey, item.path,
-                                                FileStampText(item.recorded->size, item.recorded->time)))
+                                                FileStampText(size, PlatUtcDosTime(time))))
                 Failed("HKEY_LOCAL_MACHINE\\" + Text(kSharedFilesKey) + "\\" + item.path, code);
+        }
             [[fallthrough]];
         case PlanStep::Shared:
             // Not this installation's to keep: the last one that names it removes it.
