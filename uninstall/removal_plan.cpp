@@ -86,9 +86,20 @@ Text Accepted(const RecordItem& item, const PlanContext& context, std::vector<Pl
     return Text();
 }
 
-bool IsPending(const InstallRecord& record, const Text& path) {
+// The record's pending lines, canonical: a few at most.
+std::vector<Text> PendingPaths(const InstallRecord& record) {
+    std::vector<Text> pending;
     for (const RecordItem& item : record.items)
-        if (item.kind == RecordKind::Pending && CompareTextNoCase(CanonicalPath(item.path), path) == 0) return true;
+        if (item.kind == RecordKind::Pending) {
+            const Text path = CanonicalPath(item.path);
+            pending.push_back(path);
+        }
+    return pending;
+}
+
+bool IsPending(const std::vector<Text>& pending, const Text& path) {
+    for (const Text& p : pending)
+        if (CompareTextNoCase(p, path) == 0) return true;
     return false;
 }
 
@@ -128,6 +139,7 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
     const RemovalFolders& folders = context.folders;
     Text own = CanonicalPath(context.ownPath);
     Text shared = CanonicalPath(folders.o + kUninstallerFileName);
+    std::vector<Text> pending = PendingPaths(record);
     for (const RecordItem& item : record.items) {
         if (!HasSizeAndTime(item.kind)) continue;
         Text path = Accepted(item, context, plan.files);
@@ -136,7 +148,7 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
         if (context.othersInLogFolder && CompareTextNoCase(path, shared) == 0) continue;
         Tick(context);
         RecordedFileFacts facts;
-        facts.renameWaits = context.renames && IsPending(record, path) &&
+        facts.renameWaits = context.renames && IsPending(pending, path) &&
                             RecordedVersionWaits(WaitingRenameSource(context.renames->view(), path), item, record);
         uint64_t size = 0;
         uint32_t time = 0;
