@@ -8,12 +8,12 @@
 #include "install/copy_rules.h"
 #include "install/in_use_rules.h"
 #include "install/journal_file.h"
+#include "install/progress.h"
 #include "install/run_failures.h"
 #include "install/run_steps.h"
-#include "install/unshipped_rules.h"
-#include "install/progress.h"
-#include "install/whole_files.h"
 #include "install/uninstall_entry_rules.h"
+#include "install/unshipped_rules.h"
+#include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -56,7 +56,9 @@ struct RollbackRun {
     std::vector<Target> targets;  // in the copy's order
     size_t next = 0;              // where the copy's next target is expected
     const WindowRecord* window = nullptr;  // the owner of the questions; none in a silent run
-    InstallRecord made;                    // the folders made for the journal, the run's own
+    // The folders made for the journal (~o, often ~a): the run's own, which
+    // the copy finds there and so does not record.
+    InstallRecord made;
 };
 RollbackRun* Run = nullptr;  // on the heap: as a global its initial values would take room in the file
 

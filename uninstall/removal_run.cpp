@@ -32,7 +32,7 @@ struct Run {
     int32_t modeBits = 0;            // the record's: kept by a record of what is left
     bool leftStamps = false;         // see PlanContext
     Text renames{};                  // see PlanContext
-    std::vector<Text> restartPaths{};// the files and folders deleted at the restart, canonical
+    std::vector<Text> restartPaths{};  // the files and folders deleted at the restart, as planned
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
