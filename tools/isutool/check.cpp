@@ -123,8 +123,8 @@ struct Checker {
             break;
         case 'G': CheckEntryCount(1); break;
         case 'O':
-            if ((kv.keyLetter == 'f' || kv.keyLetter == 'z' || kv.keyLetter == 'u') && kv.value != "1" &&
-                kv.value != "0")
+            if ((kv.keyLetter == 'f' || kv.keyLetter == 'z' || kv.keyLetter == 'u' || kv.keyLetter == 'd') &&
+                kv.value != "1" && kv.value != "0")
                 Error("option value " + Quoted(kv.value) + " is not exactly \"1\"; the option stays off");
             if (kv.keyLetter == 'u') noUninstallInfo = kv.value == "1";
             if (kv.keyLetter == 'x') CheckModeLine(kv.value);

@@ -493,6 +493,10 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
     AddRecordItem(planner.record, RecordKind::Destination, r.variables.a);
+    // The machine's previous installation decides which: the plan has none.
+    if (r.script.DropUnshipped)
+        out << "drop every file the previous release installed and this one does not copy, unless changed since "
+               "(~d=1: the installation's proven record decides, before the copy)\n";
     StepPlan steps{planner, r, choices, sourceFolder + "Setup.exe"};
     // A plan is of an install with a window: it shows the start, marked as not in a silent run.
     WalkRunSteps(r.script, false, PlanStep, &steps);

@@ -75,6 +75,8 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"unknown version key", kUninstaller + "[Version]\r\n~n=App\r\n", {{4, E, "\"~n\" is not known in [Version]"}}},
         {"value cut at semicolon", kUninstaller + "[AppName]\r\n~n=Rock;Roll\r\n", {{4, W, "\"Rock\" is read"}}},
         {"option 01", kUninstaller + "[Options]\r\n~u=01\r\n", {{4, E, "\"01\" is not exactly \"1\""}}},
+        {"dropping unshipped files", kUninstaller + "[Options]\r\n~d=1\r\n~d=0\r\n", {}},
+        {"dropping unshipped files, yes", kUninstaller + "[Options]\r\n~d=yes\r\n", {{4, E, "\"yes\" is not exactly \"1\""}}},
         {"52nd entry", many, {{53, E, "more than 51 entries in [Files]"}}},
         {"sections after the text",
          kUninstaller + "[0]\r\nHello\r\n[Files]\r\n*.*=~a\r\n",
@@ -772,6 +774,22 @@ TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {
         for (const std::string& line : c.lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
     }
     EXPECT_EQ(ReadFileText("dest\\Options.ini"), "the user's own\r\n") << "the stand-in is a copy";
+}
+
+// Which files go is the machine's previous installation's to say: the plan names the step.
+TEST(IsutoolPlan, DroppingUnshippedFilesIsNamed) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    WriteFileText("pkg\\Plug.dll", "2\r\n");
+    const char drop[] = "drop every file the previous release installed and this one does not copy";
+    for (bool on : {false, true}) {
+        WriteFileText("in.isu", "[Paths]\r\n~a=C:\\Plan\\App\r\n[Files]\r\nPlug.dll=~a\r\n[Options]\r\n~u=1\r\n" +
+                                    std::string(on ? "~d=1\r\n" : ""));
+        std::string out, err;
+        EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 0) << out << err;
+        EXPECT_EQ(Has(out, drop), on) << out;
+        if (on) EXPECT_LT(out.find(drop), out.find("copy Plug.dll")) << out;
+    }
 }
 
 TEST(IsutoolPlan, WrongCallsAndUnreadableInput) {
