@@ -38,8 +38,9 @@ const Text* VariableForLetter(char letter);
 Text ExpandVariables(const Text& text, const SetupVariablesRecord& v);
 // The same with the installer's own record.
 Text ExpandVariables(const Text& text);
-// Sets ~p, ~v and ~c of v from what the registry holds for the entry v.u
-// (an earlier installation's folders, else the machine's).
+// Sets ~p and ~c of v from what the registry holds for the entry v.u (an
+// earlier installation's folders, else the machine's), and ~v, always the
+// machine's VST plug-ins folder.
 void UninstallLookup(SetupVariablesRecord& v);
 void DataFolderLookup();
 enum class InstallMode : char;

@@ -8,6 +8,7 @@
 #include "install/rollback_run.h"
 #include "install/run_repair.h"
 #include "install/shortcut_rules.h"
+#include "install/uninstall_log.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
 #include "script/locate.h"
@@ -70,10 +71,8 @@ void ChooseFirstPage(const RunMode& mode) {
     }
 }
 
-// After the script's start-up pass, so that /D= wins over the script's and the registry's folder.
-void TakeDestination(const Text& destination) {
-    if (!destination.empty()) SetupVariables.a = destination;
-}
+// After the script's start-up pass, so that /D= and an upgrade's folder win over the script's.
+void TakeDestination(const Text& destination) { SetupVariables.a = StartingDestination(destination); }
 
 [[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
 
