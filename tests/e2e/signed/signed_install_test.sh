@@ -75,9 +75,9 @@ signed=$!
 single=$!
 
 wait $refusal
+status=$?
 "$wine_run" "$snapshot" "$scratch/rollback" "$scratch/rollback.txt" "$entry" >rollback.log 2>&1 &
 rollback=$!
-status=$?
 [ "$status" -eq 1 ] || fail "isutool pack of a signed file ended with $status, not 1"
 grep -q "already carries a signature" refusal.err &&
     grep -q "Pack the unsigned Setup.exe first, then sign the packed file" refusal.err ||

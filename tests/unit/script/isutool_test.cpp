@@ -694,6 +694,23 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
     EXPECT_FALSE(FolderExists("C:\\Plan")) << "a plan installs nothing";
 }
 
+// With ~r=1 the run makes ~o first, for its journal, and the copy finds it
+// there: the record names only the destination's folder. Neither plan names the
+// search's "." and "..", which the install never reports.
+TEST(IsutoolPlan, ARunThatCanBeRolledBackMakesTheUninstallerFolderFirst) {
+    ScratchDir dir;
+    MakePlanPackage();
+    WriteFileText("in.isu", std::string(kPlanScript) + "~r=1\r\n");
+    std::string out, err;
+    EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 1) << out << err;
+    size_t first = out.find("folder ");
+    ASSERT_NE(first, std::string::npos) << out;
+    const std::string folders = "folder C:\\Plan\\Uninstall\\\nfolder C:\\Plan\\App\\\n";
+    EXPECT_EQ(out.substr(first, folders.size()), folders) << out;
+    EXPECT_TRUE(Has(out, "  InstallRecord 2\n  destination C:\\Plan\\App\n  folder C:\\Plan\\App\n  file 10 ")) << out;
+    for (const char* self : {"skip . (", "skip .. ("}) EXPECT_FALSE(Has(out, self)) << out;
+}
+
 // The record names only the folders the install makes: Program Files, the
 // Windows folder and the Programs folder are the machine's, and the
 // uninstaller would otherwise try to remove them.
