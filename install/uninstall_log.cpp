@@ -9,7 +9,6 @@
 #include "install/uninstall_data_digest.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
-#include "script/destination_rules.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
 #include "support/encoding.h"
@@ -51,32 +50,6 @@ Text WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     return Text();
 }
 
-namespace {
-
-// stored: the entry's kDataDigestValue.
-bool EntryProvesRecord(const Text& stored, const Text& record) {
-    size_t blank = stored.Find(' ');
-    return blank != Text::npos && stored.Sub(blank + 1) == Sha256Text(record.view());
-}
-
-Text EntryKey() { return UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u)); }
-
-}  // namespace
-
-Text StartingDestination(const Text& commandLine) {
-    Text key = EntryKey();
-    // The previous uninstaller's folder (~c, from its UninstallString) holds its record.
-    Text bytes, recorded;
-    InstallRecord older;
-    if (ReadWholeFile(InstallRecordName(SetupVariables.c, SetupVariables.n), &bytes) == 0 &&
-        EntryProvesRecord(RegReadString(RegRoot::LocalMachine, key, kDataDigestValue), bytes) &&
-        ParseInstallRecord(bytes.view(), older, nullptr))
-        for (const RecordItem& item : older.items)
-            if (item.kind == RecordKind::Destination && recorded.empty()) recorded = item.path;
-    return StartDestination(commandLine, RegReadString(RegRoot::LocalMachine, key, "InstallLocation"), recorded,
-                            SetupVariables.a);
-}
-
 Text WriteInstallRecord(InstallRecord& record) {
     Text name = InstallRecordName(SetupVariables.o, SetupVariables.n);
     if (name.size() > kLongestFileName) {
@@ -93,8 +66,11 @@ Text WriteInstallRecord(InstallRecord& record) {
         // ~o may be a folder users can write: an earlier record that is not
         // the one the entry proves would have its lines proven anew by this
         // run's digest. One from before digests (no value) is taken as before.
-        Text stored = RegReadString(RegRoot::LocalMachine, EntryKey(), kDataDigestValue);
-        if (!stored.empty() && !EntryProvesRecord(stored, earlier))
+        Text stored = RegReadString(RegRoot::LocalMachine,
+                                    UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u)),
+                                    kDataDigestValue);
+        size_t blank = stored.Find(' ');
+        if (!stored.empty() && (blank == Text::npos || stored.Sub(blank + 1) != Sha256Text(earlier.view())))
             ReportRunFailure("The install record " + name +
                                  " was changed after the last install; it is replaced, not merged",
                              0);
@@ -121,7 +97,7 @@ void WriteDataDigest(const Text& log, const Text& record) {
     // A file that could not be written is an ERROR line already; what stands
     // in its place is nothing this run can vouch for.
     if (log.empty() || record.empty()) return;
-    Text key = EntryKey();
+    Text key = UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u));
     if (PlatError code = StoreDataDigest(key, Sha256Text(log.view()), record.view()))
         ReportRunFailure("Cannot write the registry value HKEY_LOCAL_MACHINE\\" + key + "\\" + kDataDigestValue, code);
 }

@@ -4,9 +4,6 @@
 #include "state/icon_choices.h"
 #include "uninstall_data/install_record.h"
 
-// The destination a run starts from (script/destination_rules.h): /D=, else
-// the folder of the installation this run upgrades, else the script's ~a.
-Text StartingDestination(const Text& commandLine);
 // Creates the log's folder when no file went there, adding it to record when given.
 // Returns the bytes written; empty when it failed (an ERROR line).
 Text WriteUninstallLog(const IconChoices& choices, InstallRecord* record = nullptr);

@@ -1,12 +1,7 @@
 #include "script/destination_rules.h"
 
-#include "support/strings.h"
-
-Text StartDestination(const Text& commandLine, const Text& installLocation, const Text& recordDestination,
-                      const Text& script) {
-    for (const Text* choice : {&commandLine, &installLocation, &recordDestination})
-        if (!TrimBlanks(*choice).empty()) return *choice;
-    return script;
+const Text& StartDestination(const Text& commandLine, const Text& installLocation, const Text& script) {
+    return !commandLine.empty() ? commandLine : !installLocation.empty() ? installLocation : script;
 }
 
 bool NamesNoDrive(const Text& path) {
@@ -14,8 +9,11 @@ bool NamesNoDrive(const Text& path) {
 }
 
 Text WithDrive(const Text& path, const Text& windowsFolder) {
-    if (!NamesNoDrive(path) || windowsFolder.size() < 2 || windowsFolder[1] != ':') return path;
-    return windowsFolder.Sub(0, 2) + (path[0] == '\\' ? "" : "\\") + path;
+    if (!NamesNoDrive(path)) return path;
+    Text whole = windowsFolder.Sub(0, 2);
+    if (path[0] != '\\') whole += '\\';
+    whole += path;
+    return whole;
 }
 
 void CompleteDrives(SetupScriptRecord& script, SetupVariablesRecord& v) {

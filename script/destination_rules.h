@@ -7,11 +7,9 @@
 #include "support/text.h"
 
 // The destination before the wizard's page: /D= (commandLine), else the
-// previous installation's folder (the entry's InstallLocation, else the
-// destination its proven record names), else the script's ~a. Blank texts
-// count as none.
-Text StartDestination(const Text& commandLine, const Text& installLocation, const Text& recordDestination,
-                      const Text& script);
+// previous installation's folder (its entry's InstallLocation, which every
+// entry with an install record has too), else the script's ~a.
+const Text& StartDestination(const Text& commandLine, const Text& installLocation, const Text& script);
 // True for a path that names no drive and no share: "\Apps\X", "Apps\X". Such
 // a path means the drive the program runs from, which may be a share or a stick.
 bool NamesNoDrive(const Text& path);

@@ -27,6 +27,9 @@ struct PathLogValuesRecord {
 
 extern SetupVariablesRecord SetupVariables;
 extern PathLogValuesRecord PathLogValues;
+// The InstallLocation of the entry v.u that UninstallLookup last read: the
+// folder of the installation a run upgrades; empty without one.
+extern Text PreviousInstallLocation;
 
 // The variable a reference letter reads in v, or nullptr for a letter without
 // one (letters are folded to lower case; 'e' reads a, '1' reads p).

@@ -12,6 +12,7 @@
 
 SetupVariablesRecord SetupVariables;
 PathLogValuesRecord PathLogValues;
+Text PreviousInstallLocation;
 
 namespace {
 
@@ -85,6 +86,7 @@ void UninstallLookup(SetupVariablesRecord& v) {
     // name the folder release 1's did, not the root of the current drive.
     v.v = ReadMachine("SOFTWARE\\VST", "VSTPluginsPath");
     if (v.v.empty()) v.v = programFiles + "\\Vst";
+    PreviousInstallLocation = ReadMachine(key, "InstallLocation");
     v.p = ReadMachine(key, "LastInstallPath");
     if (v.p.empty()) {
         v.p = programFiles;

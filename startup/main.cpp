@@ -8,9 +8,9 @@
 #include "install/rollback_run.h"
 #include "install/run_repair.h"
 #include "install/shortcut_rules.h"
-#include "install/uninstall_log.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
+#include "script/destination_rules.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -72,7 +72,9 @@ void ChooseFirstPage(const RunMode& mode) {
 }
 
 // After the script's start-up pass, so that /D= and an upgrade's folder win over the script's.
-void TakeDestination(const Text& destination) { SetupVariables.a = StartingDestination(destination); }
+void TakeDestination(const Text& destination) {
+    SetupVariables.a = StartDestination(destination, PreviousInstallLocation, SetupVariables.a);
+}
 
 [[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }
 

@@ -49,8 +49,17 @@ std::string Entry(const std::string& name, const char* value) {
 
 bool FolderExists(const std::string& folder) { return GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The uninstaller's copy removes the installed uninstaller and its folder once
+// the installed one has ended.
+bool GoneSoon(const std::string& folder) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        if (!FolderExists(folder)) return true;
+    return false;
+}
+
+// /D= takes the rest of the line: it comes last.
 Ended Install(const std::string& package, const std::string& arguments) {
-    return RunToEnd(driver::JoinPath(package, "Setup.exe"), arguments + " /LOG=setup.log", package);
+    return RunToEnd(driver::JoinPath(package, "Setup.exe"), "/LOG=setup.log " + arguments, package);
 }
 
 // The removal an administrator runs from the entry; then nothing may be left.
@@ -64,7 +73,15 @@ void RemoveAndExpectNothingLeft(const std::string& name, const std::string& fold
     ASSERT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile(log);
     EXPECT_FALSE(FolderExists(folder)) << folder;
-    EXPECT_FALSE(FolderExists(shared)) << shared << " (the log, the record, a journal or a kept copy)";
+    if (!GoneSoon(shared)) {
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((shared + "\\*").c_str(), &found);
+        std::string left;
+        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found))
+            left += std::string(" ") + found.cFileName;
+        if (search != INVALID_HANDLE_VALUE) FindClose(search);
+        ADD_FAILURE() << shared << " is left, holding" << left;
+    }
     EXPECT_EQ(Entry(name, "UninstallString"), "");
 }
 

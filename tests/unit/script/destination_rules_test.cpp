@@ -9,20 +9,16 @@ TEST(StartDestination, CommandLineThenPreviousInstallationThenScript) {
         const char* name;
         const char* commandLine;
         const char* installLocation;
-        const char* recordDestination;
         const char* expected;
     } cases[] = {
-        {"fresh install", "", "", "", "C:\\Program Files\\Vst\\Base"},
-        {"upgrade: the entry's folder", "", "D:\\Plug-ins\\Base", "", "D:\\Plug-ins\\Base"},
-        {"the entry wins over the record", "", "D:\\Plug-ins\\Base", "E:\\Old", "D:\\Plug-ins\\Base"},
-        {"an entry without InstallLocation: the record's", "", "", "E:\\Old", "E:\\Old"},
-        {"/D= wins", "F:\\Chosen", "D:\\Plug-ins\\Base", "E:\\Old", "F:\\Chosen"},
-        {"blank values are none", " ", " \t", "", "C:\\Program Files\\Vst\\Base"},
+        {"fresh install", "", "", "C:\\Program Files\\Vst\\Base"},
+        {"upgrade: the entry's folder", "", "D:\\Plug-ins\\Base", "D:\\Plug-ins\\Base"},
+        {"/D= wins", "F:\\Chosen", "D:\\Plug-ins\\Base", "F:\\Chosen"},
+        {"/D= on a fresh install", "F:\\Chosen", "", "F:\\Chosen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(StartDestination(c.commandLine, c.installLocation, c.recordDestination, "C:\\Program Files\\Vst\\Base")
-                      .view(),
+        EXPECT_EQ(StartDestination(c.commandLine, c.installLocation, "C:\\Program Files\\Vst\\Base").view(),
                   c.expected);
     }
 }
@@ -41,7 +37,6 @@ TEST(WithDrive, CompletesOnlyAPathWithoutDriveOrShare) {
         {"E:", "C:\\WINDOWS\\", "E:"},
         {"\\\\server\\share\\X", "C:\\WINDOWS\\", "\\\\server\\share\\X"},
         {"", "C:\\WINDOWS\\", ""},                    // still "no destination"
-        {"\\Apps", "", "\\Apps"},                     // no Windows folder known: left
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
