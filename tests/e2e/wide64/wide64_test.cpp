@@ -49,6 +49,14 @@ std::string System32(const std::string& name) {
     return std::string(system) + "\\" + name;
 }
 
+// The uninstaller's copy removes the installed uninstaller and its folder
+// once the installed one has ended, which may be after the test sees it end.
+bool GoneSoon(const std::string& folder) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    return false;
+}
+
 struct Ended {
     bool ended = false;
     DWORD exitCode = 0xFFFFFFFF;
@@ -119,9 +127,9 @@ TEST(Windows64, TheModeInstallsWhere64BitHostsLookAndTheUninstallerRemovesItAll)
         RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2) + " /LOG=C:\\wide64-removal.log", shared);
     ASSERT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile("C:\\wide64-removal.log");
-    for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link, shared + "\\Vazararo.exe"})
+    for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link})
         EXPECT_FALSE(driver::FileExists(gone)) << gone;
-    EXPECT_EQ(GetFileAttributesA(shared.c_str()), INVALID_FILE_ATTRIBUTES) << shared;
+    EXPECT_TRUE(GoneSoon(shared)) << shared << ", with the uninstaller";
     EXPECT_EQ(GetFileAttributesA(("C:\\Program Files\\Vst\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(KeyExists(true, key));
 }
@@ -151,7 +159,7 @@ TEST(Windows64, AFileInTheVst3FolderOfItsLetterGoesWithTheRemoval) {
     ASSERT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile("C:\\vst3-removal.log");
     EXPECT_FALSE(driver::FileExists(vst3));
-    EXPECT_EQ(GetFileAttributesA(shared.c_str()), INVALID_FILE_ATTRIBUTES) << shared;
+    EXPECT_TRUE(GoneSoon(shared)) << shared;
     EXPECT_FALSE(KeyExists(true, kUninstallKey + name));
 }
 
