@@ -106,6 +106,18 @@ TEST(Upgrade, ReleaseTwoLandsInTheFolderOfReleaseOne) {
         ASSERT_EQ(one.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile(first + "\\setup.log");
         ASSERT_EQ(driver::ReadTextFile(dll), "release 1\r\n");
 
+        // The wizard's page offers the same folder.
+        Session s;
+        std::string why;
+        ASSERT_TRUE(Start(s, second, "", &why)) << why;
+        WaitForPage(s, kWelcome);
+        auto controls = Press(s, kNext, kDestination);
+        EXPECT_EQ(PageShown(controls), kDestination) << Describe(controls);
+        EXPECT_EQ(TextOf(controls, kDestinationField), folder);
+        EXPECT_TRUE(driver::CloseAnsweringYes(s.window, s.process.id, driver::kStepTimeoutMs));
+        EXPECT_TRUE(WaitForEnd(s));
+        Stop(s);
+
         Ended two = Install(second, "/S");
         ASSERT_TRUE(two.ended);
         EXPECT_EQ(two.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile(second + "\\setup.log");
