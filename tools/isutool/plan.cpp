@@ -228,12 +228,20 @@ void PlanFiles(Planner& p, const InterpretedScript& r) {
 
     std::set<std::string> folders;
     // A run that can be rolled back makes ~o first, for its journal: the copy
-    // then finds it there, and the record does not name it.
+    // then finds it there, and the record names the levels it made once the
+    // copy is done.
+    std::vector<Text> madeForJournal;
     if (s.Rollback && !r.variables.o.empty()) {
         Text o = WithTrailingBackslash(p.standIn.Of(r.variables.o));
         folders.insert(S(o));
         if (!IsExistingDirectory(o) && !MachineHasFolder(WithoutTrailingBackslash(r.variables.o)))
             p.out << "folder " << S(WithTrailingBackslash(r.variables.o)) << "\n";
+        Text path = WithoutTrailingBackslash(r.variables.o);
+        for (size_t at = 3; at <= path.size(); ++at) {
+            if (at < path.size() && path[at] != '\\') continue;
+            Text level = path.Sub(0, at);
+            if (!IsExistingDirectory(p.standIn.Of(level)) && !MachineHasFolder(level)) madeForJournal.push_back(level);
+        }
         std::error_code ignored;
         fs::create_directories(NativePath(o), ignored);
     }
@@ -267,6 +275,7 @@ void PlanFiles(Planner& p, const InterpretedScript& r) {
         WalkCopySteps(walked.data(), static_cast<int32_t>(walked.size()), p.sourceFolder, Planner::Sink, &p);
         p.HiddenItems(paths);
     }
+    for (const Text& level : madeForJournal) RecordCreatedFolder(level, &p.record);
 }
 
 // Each group folder is named once, before its first shortcut.

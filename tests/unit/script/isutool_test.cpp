@@ -710,6 +710,10 @@ TEST(IsutoolPlan, ARunThatCanBeRolledBackMakesTheUninstallerFolderFirst) {
     const std::string folders = "folder C:\\Plan\\Uninstall\\\nfolder C:\\Plan\\App\\\n";
     EXPECT_EQ(out.substr(first, folders.size()), folders) << out;
     EXPECT_TRUE(Has(out, "  InstallRecord 2\n  destination C:\\Plan\\App\n  folder C:\\Plan\\App\n  file 10 ")) << out;
+    // The levels made for the journal are recorded once the copy is done, as the run records them.
+    size_t made = out.find("  folder C:\\Plan\n  folder C:\\Plan\\Uninstall\n");
+    ASSERT_NE(made, std::string::npos) << out;
+    EXPECT_GT(made, out.rfind("  file ")) << out;
     for (const char* self : {"skip . (", "skip .. ("}) EXPECT_FALSE(Has(out, self)) << out;
 }
 
