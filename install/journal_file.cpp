@@ -3,6 +3,7 @@
 #include "install/whole_files.h"
 #include "support/files.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 
 namespace {
 
@@ -15,6 +16,39 @@ Text ErrorText(PlatError code) {
     char buffer[256];
     size_t n = PlatErrorText(code, buffer, sizeof buffer);
     return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
+}
+
+// Not the file the run set aside: told apart from the system's codes.
+constexpr PlatError kNotTheKeptFile = 0xFFFFFFFFu;
+
+// Whether the open kept file is the one the run set aside: its identity for
+// a file the run renamed, its bytes for a copy the run wrote.
+bool IsKeptFile(PlatFile file, const PlatFileId& id, const Text& mark) {
+    if (mark.size() == kIdentityMarkSize) return FileIdentityMark(id.volume, id.index) == mark;
+    // A copy the run wrote: a shortcut, the log or the record, read whole.
+    Text bytes;
+    char block[4096];
+    size_t got = 0;
+    while (PlatRead(file, block, sizeof block, &got) == 0 && got > 0) bytes += std::string_view(block, got);
+    return Sha256Text(bytes.view()) == mark;
+}
+
+PlatError MoveBack(const RollbackAction& a) {
+    PlatFile file = nullptr;
+    PlatFileId id;
+    PlatError code = PlatOpenToMove(a.other.c_str(), &file, &id);
+    // A link at the kept name (its folders being free of them) is not the run's.
+    if (code == kErrLinkOnTheWay && PlatNoLinkOnTheWay(a.other.c_str()) == 0) code = kNotTheKeptFile;
+    if (code == 0 && !IsKeptFile(file, id, a.mark)) code = kNotTheKeptFile;
+    if (code == 0) code = PlatMoveOpen(file, a.path.c_str());
+    PlatClose(file);
+    return code;
+}
+
+PlatError DeleteKept(const Text& kept) {
+    PlatError code = PlatDeleteOwnFile(kept.c_str());
+    // A kept file still held (a program's image) goes at the next restart.
+    return code == 0 || code == kErrFileNotFound || code == kErrPathNotFound ? 0 : PlatDeleteAtRestart(kept.c_str());
 }
 
 PlatError Carry(const RollbackAction& a) {
@@ -30,15 +64,26 @@ PlatError Carry(const RollbackAction& a) {
     case RollbackStep::SetString: return RegWriteString(RegRoot::LocalMachine, a.key, a.path, a.other);
     case RollbackStep::SetDword: return RegWriteDword(RegRoot::LocalMachine, a.key, a.path, a.number);
     case RollbackStep::DeleteFile: return PlatDeleteOwnFile(a.path.c_str());
-    case RollbackStep::MoveBack: return PlatMoveReplace(a.other.c_str(), a.path.c_str());
+    case RollbackStep::MoveBack: return MoveBack(a);
+    case RollbackStep::DeleteKept: return DeleteKept(a.path);
     // A folder someone else filled meanwhile stays, as the uninstaller leaves it.
     case RollbackStep::RemoveFolder: PlatRemoveDirectory(a.path.c_str()); return 0;
     }
     return 0;
 }
 
-void CarryOne(const RollbackAction& a, void* failed) {
-    if (PlatError code = Carry(a)) *static_cast<Text*>(failed) += a.path + ": " + ErrorText(code) + "\n";
+struct Outcome {
+    Text* failed;
+    Text* leftAlone;
+};
+
+void CarryOne(const RollbackAction& a, void* context) {
+    Outcome* outcome = static_cast<Outcome*>(context);
+    PlatError code = Carry(a);
+    if (code == kNotTheKeptFile)
+        *outcome->leftAlone += a.other + " is not the file set aside for " + a.path + "; left alone\n";
+    else if (code)
+        *outcome->failed += a.path + ": " + ErrorText(code) + "\n";
 }
 
 }  // namespace
@@ -46,6 +91,9 @@ void CarryOne(const RollbackAction& a, void* failed) {
 PlatError BeginJournal(JournalFile& journal, const Text& name) {
     journal = JournalFile();
     journal.name = name;
+    if (PlatError code = RegWriteString(RegRoot::LocalMachine, kJournalProofKey, name, JournalProofText("")))
+        return code;
+    if (PlatError code = PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey)) return code;
     PlatDeleteFile(name.c_str());
     if (PlatError code = PlatCreateNew(name.c_str(), &journal.file)) return code;
     journal.batch = JournalHeaderText();
@@ -65,6 +113,10 @@ PlatError ProveJournal(JournalFile& journal) {
                                         JournalProofText(journal.proven.view())))
         return code;
     return PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey);
+}
+
+bool JournalProvenWhole(const JournalFile& journal) {
+    return RegReadString(RegRoot::LocalMachine, kJournalProofKey, journal.name) == JournalProofText(journal.proven.view());
 }
 
 void EndJournal(JournalFile& journal) {
@@ -94,11 +146,30 @@ JournalState ReadProvenJournal(const Text& name, RunJournal& journal, Text* why)
         *why = "no proof of it is kept";
         return JournalState::Unproven;
     }
+    if (length == kBegunLength) return JournalState::Begun;
     if (!ParseRunJournal(std::string_view(bytes.data(), length), journal, why)) return JournalState::Damaged;
     return JournalState::Proven;
 }
 
-void CarryOutRollback(const RunJournal& journal, Text* failed) {
+void CarryOutRollback(const RunJournal& journal, Text* failed, Text* leftAlone) {
     *failed = Text();
-    PlanRollback(journal, Exists, CarryOne, failed);
+    *leftAlone = Text();
+    Outcome outcome{failed, leftAlone};
+    PlanRollback(journal, Exists, CarryOne, &outcome);
+}
+
+bool SettleJournal(const Text& name) {
+    RunJournal journal;
+    Text why;
+    JournalState state = ReadProvenJournal(name, journal, &why);
+    if (state == JournalState::Proven && JournalFinished(journal)) {
+        for (const JournalLine& line : journal.lines)
+            if (line.kind == JournalKind::Aside && DeleteKept(line.other)) return false;
+    } else if (state != JournalState::Begun) {
+        return state == JournalState::None || RegReadString(RegRoot::LocalMachine, kJournalProofKey, name).empty();
+    }
+    JournalFile done;
+    done.name = name;
+    EndJournal(done);
+    return true;
 }

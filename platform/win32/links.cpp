@@ -1,0 +1,84 @@
+// Links and junctions on the way to a file the programs change. Both run
+// elevated, and a folder a user may write (the product's, ~o) can be swapped
+// for a link to another folder between two runs: a deletion or a move by name
+// would then act there. Under Wine a Unix symbolic link to a folder reports
+// FILE_ATTRIBUTE_REPARSE_POINT with a reparse tag of 0 (Wine 8.0); one to a
+// file reports nothing, and is met by the identity checks of the kept files.
+#include "platform/win32/links.h"
+
+#include "platform/platform.h"
+#include "platform/win32/native_view.h"
+#include "platform/win32/wide.h"
+
+namespace {
+
+// The deepest folder last found free of links: its parents are free too. A
+// copy meets its targets folder by folder, so one is enough to spare nearly
+// every look-up (each costs a system call, about 20 us under Wine).
+wchar_t checked[MAX_PATH + 1];
+SRWLOCK lock = SRWLOCK_INIT;
+
+// A surrogate names another file (symbolic link, junction, mount point); a
+// tag that is none (OneDrive's placeholders, deduplication) is the file
+// itself. Wine tells no tag: taken as a link.
+bool IsLink(const wchar_t* path, DWORD attributes) {
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(path, &data);
+    if (search == INVALID_HANDLE_VALUE) return true;
+    FindClose(search);
+    return data.dwReserved0 == 0 || IsReparseTagNameSurrogate(data.dwReserved0);
+}
+
+// Where the first folder below the root begins: after "C:\" or "\\server\share\".
+size_t RootLength(const wchar_t* path) {
+    if (path[0] && path[1] == L':' && path[2] == L'\\') return 3;
+    if (path[0] != L'\\' || path[1] != L'\\') return 0;
+    size_t k = 2;
+    for (int pieces = 0; path[k] && pieces < 2; ++k)
+        if (path[k] == L'\\') ++pieces;
+    return k;
+}
+
+}  // namespace
+
+DWORD LinkOnTheWay(const wchar_t* path, bool target) {
+    NativeFileView view;
+    size_t length = lstrlenW(path), start = RootLength(path);
+    wchar_t prefix[MAX_PATH + 1];
+    if (length > MAX_PATH) return target && IsLink(path, GetFileAttributesW(path)) ? ERROR_CANT_ACCESS_FILE : 0;
+    lstrcpyW(prefix, path);
+    AcquireSRWLockExclusive(&lock);
+    size_t known = lstrlenW(checked);
+    // The checked folder covers path's folders up to its own length.
+    if (known > start && known < length && path[known] == L'\\' &&
+        CompareStringOrdinal(path, static_cast<int>(known), checked, static_cast<int>(known), TRUE) == CSTR_EQUAL)
+        start = known + 1;
+    ReleaseSRWLockExclusive(&lock);
+    size_t freeUpTo = 0;
+    for (size_t k = start; k <= length; ++k) {
+        if (k < length && path[k] != L'\\') continue;
+        if (k == length && !target) break;
+        prefix[k] = L'\0';
+        DWORD attributes = GetFileAttributesW(prefix);
+        if (IsLink(prefix, attributes)) return ERROR_CANT_ACCESS_FILE;
+        // Nothing beyond a missing folder can be a link yet.
+        if (attributes == INVALID_FILE_ATTRIBUTES) break;
+        if (k < length) freeUpTo = k;
+        prefix[k] = path[k];
+    }
+    if (freeUpTo) {
+        AcquireSRWLockExclusive(&lock);
+        lstrcpynW(checked, path, static_cast<int>(freeUpTo + 1));
+        ReleaseSRWLockExclusive(&lock);
+    }
+    return 0;
+}
+
+void ForgetCheckedFolders() {
+    AcquireSRWLockExclusive(&lock);
+    checked[0] = L'\0';
+    ReleaseSRWLockExclusive(&lock);
+}
+
+PlatError PlatNoLinkOnTheWay(const char* path) { return LinkOnTheWay(Wide(path), false); }
