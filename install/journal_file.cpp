@@ -95,7 +95,10 @@ PlatError BeginJournal(JournalFile& journal, const Text& name) {
         return code;
     if (PlatError code = PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey)) return code;
     PlatDeleteFile(name.c_str());
-    if (PlatError code = PlatCreateNew(name.c_str(), &journal.file)) return code;
+    if (PlatError code = PlatCreateNew(name.c_str(), &journal.file)) {
+        PlatRegDeleteValue(RegRoot::LocalMachine, kJournalProofKey, name.c_str());
+        return code;
+    }
     journal.batch = JournalHeaderText();
     return 0;
 }

@@ -44,19 +44,20 @@ size_t RootLength(const wchar_t* path) {
 
 DWORD LinkOnTheWay(const wchar_t* path, bool target) {
     NativeFileView view;
-    size_t length = lstrlenW(path), start = RootLength(path);
+    size_t length = 0, start = RootLength(path);
+    while (path[length]) ++length;
     wchar_t prefix[MAX_PATH + 1];
     if (length > MAX_PATH) return target && IsLink(path, GetFileAttributesW(path)) ? ERROR_CANT_ACCESS_FILE : 0;
-    lstrcpyW(prefix, path);
+    for (size_t k = 0; k <= length; ++k) prefix[k] = path[k];
     AcquireSRWLockExclusive(&lock);
-    size_t known = lstrlenW(checked);
-    // The checked folder covers path's folders up to its own length.
-    if (known > start && known < length && path[known] == L'\\' &&
-        CompareStringOrdinal(path, static_cast<int>(known), checked, static_cast<int>(known), TRUE) == CSTR_EQUAL)
-        start = known + 1;
+    // The folders path shares with the checked one are free of links too.
+    size_t k = 0;
+    for (; checked[k] && path[k] == checked[k]; ++k)
+        if (path[k] == L'\\' && k >= start) start = k + 1;
+    if (k && !checked[k] && path[k] == L'\\') start = k + 1;
     ReleaseSRWLockExclusive(&lock);
     size_t freeUpTo = 0;
-    for (size_t k = start; k <= length; ++k) {
+    for (k = start; k <= length; ++k) {
         if (k < length && path[k] != L'\\') continue;
         if (k == length && !target) break;
         prefix[k] = L'\0';
@@ -69,7 +70,8 @@ DWORD LinkOnTheWay(const wchar_t* path, bool target) {
     }
     if (freeUpTo) {
         AcquireSRWLockExclusive(&lock);
-        lstrcpynW(checked, path, static_cast<int>(freeUpTo + 1));
+        for (k = 0; k < freeUpTo; ++k) checked[k] = path[k];
+        checked[freeUpTo] = L'\0';
         ReleaseSRWLockExclusive(&lock);
     }
     return 0;
