@@ -44,6 +44,9 @@ inline bool JournalFinished(const RunJournal& journal) {
 // never moved, reported, and not tried again).
 void CarryOutRollback(const RunJournal& journal, Text* failed, Text* leftAlone);
 
+// Deletes a finished run's kept file; one still held goes at the next restart.
+PlatError DeleteKeptFile(const Text& kept);
+
 // For the uninstaller, what needs no decision of Setup's: a journal of a run
 // cut short before its proof is removed, a finished run's kept files are
 // deleted. True when no journal waits at name afterwards.

@@ -333,7 +333,7 @@ bool FinishRollbackRun() {
         AddJournalLine(Run->journal, done);
         PlatError code = ProveJournal(Run->journal);
         if (code && !JournalProvenWhole(Run->journal)) rollBack = !JournalWritten(code, Run->journal.name);
-        if (!rollBack) journal.lines.push_back(done);
+        if (!rollBack) ParseRunJournal(Run->journal.proven.view(), journal, &failed);
     }
     if (failed.empty()) CarryOutRollback(journal, &failed, &leftAlone);
     if (!leftAlone.empty()) ReportRunFailure("Not put back: " + leftAlone, 0);

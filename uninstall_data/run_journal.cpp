@@ -123,9 +123,10 @@ bool ParseFields(JournalKind kind, std::string_view rest, JournalLine& line) {
         line.other = Text(kept);
         line.path = Text(target);
         line.mark = Text(mark);
-        Text bytes;
+        bool hex = mark.size() == kIdentityMarkSize || mark.size() == 64;
+        for (char c : mark) hex = hex && HexDigit(c) >= 0;
         return IsFullPath(kept) && IsFullPath(target) && SameFolder(kept, target) && !SameNameNoCase(kept, target) &&
-               (mark.size() == kIdentityMarkSize || mark.size() == 64) && ParseHex(mark, &bytes);
+               hex;
     }
     case JournalKind::Done: return rest.empty();
     case JournalKind::Key:

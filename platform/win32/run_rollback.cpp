@@ -62,20 +62,19 @@ PlatError PlatMoveOpen(PlatFile file, const char* to) {
     NativeFileView view;
     Wide target(to);
     if (DWORD link = LinkOnTheWay(target, false)) return link;
-    size_t length = lstrlenW(target);
-    // FILE_RENAME_INFO ends in the name; room for a long one after it.
+    // FILE_RENAME_INFO ends in the name; a longer one than MAX_PATH is
+    // refused, as the other calls of this boundary refuse it.
     union {
         FILE_RENAME_INFO info;
-        char bytes[sizeof(FILE_RENAME_INFO) + 2 * 32768];
-    }* rename = static_cast<decltype(rename)>(HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, sizeof *rename));
-    if (!rename) return ERROR_NOT_ENOUGH_MEMORY;
-    rename->info.ReplaceIfExists = TRUE;
-    rename->info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
-    CopyMemory(rename->info.FileName, static_cast<const wchar_t*>(target), (length + 1) * sizeof(wchar_t));
-    BOOL ok = SetFileInformationByHandle(static_cast<HANDLE>(file), FileRenameInfo, rename, sizeof *rename);
-    DWORD code = ok ? 0 : GetLastError();
-    HeapFree(GetProcessHeap(), 0, rename);
-    return code;
+        char bytes[sizeof(FILE_RENAME_INFO) + sizeof(wchar_t) * MAX_PATH];
+    } rename = {};
+    size_t length = 0;
+    for (; target.get()[length] && length < MAX_PATH - 1; ++length) rename.info.FileName[length] = target.get()[length];
+    if (target.get()[length]) return ERROR_FILENAME_EXCED_RANGE;
+    rename.info.ReplaceIfExists = TRUE;
+    rename.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    return SetFileInformationByHandle(static_cast<HANDLE>(file), FileRenameInfo, &rename, sizeof rename) ? 0
+                                                                                                      : GetLastError();
 }
 
 PlatError PlatReplaceAtRestart(const char* from, const char* to) {
