@@ -62,8 +62,8 @@ PlatError PlatMoveOpen(PlatFile file, const char* to) {
     NativeFileView view;
     Wide target(to);
     if (DWORD link = LinkOnTheWay(target, false)) return link;
-    // FILE_RENAME_INFO ends in the name; a longer one than MAX_PATH is
-    // refused, as the other calls of this boundary refuse it.
+    // FILE_RENAME_INFO ends in the name; a kept file's target longer than
+    // MAX_PATH is refused rather than cut.
     union {
         FILE_RENAME_INFO info;
         char bytes[sizeof(FILE_RENAME_INFO) + sizeof(wchar_t) * MAX_PATH];
