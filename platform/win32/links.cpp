@@ -20,14 +20,30 @@ SRWLOCK lock = SRWLOCK_INIT;
 
 // A surrogate names another file (symbolic link, junction, mount point); a
 // tag that is none (OneDrive's placeholders, deduplication) is the file
-// itself. Wine tells no tag: taken as a link.
+// itself. Wine tells no tag. A volume mounted at a folder (a mount point that
+// only an administrator can make; Wine reports a mounted Unix file system so)
+// is where the path says it is, a link or junction elsewhere: what the system
+// reaches through it tells them apart.
 bool IsLink(const wchar_t* path, DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
     WIN32_FIND_DATAW data;
     HANDLE search = FindFirstFileW(path, &data);
     if (search == INVALID_HANDLE_VALUE) return true;
     FindClose(search);
-    return data.dwReserved0 == 0 || IsReparseTagNameSurrogate(data.dwReserved0);
+    if (data.dwReserved0 != 0 && !IsReparseTagNameSurrogate(data.dwReserved0)) return false;
+    HANDLE h = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return true;
+    wchar_t reached[MAX_PATH + 8];
+    DWORD n = GetFinalPathNameByHandleW(h, reached, MAX_PATH + 8, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    // "\\?\C:\..." for a drive, "\\?\UNC\server\..." for a share.
+    const wchar_t* at = reached + 4;
+    if (n >= 8 && reached[4] == L'U' && reached[5] == L'N' && reached[6] == L'C' && reached[7] == L'\\') {
+        at = reached + 6;
+        reached[6] = L'\\';
+    }
+    return n < 4 || n >= MAX_PATH + 8 || CompareStringOrdinal(at, -1, path, -1, TRUE) != CSTR_EQUAL;
 }
 
 // Where the first folder below the root begins: after "C:\" or "\\server\share\".
