@@ -45,7 +45,8 @@ PlatError ProveJournal(JournalFile& journal) {
 }
 
 bool JournalProvenWhole(const JournalFile& journal) {
-    return RegReadString(RegRoot::LocalMachine, kJournalProofKey, journal.name) == JournalProofText(journal.proven.view());
+    return RegReadString(RegRoot::LocalMachine, kJournalProofKey, journal.name) ==
+           JournalProofText(journal.proven.view());
 }
 
 void EndJournal(JournalFile& journal) {

@@ -47,7 +47,6 @@ PlatError MoveBack(const RollbackAction& a) {
     return code;
 }
 
-
 PlatError Carry(const RollbackAction& a) {
     switch (a.step) {
     case RollbackStep::DeleteKey: {
@@ -91,4 +90,3 @@ void CarryOutRollback(const RunJournal& journal, Text* failed, Text* leftAlone) 
     Outcome outcome{failed, leftAlone};
     PlanRollback(journal, Exists, CarryOne, &outcome);
 }
-

@@ -22,8 +22,8 @@
 #include "support/index_sort.h"
 #include "support/name_case.h"
 #include "support/paths.h"
-#include "support/sha256.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 #include "support/silent_run.h"
 #include "support/strings.h"
 #include "uninstall_data/data_digest.h"
@@ -149,7 +149,7 @@ bool AskAboutHeld(const Text& held) {
                         window ? window->MainWindowHandle : nullptr);
 }
 
- bool JournalWritten(PlatError code, const Text& name) {
+bool JournalWritten(PlatError code, const Text& name) {
     if (code) ReportRunFailure("Cannot write the run journal " + name, code);
     return code == 0;
 }
@@ -271,7 +271,8 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
         if (target.how == How::AtRestart)
             AddLine(JournalKind::New, target.aside);
         else
-            AddLine(JournalKind::Aside, target.path, target.aside, 0, FileIdentityMark(target.id.volume, target.id.index));
+            AddLine(JournalKind::Aside, target.path, target.aside, 0,
+                    FileIdentityMark(target.id.volume, target.id.index));
     }
     if (!JournalWritten(ProveJournal(Run->journal), name)) return false;
     // Nothing the run makes comes before its proof: a kill before it leaves

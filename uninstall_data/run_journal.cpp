@@ -17,9 +17,9 @@ struct KindWord {
     const char* word;
 };
 constexpr KindWord kKindWords[] = {
-    {JournalKind::Folder, "folder"}, {JournalKind::New, "new"},       {JournalKind::Aside, "aside"},
-    {JournalKind::Key, "key"},       {JournalKind::Entry, "entry"},   {JournalKind::Value, "value"},
-    {JournalKind::String, "string"}, {JournalKind::Dword, "dword"},   {JournalKind::Done, "done"},
+    {JournalKind::Folder, "folder"}, {JournalKind::New, "new"},     {JournalKind::Aside, "aside"},
+    {JournalKind::Key, "key"},       {JournalKind::Entry, "entry"}, {JournalKind::Value, "value"},
+    {JournalKind::String, "string"}, {JournalKind::Dword, "dword"}, {JournalKind::Done, "done"},
 };
 
 bool IsValueKind(JournalKind kind) {
@@ -207,7 +207,8 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why) {
         if (!kind || !ParseFields(kind->kind, Piece(line, space + 1), parsed)) return Damaged(journal, why, line);
         if (IsValueKind(parsed.kind) && !haveKey) return Damaged(journal, why, line);
         // Nothing follows the end.
-        if (!journal.lines.empty() && journal.lines.back().kind == JournalKind::Done) return Damaged(journal, why, line);
+        if (!journal.lines.empty() && journal.lines.back().kind == JournalKind::Done)
+            return Damaged(journal, why, line);
         haveKey = haveKey || parsed.kind == JournalKind::Key || parsed.kind == JournalKind::Entry;
         journal.lines.push_back(static_cast<JournalLine&&>(parsed));
     }
@@ -219,7 +220,8 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why) {
 }
 
 Text AsideName(const Text& target, const uint8_t random[8]) {
-    return FilePathPart(target) + "~rb" + HexOf(Text(std::string_view(reinterpret_cast<const char*>(random), 8))) + ".tmp";
+    return FilePathPart(target) + "~rb" + HexOf(Text(std::string_view(reinterpret_cast<const char*>(random), 8))) +
+           ".tmp";
 }
 
 Text FileIdentityMark(uint32_t volume, uint64_t index) {

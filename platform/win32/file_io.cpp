@@ -31,7 +31,8 @@ PlatError PlatOpenAppend(const char* name, PlatFile* file) {
     *file = nullptr;
     if (DWORD link = LinkOnTheWay(wide, true)) return link;
     return Opened(
-        CreateFileW(wide, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+        CreateFileW(wide, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+        file);
 }
 
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {

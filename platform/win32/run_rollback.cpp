@@ -73,8 +73,9 @@ PlatError PlatMoveOpen(PlatFile file, const char* to) {
     if (target.get()[length]) return ERROR_FILENAME_EXCED_RANGE;
     rename.info.ReplaceIfExists = TRUE;
     rename.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
-    return SetFileInformationByHandle(static_cast<HANDLE>(file), FileRenameInfo, &rename, sizeof rename) ? 0
-                                                                                                      : GetLastError();
+    return SetFileInformationByHandle(static_cast<HANDLE>(file), FileRenameInfo, &rename, sizeof rename)
+               ? 0
+               : GetLastError();
 }
 
 PlatError PlatReplaceAtRestart(const char* from, const char* to) {

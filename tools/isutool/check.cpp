@@ -147,7 +147,8 @@ struct Checker {
     // "1" say what the author meant, and a later "0" quietly undoes an earlier ask.
     void CheckRollbackLine(const Text& value) {
         if (!(value == "1") && !(value == "0"))
-            Error("~r value " + Quoted(value) + " is neither \"0\" nor \"1\"; the installer reads it as ~r=1 "
+            Error("~r value " + Quoted(value) +
+                  " is neither \"0\" nor \"1\"; the installer reads it as ~r=1 "
                   "(the run can be rolled back)");
         if (value == "0" && rollbackLine)
             Error("~r=0 turns off the rollback that line " + std::to_string(rollbackLine) + " asked for");

@@ -703,7 +703,8 @@ bool MakeUnixLink(const std::string& target, const std::string& link) {
     size_t slash = link.rfind('\\');
     std::string from = UnixPath(target), folder = UnixPath(link.substr(0, slash));
     if (from.empty() || folder.empty()) return false;
-    driver::Process ln = driver::StartProgram("Z:\\bin\\ln", "-s \"" + from + "\" \"" + folder + "/" + link.substr(slash + 1) + "\"", "C:\\");
+    driver::Process ln = driver::StartProgram(
+        "Z:\\bin\\ln", "-s \"" + from + "\" \"" + folder + "/" + link.substr(slash + 1) + "\"", "C:\\");
     // A host program's end is not always told to the Windows side: the link itself is what counts.
     for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(20))
         if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) break;
@@ -740,7 +741,8 @@ DWORD Uninstall(Product& p, std::string* report) {
     std::string uninstaller = driver::JoinPath(driver::ScratchFolder(p.name + " uninstaller"), "Vazararo.exe");
     EXPECT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
     std::string log = p.NextLog();
-    driver::Process u = driver::StartProgram(uninstaller, "/S \"" + p.Path(p.name + ".uns") + "\" /LOG=\"" + log + "\"", "C:\\");
+    driver::Process u = driver::StartProgram(uninstaller, "/S \"" + p.Path(p.name + ".uns") + "\" /LOG=\"" + log + "\"",
+                                             "C:\\");
     DWORD code = 0xFFFF;
     EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
     driver::EndProcess(u);
@@ -754,7 +756,8 @@ DWORD Uninstall(Product& p, std::string* report) {
 template <typename Cut>
 bool RunUntil(Product& p, Cut cut) {
     std::string log = p.NextLog();
-    driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "/S /LOG=\"" + log + "\"", p.version2);
+    driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "/S /LOG=\"" + log + "\"",
+                                                 p.version2);
     DWORD start = GetTickCount();
     while (GetTickCount() - start < driver::kStartTimeoutMs && !driver::HasExited(setup) && !cut()) {
     }
@@ -793,7 +796,8 @@ void PrepareMany(Product& p, const std::string& name, int count) {
     for (int k = 0; k < count; ++k) {
         char file[32];
         snprintf(file, sizeof file, "f%04d.txt", k);
-        File one{file, std::string(file) + ", version 1 of the many\r\n"}, two{file, std::string(file) + ", version 2\r\n"};
+        File one{file, std::string(file) + ", version 1 of the many\r\n"},
+            two{file, std::string(file) + ", version 2\r\n"};
         ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version1, file), one));
         ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version2, file), two));
         p.files2.push_back(two);
@@ -808,7 +812,8 @@ void PrepareMany(Product& p, const std::string& name, int count) {
 // The next start in the window up to its first box or page: the box, if any.
 HWND NextStart(Session& s, Product& p, std::string* log) {
     *log = p.NextLog();
-    s.process = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "AUTO /LOG=\"" + *log + "\"", p.version2);
+    s.process = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "AUTO /LOG=\"" + *log + "\"",
+                                     p.version2);
     for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStartTimeoutMs; Sleep(50)) {
         if (HWND box = WaitForDialog(s, 0)) return box;
         if (driver::FindTopWindow("MorvelSetup", s.process.id)) return nullptr;
@@ -989,9 +994,8 @@ TEST(RollbackTrust, AKillBeforeTheProofLeavesNothingBehind) {
         ASSERT_NO_FATAL_FAILURE(PrepareMany(p, name, 400));
         std::string journal = p.Journal();
         // The run's first trace: its journal, or a proof of it (which may come first).
-        ASSERT_TRUE(RunUntil(p, [&] {
-            return !Proof(p).empty() || GetFileAttributesA(journal.c_str()) != INVALID_FILE_ATTRIBUTES;
-        }));
+        ASSERT_TRUE(RunUntil(
+            p, [&] { return !Proof(p).empty() || GetFileAttributesA(journal.c_str()) != INVALID_FILE_ATTRIBUTES; }));
         std::string proof = Proof(p);
         seen += proof.substr(0, 12) + " " + Found(journal) + "; ";
         // A kill that came after the proof is AKilledRun's case: try again.

@@ -80,9 +80,9 @@ TEST_F(Interpreter, RollbackIsOffOnlyForZero) {
     struct Case {
         const char* lines;
         bool on;
-    } cases[] = {{"~r=1", true}, {"~r=0", false}, {"~r=0 ; off", false}, {"~r=yes", true}, {"~r=2", true},
-                 {"~r=true", true}, {"~r=01", true}, {"~r=00", true}, {"~r=1\r\n~r=0", false},
-                 {"~r=0\r\n~r=yes", true}, {"~z=1", false}};
+    } cases[] = {{"~r=1", true},          {"~r=0", false},          {"~r=0 ; off", false}, {"~r=yes", true},
+                 {"~r=2", true},          {"~r=true", true},        {"~r=01", true},       {"~r=00", true},
+                 {"~r=1\r\n~r=0", false}, {"~r=0\r\n~r=yes", true}, {"~z=1", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         SetupScript = SetupScriptRecord();

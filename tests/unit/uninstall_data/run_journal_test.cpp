@@ -50,7 +50,8 @@ TEST(RunJournal, WrittenLinesReadBackLineForLine) {
         EXPECT_EQ(back.lines[k].number, lines[k].number);
         EXPECT_EQ(back.lines[k].mark, lines[k].mark);
     }
-    EXPECT_NE(text.view().find("|C:\\Program Files\\Vendor\\Old.dll|00c0ffee0000000000a72a61\r\n"), std::string_view::npos);
+    EXPECT_NE(text.view().find("|C:\\Program Files\\Vendor\\Old.dll|00c0ffee0000000000a72a61\r\n"),
+              std::string_view::npos);
     EXPECT_EQ(text.view().substr(text.size() - 6), "done\r\n");
 }
 
