@@ -18,19 +18,13 @@ namespace {
 wchar_t checked[MAX_PATH + 1];
 SRWLOCK lock = SRWLOCK_INIT;
 
-// A surrogate names another file (symbolic link, junction, mount point); a
-// tag that is none (OneDrive's placeholders, deduplication) is the file
-// itself. Wine tells no tag. A volume mounted at a folder (a mount point that
-// only an administrator can make; Wine reports a mounted Unix file system so)
-// is where the path says it is, a link or junction elsewhere: what the system
-// reaches through it tells them apart.
+// A link or junction reaches another path than its own; a volume mounted at
+// a folder (which only an administrator can do; Wine reports a mounted Unix
+// file system so too) and a reparse point that is the file itself
+// (OneDrive's placeholders, deduplication) are reached where the path says.
+// Wine reports a Unix symbolic link to a folder as a reparse point too.
 bool IsLink(const wchar_t* path, DWORD attributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
-    WIN32_FIND_DATAW data;
-    HANDLE search = FindFirstFileW(path, &data);
-    if (search == INVALID_HANDLE_VALUE) return true;
-    FindClose(search);
-    if (data.dwReserved0 != 0 && !IsReparseTagNameSurrogate(data.dwReserved0)) return false;
     HANDLE h = CreateFileW(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return true;
