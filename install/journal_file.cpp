@@ -6,39 +6,10 @@
 
 namespace {
 
-bool Exists(const Text& path, void*) {
-    uint32_t attributes;
-    return PlatGetFileAttributes(path.c_str(), &attributes) == 0;
-}
-
 Text ErrorText(PlatError code) {
     char buffer[256];
     size_t n = PlatErrorText(code, buffer, sizeof buffer);
     return Text(buffer, n < sizeof buffer ? n : sizeof buffer - 1);
-}
-
-PlatError Carry(const RollbackAction& a) {
-    switch (a.step) {
-    case RollbackStep::DeleteKey: {
-        PlatError code = PlatRegDeleteKey(RegRoot::LocalMachine, a.path.c_str());
-        return code == kErrFileNotFound ? 0 : code;
-    }
-    case RollbackStep::DeleteValue: {
-        PlatError code = PlatRegDeleteValue(RegRoot::LocalMachine, a.key.c_str(), a.path.c_str());
-        return code == kErrFileNotFound ? 0 : code;
-    }
-    case RollbackStep::SetString: return RegWriteString(RegRoot::LocalMachine, a.key, a.path, a.other);
-    case RollbackStep::SetDword: return RegWriteDword(RegRoot::LocalMachine, a.key, a.path, a.number);
-    case RollbackStep::DeleteFile: return PlatDeleteOwnFile(a.path.c_str());
-    case RollbackStep::MoveBack: return PlatMoveReplace(a.other.c_str(), a.path.c_str());
-    // A folder someone else filled meanwhile stays, as the uninstaller leaves it.
-    case RollbackStep::RemoveFolder: PlatRemoveDirectory(a.path.c_str()); return 0;
-    }
-    return 0;
-}
-
-void CarryOne(const RollbackAction& a, void* failed) {
-    if (PlatError code = Carry(a)) *static_cast<Text*>(failed) += a.path + ": " + ErrorText(code) + "\n";
 }
 
 }  // namespace
@@ -46,8 +17,14 @@ void CarryOne(const RollbackAction& a, void* failed) {
 PlatError BeginJournal(JournalFile& journal, const Text& name) {
     journal = JournalFile();
     journal.name = name;
+    if (PlatError code = RegWriteString(RegRoot::LocalMachine, kJournalProofKey, name, JournalProofText("")))
+        return code;
+    if (PlatError code = PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey)) return code;
     PlatDeleteFile(name.c_str());
-    if (PlatError code = PlatCreateNew(name.c_str(), &journal.file)) return code;
+    if (PlatError code = PlatCreateNew(name.c_str(), &journal.file)) {
+        PlatRegDeleteValue(RegRoot::LocalMachine, kJournalProofKey, name.c_str());
+        return code;
+    }
     journal.batch = JournalHeaderText();
     return 0;
 }
@@ -67,11 +44,22 @@ PlatError ProveJournal(JournalFile& journal) {
     return PlatRegFlush(RegRoot::LocalMachine, kJournalProofKey);
 }
 
+bool JournalProvenWhole(const JournalFile& journal) {
+    return RegReadString(RegRoot::LocalMachine, kJournalProofKey, journal.name) ==
+           JournalProofText(journal.proven.view());
+}
+
 void EndJournal(JournalFile& journal) {
     PlatRegDeleteValue(RegRoot::LocalMachine, kJournalProofKey, journal.name.c_str());
     PlatClose(journal.file);
     journal.file = nullptr;
     PlatDeleteFile(journal.name.c_str());
+}
+
+PlatError DeleteKeptFile(const Text& kept) {
+    PlatError code = PlatDeleteOwnFile(kept.c_str());
+    // A kept file still held (a program's image) goes at the next restart.
+    return code == 0 || code == kErrFileNotFound || code == kErrPathNotFound ? 0 : PlatDeleteAtRestart(kept.c_str());
 }
 
 JournalState ReadProvenJournal(const Text& name, RunJournal& journal, Text* why) {
@@ -94,11 +82,23 @@ JournalState ReadProvenJournal(const Text& name, RunJournal& journal, Text* why)
         *why = "no proof of it is kept";
         return JournalState::Unproven;
     }
+    if (length == kBegunLength) return JournalState::Begun;
     if (!ParseRunJournal(std::string_view(bytes.data(), length), journal, why)) return JournalState::Damaged;
     return JournalState::Proven;
 }
 
-void CarryOutRollback(const RunJournal& journal, Text* failed) {
-    *failed = Text();
-    PlanRollback(journal, Exists, CarryOne, failed);
+bool SettleJournal(const Text& name) {
+    RunJournal journal;
+    Text why;
+    JournalState state = ReadProvenJournal(name, journal, &why);
+    if (state == JournalState::Proven && JournalFinished(journal)) {
+        for (const JournalLine& line : journal.lines)
+            if (line.kind == JournalKind::Aside && DeleteKeptFile(line.other)) return false;
+    } else if (state != JournalState::Begun) {
+        return state == JournalState::None || RegReadString(RegRoot::LocalMachine, kJournalProofKey, name).empty();
+    }
+    JournalFile done;
+    done.name = name;
+    EndJournal(done);
+    return true;
 }

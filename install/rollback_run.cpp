@@ -25,6 +25,7 @@
 #include "support/name_case.h"
 #include "support/paths.h"
 #include "support/registry.h"
+#include "support/sha256.h"
 #include "support/silent_run.h"
 #include "support/strings.h"
 #include "uninstall_data/data_digest.h"
@@ -41,6 +42,14 @@ struct Target {
     Text path;
     Text aside;  // Aside: where the earlier file is kept; AtRestart: where the new one is written
     How how = How::New;
+    PlatFileId id;  // Aside: the earlier file's identity, which its rename keeps
+};
+
+// A later step's file (a shortcut, the log, the record) kept as a copy of the
+// bytes the journal proves, written only once the journal is proven.
+struct KeptCopy {
+    Text aside;
+    Text bytes;
 };
 
 // The state of one run, from BeginRollbackRun to FinishRollbackRun; the copy
@@ -51,8 +60,6 @@ struct RollbackRun {
     bool outcomeSet = false;
     RunOutcome outcome = RunOutcome::Completed;
     JournalFile journal;
-    Text tag;
-    int32_t names = 0;            // kept names given out so far
     std::vector<Target> targets;  // in the copy's order
     size_t next = 0;              // where the copy's next target is expected
     const WindowRecord* window = nullptr;  // the owner of the questions; none in a silent run
@@ -69,12 +76,14 @@ void CollectTarget(const CopyStep& step, void* context) {
     static_cast<std::vector<Target>*>(context)->push_back(target);
 }
 
-void AddLine(JournalKind kind, const Text& path, const Text& other = Text(), uint32_t number = 0) {
+void AddLine(JournalKind kind, const Text& path, const Text& other = Text(), uint32_t number = 0,
+             const Text& mark = Text()) {
     JournalLine line;
     line.kind = kind;
     line.path = path;
     line.other = other;
     line.number = number;
+    line.mark = mark;
     AddJournalLine(Run->journal, line);
 }
 
@@ -95,7 +104,15 @@ void JournalFolders(const std::vector<Text>& folders) {
     for (const Text& folder : folders) AddLine(JournalKind::Folder, folder);
 }
 
-Text NextAside(const Text& target) { return AsideName(target, Run->tag, Run->names++); }
+// Each kept name is drawn on its own: one seen during the run tells nothing
+// of the next, so nobody can put a file at a name before the run takes it.
+// Should the source fail, the names collide, and a rename that meets a
+// taken name stops the run, which is put back.
+Text NextAside(const Text& target) {
+    uint8_t random[8] = {};
+    PlatRandomBytes(random, sizeof random);
+    return AsideName(target, random);
+}
 
 bool TargetBefore(int32_t a, int32_t b, const void* context) {
     const Target* targets = static_cast<const Target*>(context);
@@ -119,7 +136,7 @@ Text ProbeTargets() {
     Text held;
     for (Target& target : Run->targets) {
         if (target.how == How::Again) continue;
-        PlatError code = PlatProbeReplace(target.path.c_str());
+        PlatError code = PlatProbeReplace(target.path.c_str(), &target.id);
         if (code == kErrSharingViolation) held += target.path + "\n";
         // Anything else that refuses (a read-only file) is the copy's to report.
         target.how = code == kErrFileNotFound || code == kErrPathNotFound ? How::New
@@ -138,32 +155,32 @@ bool AskAboutHeld(const Text& held) {
                         window ? window->MainWindowHandle : nullptr);
 }
 
-// Kept names differ from run to run; a name that is taken still stops the
-// rename (it never replaces), it never costs a file.
-Text RunTag() {
-    char digits[12];
-    char* start = DecimalDigitsBefore(digits + sizeof digits, PlatTickCount());
-    return Text(std::string_view(start, static_cast<size_t>(digits + sizeof digits - start)));
-}
-
 bool JournalWritten(PlatError code, const Text& name) {
     if (code) ReportRunFailure("Cannot write the run journal " + name, code);
     return code == 0;
 }
 
-// An existing file the later steps rewrite in place is copied aside (a small
-// file: a shortcut, the log, the record); a missing one is journalled as new.
-void JournalRewritten(const Text& path) {
-    uint64_t size = 0;
-    if (!IsExistingFile(path, &size)) {
-        AddLine(JournalKind::New, path);
-        return;
-    }
-    Text aside = NextAside(path);
-    if (PlatError code = PlatCopyNewFile(path.c_str(), aside.c_str(), size, nullptr, nullptr))
-        ReportRunFailure("Cannot keep a copy of " + path, code);
-    else
-        AddLine(JournalKind::Aside, path, aside);
+// An existing file the later steps rewrite in place is kept as a copy (a
+// small file: a shortcut, the log, the record) with its digest; a missing one
+// is journalled as new.
+void JournalRewritten(const Text& path, std::vector<KeptCopy>& copies) {
+    KeptCopy copy;
+    PlatError code = ReadWholeFile(path, &copy.bytes);
+    if (code == kErrFileNotFound || code == kErrPathNotFound) return AddLine(JournalKind::New, path);
+    if (code) return ReportRunFailure("Cannot keep a copy of " + path, code);
+    copy.aside = NextAside(path);
+    AddLine(JournalKind::Aside, path, copy.aside, 0, Sha256Text(copy.bytes.view()));
+    copies.push_back(static_cast<KeptCopy&&>(copy));
+}
+
+void WriteCopy(const KeptCopy& copy) {
+    PlatFile file = nullptr;
+    PlatError code = PlatCreateNew(copy.aside.c_str(), &file);
+    if (code == 0) code = PlatWrite(file, copy.bytes.data(), copy.bytes.size());
+    PlatClose(file);
+    if (code == 0) return;
+    if (file) PlatDeleteOwnFile(copy.aside.c_str());
+    ReportRunFailure("Cannot keep a copy of " + copy.aside, code);
 }
 
 void AddLinkFile(const ShortcutStep& step, void* files) {
@@ -254,7 +271,6 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
             return false;
         }
     }
-    Run->tag = RunTag();
     // The journal's own folder is made first; the journal names it all the same.
     std::vector<Text> folders;
     const Text& o = SetupVariables.o;
@@ -272,10 +288,8 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
     std::vector<Text> later = LaterFiles(icons);
     for (const Text& file : later) NoteMissingFolders(FilePathPart(file), folders);
     JournalFolders(folders);
-    // The later steps' files are kept now, while no copy's data waits to be
-    // written: a kept copy is journalled only once it is whole, and the
-    // journal's flush comes right after.
-    for (const Text& file : later) JournalRewritten(file);
+    std::vector<KeptCopy> copies;
+    for (const Text& file : later) JournalRewritten(file, copies);
     if (!SetupScript.NoUninstallInfo) JournalEntry();
     for (Target& target : Run->targets) {
         if (target.how == How::Again) continue;
@@ -288,22 +302,35 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
         if (target.how == How::AtRestart)
             AddLine(JournalKind::New, target.aside);
         else
-            AddLine(JournalKind::Aside, target.path, target.aside);
+            AddLine(JournalKind::Aside, target.path, target.aside, 0,
+                    FileIdentityMark(target.id.volume, target.id.index));
     }
-    // Kept aside like a replaced file: put back by a rollback, deleted by the finish.
+    // Kept aside like a replaced file: put back by a rollback, deleted by the
+    // finish. One that cannot be opened for the move now (a host holds it)
+    // stays, and stays recorded: the next upgrade or the removal takes it.
     for (const Text& path : drops) {
         Target target;
         target.path = path;
+        PlatError code = PlatProbeReplace(path.c_str(), &target.id);
+        if (code != 0) {
+            ReportDropped(path, code);
+            continue;
+        }
         target.aside = NextAside(path);
         target.how = How::Drop;
-        AddLine(JournalKind::Aside, path, target.aside);
+        AddLine(JournalKind::Aside, path, target.aside, 0, FileIdentityMark(target.id.volume, target.id.index));
         Run->targets.push_back(target);
     }
-    if (!JournalWritten(ProveJournal(Run->journal), name) || InstallFailed()) return false;
-    for (const Target& target : Run->targets)
-        if (target.how == How::Drop)
-            ReportDropped(target.path, PlatMoveNoReplace(target.path.c_str(), target.aside.c_str()));
-    return true;
+    if (!JournalWritten(ProveJournal(Run->journal), name)) return false;
+    // Nothing the run makes comes before its proof: a kill before it leaves
+    // only the journal, which its proof of no bytes lets the next start remove.
+    if (!InstallFailed())
+        for (const KeptCopy& copy : copies) WriteCopy(copy);
+    if (!InstallFailed())
+        for (const Target& target : Run->targets)
+            if (target.how == How::Drop)
+                ReportDropped(target.path, PlatMoveNoReplace(target.path.c_str(), target.aside.c_str()));
+    return !InstallFailed();
 }
 
 bool RunKeepsAside() { return Run && Run->on; }
@@ -347,13 +374,28 @@ bool RunGoesOn() { return !RunStopping(); }
 bool FinishRollbackRun() {
     if (!Run || !Run->on) return !Run || !Run->outcomeSet;
     RunJournal journal;
-    Text failed;
+    Text failed, leftAlone;
     if (!ParseRunJournal(Run->journal.proven.view(), journal, &failed) && failed.empty()) failed = "?";
     bool rollBack = Run->cancelled || InstallFailed();
-    if (rollBack && failed.empty()) CarryOutRollback(journal, &failed);
+    if (!rollBack && failed.empty()) {
+        // The end in one step: once "done" is proven the run is never put
+        // back; a power cut after it leaves only kept files, which the next
+        // start (or the uninstaller) deletes.
+        JournalLine done;
+        done.kind = JournalKind::Done;
+        AddJournalLine(Run->journal, done);
+        PlatError code = ProveJournal(Run->journal);
+        if (code && !JournalProvenWhole(Run->journal)) rollBack = !JournalWritten(code, Run->journal.name);
+        if (!rollBack) ParseRunJournal(Run->journal.proven.view(), journal, &failed);
+    }
+    if (failed.empty()) CarryOutRollback(journal, &failed, &leftAlone);
+    if (!leftAlone.empty()) ReportRunFailure("Not put back: " + leftAlone, 0);
     if (!failed.empty()) {
         // The journal and its proof stay: the next start tries again.
-        ReportRunFailure("Not put back, tried again at the next start: " + failed, 0);
+        ReportRunFailure((rollBack ? "Not put back, tried again at the next start: "
+                                   : "Kept files not deleted, tried again at the next start: ") +
+                             failed,
+                         0);
         PlatClose(Run->journal.file);
         Run->journal.file = nullptr;
         Run->on = false;
@@ -362,13 +404,6 @@ bool FinishRollbackRun() {
     }
     bool atRestart = false;
     for (const Target& target : Run->targets) atRestart = atRestart || target.how == How::AtRestart;
-    if (!rollBack)
-        for (const JournalLine& line : journal.lines) {
-            if (line.kind != JournalKind::Aside) continue;
-            PlatError code = PlatDeleteOwnFile(line.other.c_str());
-            // A kept file still held (a program's image) goes at the next restart.
-            if (code != 0 && code != kErrFileNotFound) PlatDeleteAtRestart(line.other.c_str());
-        }
     EndJournal(Run->journal);
     Run->on = false;
     if (rollBack) SetOutcome(Run->cancelled ? RunOutcome::Cancelled : RunOutcome::RolledBack);

@@ -48,6 +48,9 @@ enum : uint32_t {
     kErrFilenameTooLong = 206,
     kErrDirectoryName = 267,  // ERROR_DIRECTORY: a "folder" that is a file
     kErrNoMoreItems = 259,
+    // ERROR_CANT_ACCESS_FILE: a folder on the way, or the file written, is a
+    // link or junction, which the elevated programs never follow.
+    kErrLinkOnTheWay = 1920,
 };
 
 // A UTF-8 path of up to 260 UTF-16 characters fits in this many bytes.
@@ -226,10 +229,23 @@ PlatError PlatRunAndWait(const char* file, const char* parameters, const char* d
 PlatError PlatFlushFile(PlatFile file);
 // Renames from to to in the same folder; never replaces (kErrAlreadyExists then).
 PlatError PlatMoveNoReplace(const char* from, const char* to);
+// A file's identity on its volume, which a rename keeps.
+struct PlatFileId {
+    uint32_t volume = 0;
+    uint64_t index = 0;
+};
 // Whether name could be replaced now: 0 when it exists and nobody holds it
-// against writing or deleting, kErrSharingViolation while a program does,
-// kErrFileNotFound or kErrPathNotFound when there is nothing to replace.
-PlatError PlatProbeReplace(const char* name);
+// against writing or deleting (*id is then its identity), kErrSharingViolation
+// while a program does, kErrFileNotFound or kErrPathNotFound when there is
+// nothing to replace.
+PlatError PlatProbeReplace(const char* name, PlatFileId* id);
+// Opens a kept file to move it back: for reading, and nobody else may write,
+// rename or delete it while it stays open; a link is refused
+// (kErrLinkOnTheWay), never followed. *id: the identity of what was opened.
+PlatError PlatOpenToMove(const char* name, PlatFile* file, PlatFileId* id);
+// Renames the file PlatOpenToMove opened to to, replacing a file there: the
+// very file that was checked, whatever now lies at its name.
+PlatError PlatMoveOpen(PlatFile file, const char* to);
 // from replaces to when the system next starts (the pending rename of both).
 PlatError PlatReplaceAtRestart(const char* from, const char* to);
 // The names of the programs that hold any of files (one per line) open, one
@@ -243,6 +259,16 @@ bool PlatRegKeyExists(RegRoot root, const char* key);
 PlatError PlatRegFlush(RegRoot root, const char* key);
 // A Retry/Cancel question owned by owner (a window handle, or nullptr): true for Retry.
 bool PlatAskRetry(const char* text, const char* caption, void* owner);
+
+// ---- Links on the way -------------------------------------------------------
+
+// Every call of this boundary that deletes, moves, makes or writes a file or
+// folder refuses (kErrLinkOnTheWay) a path whose folders on the way include a
+// link or junction, and a write refuses a target that is one: the programs
+// run elevated, and a user who may write a folder could otherwise send them
+// elsewhere. This is that rule, for a caller that wants to know beforehand.
+// Folders found free of links are remembered until one of them is removed.
+PlatError PlatNoLinkOnTheWay(const char* path);
 
 // ---- Private folders and names nobody can guess -------------------------------
 

@@ -107,7 +107,10 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     case 'y': s.LaunchMode = line.value[0]; return true;
     case 'l': s.ExtraLogValue = ExpandVariables(line.value); return true;
     case 'x': s.Mode = InstallModeOfValue(line.value); return true;
-    case 'r': s.Rollback = IsOne(line.value); return true;
+    // Only "0" turns it off: a value the author meant as yes ("yes", "true",
+    // "2") must not quietly take the safety away.
+    case 'r': s.Rollback = !(line.value == "0"); return true;
+    // Removes files, so only an exact "1" asks for it.
     case 'd': s.DropUnshipped = IsOne(line.value); return true;
     default: return false;
     }

@@ -1,5 +1,6 @@
 #include "uninstall/data_proof.h"
 
+#include "install/journal_file.h"
 #include "install/whole_files.h"
 #include "support/paths.h"
 #include "support/registry.h"
@@ -28,8 +29,9 @@ LogStatus ProveUninstallData(const Text& logPath, const UninstallLogRecord& log,
     facts.recordDigest = Sha256Text(recordBytes.view());
     Text refusal = DataProofRefusal(ProveData(facts), logPath, recordPath, key);
     // Only Setup puts an unfinished install back; removing over it would leave its kept files behind.
-    if (refusal.empty() &&
-        !RegReadString(RegRoot::LocalMachine, kJournalProofKey, ReplaceFileExt(logPath, kJournalExtension)).empty())
+    // What needs no decision (a run cut short before its proof, a finished
+    // run's kept files) is settled here.
+    if (refusal.empty() && !SettleJournal(ReplaceFileExt(logPath, kJournalExtension)))
         refusal = "An installation of this program did not finish; start its Setup again, which puts back what it changed first.";
     if (refusal.empty()) return LogStatus::Ok;
     if (why) *why = refusal;

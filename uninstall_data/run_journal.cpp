@@ -17,9 +17,9 @@ struct KindWord {
     const char* word;
 };
 constexpr KindWord kKindWords[] = {
-    {JournalKind::Folder, "folder"}, {JournalKind::New, "new"},       {JournalKind::Aside, "aside"},
-    {JournalKind::Key, "key"},       {JournalKind::Entry, "entry"},   {JournalKind::Value, "value"},
-    {JournalKind::String, "string"}, {JournalKind::Dword, "dword"},
+    {JournalKind::Folder, "folder"}, {JournalKind::New, "new"},     {JournalKind::Aside, "aside"},
+    {JournalKind::Key, "key"},       {JournalKind::Entry, "entry"}, {JournalKind::Value, "value"},
+    {JournalKind::String, "string"}, {JournalKind::Dword, "dword"}, {JournalKind::Done, "done"},
 };
 
 bool IsValueKind(JournalKind kind) {
@@ -116,13 +116,19 @@ bool ParseFields(JournalKind kind, std::string_view rest, JournalLine& line) {
         line.path = Text(rest);
         return IsFullPath(rest);
     case JournalKind::Aside: {
-        size_t bar = rest.find('|');
-        if (bar == std::string_view::npos) return false;
-        std::string_view kept = Piece(rest, 0, bar), target = Piece(rest, bar + 1);
+        size_t bar = rest.find('|'), second = rest.find('|', bar + 1);
+        if (second == std::string_view::npos) return false;
+        std::string_view kept = Piece(rest, 0, bar), target = Piece(rest, bar + 1, second - bar - 1),
+                         mark = Piece(rest, second + 1);
         line.other = Text(kept);
         line.path = Text(target);
-        return IsFullPath(kept) && IsFullPath(target) && SameFolder(kept, target) && !SameNameNoCase(kept, target);
+        line.mark = Text(mark);
+        bool hex = mark.size() == kIdentityMarkSize || mark.size() == 64;
+        for (char c : mark) hex = hex && HexDigit(c) >= 0;
+        return IsFullPath(kept) && IsFullPath(target) && SameFolder(kept, target) && !SameNameNoCase(kept, target) &&
+               hex;
     }
+    case JournalKind::Done: return rest.empty();
     case JournalKind::Key:
     case JournalKind::Entry:
         line.path = Text(rest);
@@ -154,9 +160,11 @@ Text JournalLineText(const JournalLine& line) {
     Text out;
     for (const KindWord& w : kKindWords)
         if (w.kind == line.kind) out = w.word;
+    if (line.kind == JournalKind::Done) return out + "\r\n";
     out += ' ';
     if (line.kind == JournalKind::Aside) out += line.other + "|";
     out += line.path;
+    if (line.kind == JournalKind::Aside) out += "|" + line.mark;
     if (line.kind == JournalKind::String) out += " " + HexOf(line.other);
     if (line.kind == JournalKind::Dword) {
         char digits[12];
@@ -188,6 +196,8 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why) {
             continue;
         }
         size_t space = line.find(' ');
+        // "done" alone: the one line without fields.
+        if (space == std::string_view::npos) space = line == "done" ? line.size() : space;
         if (space == std::string_view::npos) return Damaged(journal, why, line);
         std::string_view word = Piece(line, 0, space);
         const KindWord* kind = nullptr;
@@ -196,6 +206,9 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why) {
         JournalLine parsed;
         if (!kind || !ParseFields(kind->kind, Piece(line, space + 1), parsed)) return Damaged(journal, why, line);
         if (IsValueKind(parsed.kind) && !haveKey) return Damaged(journal, why, line);
+        // Nothing follows the end.
+        if (!journal.lines.empty() && journal.lines.back().kind == JournalKind::Done)
+            return Damaged(journal, why, line);
         haveKey = haveKey || parsed.kind == JournalKind::Key || parsed.kind == JournalKind::Entry;
         journal.lines.push_back(static_cast<JournalLine&&>(parsed));
     }
@@ -206,8 +219,16 @@ bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why) {
     return true;
 }
 
-Text AsideName(const Text& target, const Text& tag, int32_t n) {
-    return FilePathPart(target) + "~rb" + tag + "-" + IntToText(n) + ".tmp";
+Text AsideName(const Text& target, const uint8_t random[8]) {
+    return FilePathPart(target) + "~rb" + HexOf(Text(std::string_view(reinterpret_cast<const char*>(random), 8))) +
+           ".tmp";
+}
+
+Text FileIdentityMark(uint32_t volume, uint64_t index) {
+    uint8_t bytes[12];
+    for (int k = 0; k < 4; ++k) bytes[k] = static_cast<uint8_t>(volume >> (24 - 8 * k));
+    for (int k = 0; k < 8; ++k) bytes[4 + k] = static_cast<uint8_t>(index >> (56 - 8 * k));
+    return HexOf(Text(std::string_view(reinterpret_cast<const char*>(bytes), 12)));
 }
 
 Text JournalProofText(std::string_view provenBytes) {
@@ -230,6 +251,15 @@ bool ProvenJournalLength(std::string_view proof, std::string_view bytes, size_t*
 void PlanRollback(const RunJournal& journal, ExistsNow exists, RollbackSink sink, void* context) {
     const std::vector<JournalLine>& lines = journal.lines;
     RollbackAction action;
+    if (!lines.empty() && lines.back().kind == JournalKind::Done) {
+        action.step = RollbackStep::DeleteKept;
+        for (const JournalLine& line : lines)
+            if (line.kind == JournalKind::Aside && exists(line.other, context)) {
+                action.path = line.other;
+                sink(action, context);
+            }
+        return;
+    }
     // The values first: a key the run made goes with all of them.
     bool made = false;
     for (const JournalLine& line : lines) {
@@ -261,6 +291,7 @@ void PlanRollback(const RunJournal& journal, ExistsNow exists, RollbackSink sink
             action.step = steps[pass];
             action.path = line.path;
             action.other = line.other;
+            action.mark = line.mark;
             sink(action, context);
         }
 }

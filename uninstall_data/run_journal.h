@@ -6,16 +6,22 @@
 //   RunJournal 1
 //   folder C:\Program Files\Vendor                      made by the run
 //   new C:\Program Files\Vendor\App.exe                 made by the run
-//   aside C:\Program Files\Vendor\~rb1a2b3c4d-7.tmp|C:\Program Files\Vendor\Old.dll
+//   aside C:\Program Files\Vendor\~rb0f3a9c1e77d2b460.tmp|C:\Program Files\Vendor\Old.dll|<mark>
 //   key SOFTWARE\...\Uninstall\My App                   made by the run
 //   entry SOFTWARE\...\Uninstall\My App                 there before; its values follow
 //   value DisplayVersion                                absent before
 //   string DisplayName 4d7920417070                     REG_SZ before, hex of its UTF-8
 //   dword NoModify 1                                    REG_DWORD before
+//   done                                                the run finished
 //
 // Lines end in CR LF. An "aside" line names where the earlier file is kept
-// (a name of the target's own folder) and the target. Value lines belong to
-// the last "key" or "entry" line above them.
+// (a name of the target's own folder), the target, and how to know the kept
+// file for the one the run set aside: the file's identity (24 hex digits: the
+// volume's serial number, then the file's index; a rename keeps both) or the
+// SHA-256 of its bytes (64, for a copy the run wrote). Value lines belong to
+// the last "key" or "entry" line above them. "done", proven, is the run's end
+// in one step: from then on the run is never put back, only its kept files
+// are deleted.
 //
 // The journal lies where a user may write; the run that reads it back runs
 // elevated. Only the prefix that its proof (a length and the SHA-256 of that
@@ -41,6 +47,7 @@ enum class JournalKind : char {
     Value = 'v',   // path: a value name that the key did not have
     String = 's',  // path: a value name; other: its text
     Dword = 'w',   // path: a value name; number: its number
+    Done = 'f',    // the run finished: its kept files go, nothing is put back
 };
 
 struct JournalLine {
@@ -48,6 +55,7 @@ struct JournalLine {
     Text path;
     Text other;
     uint32_t number = 0;
+    Text mark;  // Aside: the kept file's identity or digest, in hex
 };
 
 struct RunJournal {
@@ -65,9 +73,19 @@ Text JournalLineText(const JournalLine& line);
 bool ParseRunJournal(std::string_view text, RunJournal& journal, Text* why);
 
 // The name a replaced file is kept under while the run lasts: in the target's
-// own folder, so that keeping it is a rename, never a copy. tag: a few hex
-// digits that differ from run to run; n: unique within the run.
-Text AsideName(const Text& target, const Text& tag, int32_t n);
+// own folder, so that keeping it is a rename, never a copy. random: 8 bytes
+// from the system's random source, drawn for this name alone, so that no
+// user who sees one kept name can foresee the next.
+Text AsideName(const Text& target, const uint8_t random[8]);
+// An "aside" line's mark of a file's identity: what a rename keeps.
+Text FileIdentityMark(uint32_t volume, uint64_t index);
+constexpr size_t kIdentityMarkSize = 24;
+
+// A proof of no bytes at all is written before the journal is made: a journal
+// found with it holds nothing the run did (it acts only after its first real
+// proof), so it and the proof are removed, by Setup's next start or by the
+// uninstaller.
+constexpr size_t kBegunLength = 0;
 
 // Below HKEY_LOCAL_MACHINE, where only administrators write: one value per
 // unfinished journal, named by its path, holding JournalProofText of its
@@ -88,8 +106,9 @@ enum class RollbackStep : char {
     SetString,     // key, path, other
     SetDword,      // key, path, number
     DeleteFile,    // path
-    MoveBack,      // other (the kept file) over path
+    MoveBack,      // other (the kept file) over path, when it is the file mark names
     RemoveFolder,  // path, when empty
+    DeleteKept,    // path: a finished run's kept file; one still held goes at the next restart
 };
 
 struct RollbackAction {
@@ -98,6 +117,7 @@ struct RollbackAction {
     Text other;
     Text key;
     uint32_t number = 0;
+    Text mark;
 };
 
 // Tells whether a file or folder exists now.
@@ -110,4 +130,6 @@ using RollbackSink = void (*)(const RollbackAction& action, void* context);
 // exists now, so that running the plan again after it was cut short does what
 // is left and nothing more (an intent never carried out changes nothing).
 // Each action goes to sink as it is decided; both calls get context.
+// A journal that ends in "done" is never put back: its plan only deletes the
+// kept files that are still there (the run's end rolls forward).
 void PlanRollback(const RunJournal& journal, ExistsNow exists, RollbackSink sink, void* context);

@@ -43,12 +43,54 @@ void PlatFakeHoldAgainstReplace(const char* name) {
     if (name) ToPosixPath(name, held, sizeof held);
 }
 
-PlatError PlatProbeReplace(const char* name) {
+PlatError PlatProbeReplace(const char* name, PlatFileId* id) {
     char path[4096];
     ToPosixPath(name, path, sizeof path);
     if (held[0] && strcmp(path, held) == 0) return kErrSharingViolation;
     struct stat st;
     if (stat(path, &st) != 0) return errno == ENOENT ? kErrFileNotFound : kErrPathNotFound;
+    id->volume = static_cast<uint32_t>(st.st_dev);
+    id->index = st.st_ino;
+    return 0;
+}
+
+// The stand-in of a move through the handle: the name the descriptor has now.
+PlatError PlatOpenToMove(const char* name, PlatFile* file, PlatFileId* id) {
+    char path[4096];
+    ToPosixPath(name, path, sizeof path);
+    *file = nullptr;
+    struct stat st;
+    if (lstat(path, &st) != 0) return errno == ENOENT ? kErrFileNotFound : kErrPathNotFound;
+    if (S_ISLNK(st.st_mode)) return kErrLinkOnTheWay;
+    FILE* f = fopen(path, "rb");
+    if (!f) return 5;
+    id->volume = static_cast<uint32_t>(st.st_dev);
+    id->index = st.st_ino;
+    *file = f;
+    return 0;
+}
+
+PlatError PlatMoveOpen(PlatFile file, const char* to) {
+    char self[64], from[4096], dst[4096];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", fileno(static_cast<FILE*>(file)));
+    ssize_t n = readlink(self, from, sizeof from - 1);
+    if (n <= 0) return 5;
+    from[n] = '\0';
+    ToPosixPath(to, dst, sizeof dst);
+    return rename(from, dst) == 0 ? 0 : 5;
+}
+
+// Symbolic links stand in for junctions natively.
+PlatError PlatNoLinkOnTheWay(const char* name) {
+    char path[4096];
+    ToPosixPath(name, path, sizeof path);
+    for (char* slash = strchr(path + 1, '/'); slash; slash = strchr(slash + 1, '/')) {
+        *slash = '\0';
+        struct stat st;
+        bool link = lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+        *slash = '/';
+        if (link) return kErrLinkOnTheWay;
+    }
     return 0;
 }
 

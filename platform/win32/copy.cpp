@@ -4,6 +4,7 @@
 
 #include "platform/copy_thread_rules.h"
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
@@ -70,6 +71,7 @@ uint64_t CopiedSoFar(CopyJob* job) {
 
 PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSize, PlatCopyProgress progress,
                           void* context) {
+    if (DWORD link = LinkOnTheWay(Wide(to), false)) return link;
     CopyJob job = {from, to, progress, context, GetCurrentThreadId(), 0, 0, 0};
     if (!CopiesOnHelperThread(progress != nullptr, expectedSize)) return Copy(&job);
     // The copy of a large file runs on a helper thread so that this one keeps
@@ -88,11 +90,14 @@ PlatError PlatCopyNewFile(const char* from, const char* to, uint64_t expectedSiz
 PlatError PlatDeleteOwnFile(const char* name) {
     NativeFileView view;
     Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
     SetFileAttributesW(wide, FILE_ATTRIBUTE_NORMAL);
     return DeleteFileW(wide) ? 0 : GetLastError();
 }
 
 PlatError PlatMoveReplace(const char* from, const char* to) {
     NativeFileView view;
-    return MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
+    Wide source(from), target(to);
+    if (DWORD link = LinkOnTheWay(source, false) | LinkOnTheWay(target, false)) return link;
+    return MoveFileExW(source, target, MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
 }

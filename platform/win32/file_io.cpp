@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
@@ -18,13 +19,20 @@ PlatError PlatOpenRead(const char* name, PlatFile* file) {
 
 PlatError PlatCreateWrite(const char* name, PlatFile* file) {
     NativeFileView view;
-    return Opened(CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+    Wide wide(name);
+    *file = nullptr;
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
+    return Opened(CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
 }
 
 PlatError PlatOpenAppend(const char* name, PlatFile* file) {
     NativeFileView view;
+    Wide wide(name);
+    *file = nullptr;
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
     return Opened(
-        CreateFileW(Wide(name), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr), file);
+        CreateFileW(wide, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr),
+        file);
 }
 
 PlatError PlatRead(PlatFile file, void* buffer, size_t size, size_t* got) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
@@ -80,11 +81,15 @@ PlatError PlatGetFileAttributes(const char* name, uint32_t* attributes) {
 }
 PlatError PlatCreateDirectory(const char* name) {
     NativeFileView view;
-    return Done(CreateDirectoryW(Wide(name), nullptr));
+    Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, false)) return link;
+    return Done(CreateDirectoryW(wide, nullptr));
 }
 PlatError PlatDeleteFile(const char* name) {
     NativeFileView view;
-    return Done(DeleteFileW(Wide(name)));
+    Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, false)) return link;
+    return Done(DeleteFileW(wide));
 }
 
 // The folder calls return the needed size when the buffer is too small; that

@@ -2,12 +2,16 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
 PlatError PlatCreateNew(const char* name, PlatFile* file) {
     NativeFileView view;
-    HANDLE h = CreateFileW(Wide(name), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Wide wide(name);
+    *file = nullptr;
+    if (DWORD link = LinkOnTheWay(wide, false)) return link;
+    HANDLE h = CreateFileW(wide, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     *file = h == INVALID_HANDLE_VALUE ? nullptr : h;
     return *file ? 0 : GetLastError();
 }
@@ -21,7 +25,9 @@ PlatError PlatSetWriteTime(PlatFile file, uint64_t fileTime) {
 
 PlatError PlatSetFileAttributes(const char* name, uint32_t attributes) {
     NativeFileView view;
-    return SetFileAttributesW(Wide(name), attributes) ? 0 : GetLastError();
+    Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
+    return SetFileAttributesW(wide, attributes) ? 0 : GetLastError();
 }
 
 // The same conversion the search's answer goes through, so that the two agree.

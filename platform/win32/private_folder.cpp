@@ -56,10 +56,3 @@ PlatError PlatCreatePrivateFolder(const char* name) {
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, &descriptor, FALSE};
     return CreateDirectoryW(Wide(name), &attributes) ? 0 : GetLastError();
 }
-
-// RtlGenRandom: advapi32's SystemFunction036, there since XP, no CryptoAPI context.
-extern "C" BOOLEAN WINAPI SystemFunction036(PVOID buffer, ULONG size);
-
-PlatError PlatRandomBytes(void* buffer, size_t size) {
-    return SystemFunction036(buffer, static_cast<ULONG>(size)) ? 0 : ERROR_GEN_FAILURE;
-}

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/wide.h"
 
 size_t PlatProfileRead(const char* section, const char* key, const char* def, char* buffer, size_t size,
@@ -19,5 +20,7 @@ size_t PlatProfileRead(const char* section, const char* key, const char* def, ch
 }
 
 PlatError PlatProfileWrite(const char* section, const char* key, const char* value, const char* file) {
-    return WritePrivateProfileStringW(Wide(section), Wide(key), Wide(value), Wide(file)) ? 0 : GetLastError();
+    Wide wide(file);
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
+    return WritePrivateProfileStringW(Wide(section), Wide(key), Wide(value), wide) ? 0 : GetLastError();
 }

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
@@ -9,7 +10,11 @@ static uint32_t Result(BOOL ok) { return ok ? 0 : GetLastError(); }
 
 uint32_t PlatRemoveDirectory(const char* name) {
     NativeFileView view;
-    return Result(RemoveDirectoryW(Wide(name)));
+    Wide wide(name);
+    // A link in the folder's place is refused too: RemoveDirectory would remove the link alone, but it is not ours.
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
+    ForgetCheckedFolders();
+    return Result(RemoveDirectoryW(wide));
 }
 
 uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
@@ -21,7 +26,9 @@ uint32_t PlatRegDeleteKey(RegRoot root, const char* key) {
 
 uint32_t PlatDeleteAtRestart(const char* name) {
     NativeFileView view;
-    return Result(MoveFileExW(Wide(name), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
+    Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, false)) return link;
+    return Result(MoveFileExW(wide, nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
 }
 
 uint32_t PlatRunAndWait(const char* file, const char* parameters, const char* directory) {

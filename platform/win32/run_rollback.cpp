@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/native_view.h"
 #include "platform/win32/wide.h"
 
@@ -12,24 +13,76 @@ PlatError PlatFlushFile(PlatFile file) { return FlushFileBuffers(static_cast<HAN
 
 PlatError PlatMoveNoReplace(const char* from, const char* to) {
     NativeFileView view;
-    return MoveFileExW(Wide(from), Wide(to), 0) ? 0 : GetLastError();
+    Wide source(from), target(to);
+    if (DWORD link = LinkOnTheWay(source, false) | LinkOnTheWay(target, false)) return link;
+    return MoveFileExW(source, target, 0) ? 0 : GetLastError();
+}
+
+static void IdentityOf(HANDLE h, PlatFileId* id) {
+    BY_HANDLE_FILE_INFORMATION info;
+    *id = PlatFileId();
+    if (!GetFileInformationByHandle(h, &info)) return;
+    id->volume = info.dwVolumeSerialNumber;
+    id->index = (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
 }
 
 // Every sharing mode is offered, so that only a holder that refuses writing or
 // deleting (a running program's image, a file opened without sharing) answers.
-PlatError PlatProbeReplace(const char* name) {
+PlatError PlatProbeReplace(const char* name, PlatFileId* id) {
     NativeFileView view;
     HANDLE h = CreateFileW(Wide(name), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    IdentityOf(h, id);
     CloseHandle(h);
     return 0;
 }
 
+// Sharing reading only: nobody can write, rename, delete or replace the file
+// between the check of its identity and the move through this very handle.
+PlatError PlatOpenToMove(const char* name, PlatFile* file, PlatFileId* id) {
+    NativeFileView view;
+    *file = nullptr;
+    Wide wide(name);
+    if (DWORD link = LinkOnTheWay(wide, true)) return link;
+    HANDLE h = CreateFileW(wide, GENERIC_READ | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError();
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        CloseHandle(h);
+        return ERROR_CANT_ACCESS_FILE;
+    }
+    IdentityOf(h, id);
+    *file = h;
+    return 0;
+}
+
+PlatError PlatMoveOpen(PlatFile file, const char* to) {
+    NativeFileView view;
+    Wide target(to);
+    if (DWORD link = LinkOnTheWay(target, false)) return link;
+    // FILE_RENAME_INFO ends in the name; a kept file's target longer than
+    // MAX_PATH is refused rather than cut.
+    union {
+        FILE_RENAME_INFO info;
+        char bytes[sizeof(FILE_RENAME_INFO) + sizeof(wchar_t) * MAX_PATH];
+    } rename = {};
+    size_t length = 0;
+    for (; target.get()[length] && length < MAX_PATH - 1; ++length) rename.info.FileName[length] = target.get()[length];
+    if (target.get()[length]) return ERROR_FILENAME_EXCED_RANGE;
+    rename.info.ReplaceIfExists = TRUE;
+    rename.info.FileNameLength = static_cast<DWORD>(length * sizeof(wchar_t));
+    return SetFileInformationByHandle(static_cast<HANDLE>(file), FileRenameInfo, &rename, sizeof rename)
+               ? 0
+               : GetLastError();
+}
+
 PlatError PlatReplaceAtRestart(const char* from, const char* to) {
     NativeFileView view;
-    return MoveFileExW(Wide(from), Wide(to), MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) ? 0
-                                                                                                       : GetLastError();
+    Wide source(from), target(to);
+    if (DWORD link = LinkOnTheWay(source, false) | LinkOnTheWay(target, false)) return link;
+    return MoveFileExW(source, target, MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) ? 0 : GetLastError();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <shobjidl.h>
 
 #include "platform/platform.h"
+#include "platform/win32/links.h"
 #include "platform/win32/wide.h"
 
 PlatError PlatSpecialFolder(int csidl, char* buffer) {
@@ -29,6 +30,8 @@ static HRESULT SaveLink(IShellLinkW* link, const char* linkFile) {
     // A name that does not fit is not saved rather than saved under a cut name.
     if (MultiByteToWideChar(CP_UTF8, 0, linkFile, -1, wide, 256) == 0)
         r = HRESULT_FROM_WIN32(GetLastError());
+    else if (DWORD refused = LinkOnTheWay(wide, true))
+        r = HRESULT_FROM_WIN32(refused);
     else
         r = file->Save(wide, TRUE);
     file->Release();

@@ -62,6 +62,7 @@ struct Checker {
     TextEncoding encoding = TextEncoding::Legacy;
     InstallMode mode = InstallMode::Legacy;
     bool modeLineSeen = false;
+    int rollbackLine = 0;  // the line of the ~r that asks for the rollback now
     // Lines that name a 32-bit folder by hand, and lines that use ~k: both
     // depend on the mode, whose line may come later.
     std::vector<std::pair<int, std::string>> folders32;
@@ -136,6 +137,7 @@ struct Checker {
                 Error("option value " + Quoted(kv.value) + " is not exactly \"1\"; the option stays off");
             if (kv.keyLetter == 'u') noUninstallInfo = kv.value == "1";
             if (kv.keyLetter == 'x') CheckModeLine(kv.value);
+            if (kv.keyLetter == 'r') CheckRollbackLine(kv.value);
             break;
         default: break;
         }
@@ -147,6 +149,18 @@ struct Checker {
         if (upper.view().find("PROGRAM FILES (X86)") != std::string_view::npos) return "Program Files (x86)";
         if (upper.view().find("SYSWOW64") != std::string_view::npos) return "SysWOW64";
         return nullptr;
+    }
+
+    // The installer keeps the rollback on for anything but "0"; only "0" and
+    // "1" say what the author meant, and a later "0" quietly undoes an earlier ask.
+    void CheckRollbackLine(const Text& value) {
+        if (!(value == "1") && !(value == "0"))
+            Error("~r value " + Quoted(value) +
+                  " is neither \"0\" nor \"1\"; the installer reads it as ~r=1 "
+                  "(the run can be rolled back)");
+        if (value == "0" && rollbackLine)
+            Error("~r=0 turns off the rollback that line " + std::to_string(rollbackLine) + " asked for");
+        rollbackLine = value == "0" ? 0 : line;
     }
 
     void CheckModeLine(const Text& value) {

@@ -767,4 +767,334 @@ TEST(Rollback, AKilledRunIsRepairedByTheNextStart) {
     }
 }
 
+// --- what a user who may write the product's folder can try against the
+// elevated run, and a power cut in its finish
+
+const char kBegunProof[] = "0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";
+
+// The host's path of a file of the prefix.
+std::string UnixPath(const std::string& windowsPath) {
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    std::wstring wide(windowsPath.begin(), windowsPath.end());
+    char* unix = toUnix ? toUnix(wide.c_str()) : nullptr;
+    std::string path = unix ? unix : "";
+    if (unix) HeapFree(GetProcessHeap(), 0, unix);
+    return path;
+}
+
+// A Unix symbolic link at link to target: what Wine has for a junction or a
+// link a user plants (Wine's CreateSymbolicLink makes nothing).
+bool MakeUnixLink(const std::string& target, const std::string& link) {
+    // The link's own name does not exist yet: its folder's host path, then the name.
+    size_t slash = link.rfind('\\');
+    std::string from = UnixPath(target), folder = UnixPath(link.substr(0, slash));
+    if (from.empty() || folder.empty()) return false;
+    driver::Process ln = driver::StartProgram(
+        "Z:\\bin\\ln", "-s \"" + from + "\" \"" + folder + "/" + link.substr(slash + 1) + "\"", "C:\\");
+    // A host program's end is not always told to the Windows side: the link itself is what counts.
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(20))
+        if (GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES) break;
+    driver::EndProcess(ln);
+    return GetFileAttributesA(link.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The files kept aside in the product's folder.
+std::vector<std::string> KeptFiles(const std::string& folder) {
+    std::vector<std::string> kept;
+    WIN32_FIND_DATAA d;
+    HANDLE search = FindFirstFileA((folder + "\\~rb*").c_str(), &d);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &d))
+        kept.push_back(folder + "\\" + d.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    return kept;
+}
+
+// The kept file whose bytes are `bytes`, "" when none is.
+std::string KeptWithBytes(const std::string& folder, const std::string& bytes) {
+    for (const std::string& kept : KeptFiles(folder))
+        if (driver::ReadTextFile(kept) == bytes) return kept;
+    return "";
+}
+
+std::string Proof(const Product& p) {
+    std::string proof = RegistryValue(kJournalProofs, p.Journal());
+    if (!proof.empty() && proof.back() == '\0') proof.pop_back();
+    return proof;
+}
+
+// The removal of the product by the uninstaller, silently: its exit code.
+DWORD Uninstall(Product& p, std::string* report) {
+    std::string uninstaller = driver::JoinPath(driver::ScratchFolder(p.name + " uninstaller"), "Vazararo.exe");
+    EXPECT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
+    std::string log = p.NextLog();
+    driver::Process u = driver::StartProgram(uninstaller, "/S \"" + p.Path(p.name + ".uns") + "\" /LOG=\"" + log + "\"",
+                                             "C:\\");
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
+    driver::EndProcess(u);
+    *report = driver::ReadTextFile(log);
+    return code;
+}
+
+// Version 2 started silently and ended from outside, as a power cut ends it,
+// as soon as `cut` says so (checked as often as the machine lets it); false
+// when the run ended by itself first.
+template <typename Cut>
+bool RunUntil(Product& p, Cut cut) {
+    std::string log = p.NextLog();
+    driver::Process setup = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "/S /LOG=\"" + log + "\"",
+                                                 p.version2);
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < driver::kStartTimeoutMs && !driver::HasExited(setup) && !cut()) {
+    }
+    bool cutShort = !driver::HasExited(setup);
+    driver::EndProcess(setup);
+    return cutShort;
+}
+
+// Version 2 of the large product killed while it copies its large file: the
+// plug-in and the help are replaced, their earlier files kept aside.
+const std::vector<File> kLarge = {{"Plug.dll", kVersion2[0].text},
+                                  {"Help.txt", "Help, version 2 with the samples\r\n"},
+                                  {"Samples.dat", "s", 160ull << 20},
+                                  {"Last.txt", kVersion2[3].text}};
+
+void KillInTheLargeCopy(Product& p) {
+    ASSERT_TRUE(RunUntil(p, [&] { return SizeOf(p.Path("Help.txt")) == kLarge[1].text.size(); }))
+        << "the run ended before it could be killed";
+    ASSERT_EQ(Found(p.Path("Last.txt")), "missing") << "killed too late: the large copy was over";
+    ASSERT_NE(Proof(p), "") << "no proof of the killed run's journal";
+}
+
+// Both versions with `count` more small files (copied by one "f*.txt" line),
+// and version 1 installed silently.
+void PrepareMany(Product& p, const std::string& name, int count) {
+    p.name = name;
+    p.folder = "C:\\Apps\\" + name;
+    std::vector<File> lines1 = kVersion1, lines2 = kVersion2;
+    lines1.push_back({"f*.txt", ""});
+    lines2.push_back({"f*.txt", ""});
+    p.version1 = MakePackage(name + " 1", Script(name, p.folder, lines1, true), {});
+    p.version2 = MakePackage(name + " 2", Script(name, p.folder, lines2, true), {});
+    p.files2 = kVersion2;
+    for (const File& f : kVersion1) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version1, f.name), f));
+    for (const File& f : kVersion2) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version2, f.name), f));
+    for (int k = 0; k < count; ++k) {
+        char file[32];
+        snprintf(file, sizeof file, "f%04d.txt", k);
+        File one{file, std::string(file) + ", version 1 of the many\r\n"},
+            two{file, std::string(file) + ", version 2\r\n"};
+        ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version1, file), one));
+        ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version2, file), two));
+        p.files2.push_back(two);
+    }
+    driver::Process setup = driver::StartProgram(driver::JoinPath(p.version1, "Setup.exe"), "/S", p.version1);
+    DWORD code = 0xFFFF;
+    ASSERT_TRUE(driver::WaitForExit(setup, driver::kStartTimeoutMs, &code));
+    driver::EndProcess(setup);
+    ASSERT_EQ(code, 0u) << "version 1 did not install";
+}
+
+// The next start in the window up to its first box or page: the box, if any.
+HWND NextStart(Session& s, Product& p, std::string* log) {
+    *log = p.NextLog();
+    s.process = driver::StartProgram(driver::JoinPath(p.version2, "Setup.exe"), "AUTO /LOG=\"" + *log + "\"",
+                                     p.version2);
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStartTimeoutMs; Sleep(50)) {
+        if (HWND box = WaitForDialog(s, 0)) return box;
+        if (driver::FindTopWindow("MorvelSetup", s.process.id)) return nullptr;
+    }
+    ADD_FAILURE() << "neither a box nor a window after the start";
+    return nullptr;
+}
+
+// A power cut while the finished run deletes what it kept: the run's end is
+// one proven step, so the next start only deletes the rest of the kept files
+// (no box: nothing is put back), release 2 stays whole, and the uninstaller
+// removes the product. The run is ended as soon as the kept copy of the log,
+// the first that its finish deletes, is gone; some 1,500 remain to delete.
+TEST(RollbackTrust, APowerCutInTheFinishLeavesRelease2Whole) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(PrepareMany(p, "Cut In The Finish", 1500));
+    std::string log1 = driver::ReadTextFile(p.Path(p.name + ".uns"));
+    ASSERT_NE(log1, "");
+
+    std::string keptLog;
+    bool cut = RunUntil(p, [&] {
+        if (keptLog.empty()) {
+            keptLog = KeptWithBytes(p.folder, log1);
+            if (keptLog.empty()) Sleep(5);
+            return false;
+        }
+        return GetFileAttributesA(keptLog.c_str()) == INVALID_FILE_ATTRIBUTES;
+    });
+    ASSERT_TRUE(cut) << "the run ended before its finish could be cut (kept log: " << keptLog << ")";
+    size_t left = KeptFiles(p.folder).size();
+    ASSERT_GT(left, 0u) << "cut too late: every kept file was deleted";
+    ExpectVersion2(p);
+
+    Session s;
+    std::string log;
+    HWND box = NextStart(s, p, &log);
+    EXPECT_EQ(box, nullptr) << (box ? driver::DialogMessage(box) : "") << "\n" << driver::ReadTextFile(log);
+    ExpectVersion2(p);
+    EXPECT_EQ(KeptFiles(p.folder).size(), 0u) << left << " kept files after the cut";
+    EXPECT_EQ(Found(p.Journal()), "missing");
+    EXPECT_EQ(Proof(p), "");
+    Stop(s);
+
+    std::string report;
+    EXPECT_EQ(Uninstall(p, &report), 0u) << report;
+    EXPECT_EQ(Found(p.folder), "missing") << NamesIn(p.folder) << report;
+}
+
+// The same cut, but the uninstaller comes first: it finishes the deletions
+// itself rather than refusing, and removes the product.
+TEST(RollbackTrust, APowerCutInTheFinishThenTheUninstaller) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(PrepareMany(p, "Cut Then Removed", 1500));
+    std::string log1 = driver::ReadTextFile(p.Path(p.name + ".uns"));
+    std::string keptLog;
+    ASSERT_TRUE(RunUntil(p, [&] {
+        if (keptLog.empty()) return (keptLog = KeptWithBytes(p.folder, log1)), false;
+        return GetFileAttributesA(keptLog.c_str()) == INVALID_FILE_ATTRIBUTES;
+    }));
+    ASSERT_GT(KeptFiles(p.folder).size(), 0u) << "cut too late: every kept file was deleted";
+    std::string report;
+    EXPECT_EQ(Uninstall(p, &report), 0u) << report;
+    EXPECT_EQ(Found(p.folder), "missing") << NamesIn(p.folder) << report;
+    EXPECT_EQ(Proof(p), "");
+}
+
+// After a kill, a user who may write the product's folder replaces one kept
+// file by a file of theirs and another by a link to another user's file. The
+// next start moves back neither: the plug-in stays version 2 rather than
+// becoming the user's file, the other user's file stays where it is, and the
+// report names both kept names.
+TEST(RollbackTrust, PuttingBackMovesNothingAUserPutAtAKeptName) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, "Planted", "C:\\Apps\\Planted", true, kLarge));
+    ASSERT_NO_FATAL_FAILURE(KillInTheLargeCopy(p));
+    std::string keptPlug = KeptWithBytes(p.folder, Version1("Plug.dll").text);
+    std::string keptHelp = KeptWithBytes(p.folder, Version1("Help.txt").text);
+    ASSERT_NE(keptPlug, "");
+    ASSERT_NE(keptHelp, "");
+    std::string other = driver::ScratchFolder("another user");
+    std::string secret = driver::JoinPath(other, "secret.txt");
+    ASSERT_TRUE(driver::WriteTextFile(secret, "another user's file\r\n"));
+    // The kept plug-in is taken away (so that its identity stays in use) and a file of the user's put at its name.
+    ASSERT_TRUE(MoveFileA(keptPlug.c_str(), driver::JoinPath(other, "taken").c_str()));
+    ASSERT_TRUE(driver::WriteTextFile(keptPlug, "the user's file\r\n"));
+    ASSERT_TRUE(MoveFileA(keptHelp.c_str(), driver::JoinPath(other, "taken help").c_str()));
+    ASSERT_TRUE(MakeUnixLink(secret, keptHelp));
+
+    Session s;
+    std::string log;
+    HWND box = NextStart(s, p, &log);
+    EXPECT_NE(Found(p.Path("Plug.dll")), Found(keptPlug)) << "the user's file was moved over the plug-in";
+    EXPECT_EQ(Found(p.Path("Plug.dll")), Expected(kLarge[0]));
+    EXPECT_EQ(Found(p.Path("Help.txt")), Expected(kLarge[1]));
+    EXPECT_EQ(driver::ReadTextFile(secret), "another user's file\r\n");
+    EXPECT_EQ(driver::ReadTextFile(keptPlug), "the user's file\r\n");
+    EXPECT_EQ(Found(p.Path("Samples.dat")), "missing") << "the rest was not put back";
+    std::string report = driver::ReadTextFile(log);
+    EXPECT_NE(report.find(keptPlug + " is not the file set aside for " + p.Path("Plug.dll") + "; left alone"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(keptHelp + " is not the file set aside for " + p.Path("Help.txt") + "; left alone"),
+              std::string::npos)
+        << report;
+    if (box) Answer(box, IDOK);
+    Stop(s);
+}
+
+// After a kill, the product's folder is swapped for a link to another
+// folder that holds files of the same names. The proven journal names them,
+// but the repair deletes and moves nothing through the link: the other
+// folder stays as it was, the report says why, and the journal waits.
+TEST(RollbackTrust, TheRepairDoesNotFollowAFolderSwappedForALink) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, "Swapped", "C:\\Apps\\Swapped", true, kLarge));
+    ASSERT_NO_FATAL_FAILURE(KillInTheLargeCopy(p));
+    std::string victim = "C:\\Users\\Public\\Victim";
+    ASSERT_TRUE(MoveFileA(p.folder.c_str(), victim.c_str()));
+    ASSERT_TRUE(MakeUnixLink(victim, p.folder));
+    Machine before;
+    Walk(victim, before);
+
+    Session s;
+    std::string log;
+    HWND box = NextStart(s, p, &log);
+    EXPECT_EQ(box, nullptr) << (box ? driver::DialogMessage(box) : "");
+    Machine after;
+    Walk(victim, after);
+    EXPECT_EQ(Differences(before, after), "") << "the repair acted through the link";
+    std::string report = driver::ReadTextFile(log);
+    // ERROR_CANT_ACCESS_FILE, in Wine's words.
+    EXPECT_NE(report.find(p.Path("Plug.dll") + ": The file cannot be accessed"), std::string::npos) << report;
+    EXPECT_NE(Proof(p), "") << "the journal's proof went although nothing was put back";
+    Stop(s);
+}
+
+// Version 1 installed, then its folder swapped for a link to a folder with
+// the very files the record names: neither the uninstaller nor a new run
+// (the copy, the log and the record) changes anything there.
+TEST(RollbackTrust, NoRemovalOrInstallThroughALinkedFolder) {
+    for (bool rollback : {true, false}) {
+        std::string name = rollback ? "Linked Rolled Back" : "Linked As Today";
+        SCOPED_TRACE(name);
+        Product p;
+        ASSERT_NO_FATAL_FAILURE(Prepare(p, name, "C:\\Apps\\" + name, rollback));
+        std::string victim = "C:\\Users\\Public\\" + name;
+        ASSERT_TRUE(MoveFileA(p.folder.c_str(), victim.c_str()));
+        ASSERT_TRUE(MakeUnixLink(victim, p.folder));
+        Machine before;
+        Walk(victim, before);
+
+        std::string report;
+        EXPECT_NE(Uninstall(p, &report), 0u) << report;
+        Machine after;
+        Walk(victim, after);
+        EXPECT_EQ(Differences(before, after), "") << "the uninstaller acted through the link\n" << report;
+
+        std::string log = p.NextLog();
+        EXPECT_EQ(RunSilent(p.version2, log), 1u) << driver::ReadTextFile(log);
+        Machine installed;
+        Walk(victim, installed);
+        EXPECT_EQ(Differences(before, installed), "") << "the install wrote through the link\n"
+                                                      << driver::ReadTextFile(log);
+        EXPECT_EQ(Proof(p), "") << "a run that made no journal left its proof";
+    }
+}
+
+// Killed right after its journal was made, before the proof: the run changed
+// nothing, and the uninstaller that comes next removes the product whole, its
+// folder included: no journal, no kept copy is left behind.
+TEST(RollbackTrust, AKillBeforeTheProofLeavesNothingBehind) {
+    bool beforeTheProof = false;
+    std::string seen;  // the proofs the kills came after
+    for (int attempt = 0; attempt < 8 && !beforeTheProof; ++attempt) {
+        std::string name = "Killed Early " + std::to_string(attempt);
+        Product p;
+        // Many files: a long record, which the run reads (and once copied) before its proof.
+        ASSERT_NO_FATAL_FAILURE(PrepareMany(p, name, 400));
+        std::string journal = p.Journal();
+        // The run's first trace: its journal, or a proof of it (which may come first).
+        ASSERT_TRUE(RunUntil(
+            p, [&] { return !Proof(p).empty() || GetFileAttributesA(journal.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+        std::string proof = Proof(p);
+        seen += proof.substr(0, 12) + " " + Found(journal) + "; ";
+        // A kill that came after the proof is AKilledRun's case: try again.
+        if (!(proof.empty() || proof == kBegunProof)) continue;
+        beforeTheProof = true;
+        std::string report;
+        EXPECT_EQ(Uninstall(p, &report), 0u) << report;
+        EXPECT_EQ(Found(p.folder), "missing") << NamesIn(p.folder) << report;
+        EXPECT_EQ(Proof(p), "");
+    }
+    EXPECT_TRUE(beforeTheProof) << "no kill of eight came before the proof: " << seen;
+}
+
 }  // namespace

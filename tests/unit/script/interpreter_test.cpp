@@ -75,6 +75,22 @@ TEST_F(Interpreter, OptionsAreOnOnlyForExactlyOne) {
     }
 }
 
+// The rollback asks for the safe behaviour with anything but "0"; the last line wins.
+TEST_F(Interpreter, RollbackIsOffOnlyForZero) {
+    struct Case {
+        const char* lines;
+        bool on;
+    } cases[] = {{"~r=1", true},          {"~r=0", false},          {"~r=0 ; off", false}, {"~r=yes", true},
+                 {"~r=2", true},          {"~r=true", true},        {"~r=01", true},       {"~r=00", true},
+                 {"~r=1\r\n~r=0", false}, {"~r=0\r\n~r=yes", true}, {"~z=1", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        SetupScript = SetupScriptRecord();
+        InterpretBytes(ScriptPass::StartupPass, std::string("[Options]\r\n") + c.lines + "\r\n");
+        EXPECT_EQ(SetupScript.Rollback, c.on);
+    }
+}
+
 TEST_F(Interpreter, LaunchModeAndExtraLogValue) {
     SetupVariables.w = "C:\\Windows\\";
     InterpretBytes(ScriptPass::StartupPass, "[Options]\r\n~y=Both\r\n~l=~w\\x.ini\r\n");

@@ -11,12 +11,15 @@ namespace {
 
 const std::string kKey = std::string(kUninstallKeyPrefix) + "My App";
 
+const char kIdentity[] = "00c0ffee0000000000a72a61";
+
 JournalLine Line(JournalKind kind, const char* path, const char* other = "", uint32_t number = 0) {
     JournalLine line;
     line.kind = kind;
     line.path = path;
     line.other = other;
     line.number = number;
+    if (kind == JournalKind::Aside) line.mark = kIdentity;
     return line;
 }
 
@@ -31,6 +34,7 @@ TEST(RunJournal, WrittenLinesReadBackLineForLine) {
         // Any bytes a value held, the line's own breaks and separators included.
         Line(JournalKind::String, "DisplayName", "My App|2\r\n\x01 \xc3\xa9"),
         Line(JournalKind::Dword, "NoModify", "", 4294967295u),
+        Line(JournalKind::Done, ""),
     };
     Text text = JournalHeaderText();
     for (const JournalLine& line : lines) text += JournalLineText(line);
@@ -44,13 +48,17 @@ TEST(RunJournal, WrittenLinesReadBackLineForLine) {
         EXPECT_EQ(back.lines[k].path, lines[k].path);
         EXPECT_EQ(back.lines[k].other, lines[k].other);
         EXPECT_EQ(back.lines[k].number, lines[k].number);
+        EXPECT_EQ(back.lines[k].mark, lines[k].mark);
     }
+    EXPECT_NE(text.view().find("|C:\\Program Files\\Vendor\\Old.dll|00c0ffee0000000000a72a61\r\n"),
+              std::string_view::npos);
+    EXPECT_EQ(text.view().substr(text.size() - 6), "done\r\n");
 }
 
 // The journal is read by an elevated program from a folder a user may write:
 // whatever no run writes is refused whole, even behind a valid proof.
 TEST(RunJournal, RefusesWhatNoRunWrites) {
-    const std::string key = "key " + kKey + "\r\n";
+    const std::string key = "key " + kKey + "\r\n", mark = kIdentity;
     const struct {
         const char* name;
         std::string text;
@@ -64,9 +72,17 @@ TEST(RunJournal, RefusesWhatNoRunWrites) {
         {"climbing piece", "RunJournal 1\r\nnew C:\\App\\..\\Windows\\a.dll\r\n"},
         {"empty piece", "RunJournal 1\r\nfolder C:\\App\\\\x\r\n"},
         {"drive root", "RunJournal 1\r\nfolder C:\\\r\n"},
-        {"kept name in another folder", "RunJournal 1\r\naside C:\\Temp\\~rb1-0.tmp|C:\\App\\a.dll\r\n"},
-        {"kept name is the target", "RunJournal 1\r\naside C:\\App\\a.dll|C:\\App\\A.DLL\r\n"},
+        {"kept name in another folder", "RunJournal 1\r\naside C:\\Temp\\~rb1-0.tmp|C:\\App\\a.dll|" + mark + "\r\n"},
+        {"kept name is the target", "RunJournal 1\r\naside C:\\App\\a.dll|C:\\App\\A.DLL|" + mark + "\r\n"},
         {"aside without a bar", "RunJournal 1\r\naside C:\\App\\a.dll\r\n"},
+        // What proves the kept file for the run's own: its identity or its digest, nothing else.
+        {"aside without its mark", "RunJournal 1\r\naside C:\\App\\~rb1.tmp|C:\\App\\a.dll\r\n"},
+        {"aside with an empty mark", "RunJournal 1\r\naside C:\\App\\~rb1.tmp|C:\\App\\a.dll|\r\n"},
+        {"mark of another length", "RunJournal 1\r\naside C:\\App\\~rb1.tmp|C:\\App\\a.dll|" + mark + "00\r\n"},
+        {"mark not hex", "RunJournal 1\r\naside C:\\App\\~rb1.tmp|C:\\App\\a.dll|" + std::string(24, 'g') + "\r\n"},
+        {"three bars", "RunJournal 1\r\naside C:\\App\\~rb1.tmp|C:\\App\\a.dll|x|" + mark + "\r\n"},
+        {"done with a field", "RunJournal 1\r\ndone now\r\n"},
+        {"a line after done", "RunJournal 1\r\ndone\r\nnew C:\\App\\a.exe\r\n"},
         {"key outside the list", "RunJournal 1\r\nkey SOFTWARE\\Classes\\exefile\r\n"},
         {"key below an entry", "RunJournal 1\r\nkey " + kKey + "\\sub\r\n"},
         // Rolled back, it would delete every program's entry.
@@ -128,8 +144,12 @@ TEST(RunJournal, ProofVouchesForItsPrefixOnly) {
     }
 }
 
+// A kept name carries nothing but the random bytes drawn for it.
 TEST(RunJournal, KeptNamesStayInTheTargetsFolder) {
-    EXPECT_EQ(AsideName("C:\\App\\Sub\\x.dll", "0a1b2c3d", 12), "C:\\App\\Sub\\~rb0a1b2c3d-12.tmp");
+    const uint8_t random[8] = {0x0f, 0x3a, 0x9c, 0x1e, 0x77, 0xd2, 0xb4, 0x60};
+    EXPECT_EQ(AsideName("C:\\App\\Sub\\x.dll", random), "C:\\App\\Sub\\~rb0f3a9c1e77d2b460.tmp");
+    EXPECT_EQ(FileIdentityMark(0xc0ffee, 0xa72a61), "00c0ffee0000000000a72a61");
+    EXPECT_EQ(FileIdentityMark(0xffffffffu, ~0ull), std::string(24, 'f'));
 }
 
 struct Disk {
@@ -151,6 +171,7 @@ std::string Steps(const RunJournal& journal, Disk& disk) {
         case RollbackStep::DeleteFile: out += "delete " + std::string(a.path.c_str()); break;
         case RollbackStep::MoveBack: out += "move " + std::string(a.other.c_str()) + " over " + a.path.c_str(); break;
         case RollbackStep::RemoveFolder: out += "rmdir " + std::string(a.path.c_str()); break;
+        case RollbackStep::DeleteKept: out += "delete kept " + std::string(a.path.c_str()); break;
         }
         if (!a.key.empty() && a.key != kKey.c_str()) out += " in another key";
         out += "; ";
@@ -208,6 +229,38 @@ TEST(RunJournal, AKeyTheRunMadeGoesWithItsValues) {
     Disk disk;
     EXPECT_EQ(Steps(journal, disk),
               "delete key " + kKey + "; delete value DisplayName in another key; ");
+}
+
+// A proven "done" ends the run in one step: whatever a power cut left of its
+// finish, the plan only deletes the kept files still there; nothing is put
+// back, the registry included.
+TEST(RunJournal, AFinishedRunOnlyLosesItsKeptFiles) {
+    RunJournal journal;
+    journal.lines = {
+        Line(JournalKind::Folder, "C:\\App\\New"),
+        Line(JournalKind::New, "C:\\App\\New\\a.exe"),
+        Line(JournalKind::Aside, "C:\\App\\b.dll", "C:\\App\\~rb1.tmp"),
+        Line(JournalKind::Aside, "C:\\App\\c.dll", "C:\\App\\~rb2.tmp"),
+        Line(JournalKind::Entry, kKey.c_str()),
+        Line(JournalKind::Value, "DisplayVersion"),
+        Line(JournalKind::Done, ""),
+    };
+    const struct {
+        const char* name;
+        std::set<std::string> disk;
+        const char* plan;
+    } cases[] = {
+        {"cut before the first deletion",
+         {"C:\\App\\New", "C:\\App\\New\\a.exe", "C:\\App\\b.dll", "C:\\App\\~rb1.tmp", "C:\\App\\~rb2.tmp"},
+         "delete kept C:\\App\\~rb1.tmp; delete kept C:\\App\\~rb2.tmp; "},
+        {"cut after the first", {"C:\\App\\b.dll", "C:\\App\\~rb2.tmp"}, "delete kept C:\\App\\~rb2.tmp; "},
+        {"cut after the last", {"C:\\App\\b.dll"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Disk disk{c.disk, {}};
+        EXPECT_EQ(Steps(journal, disk), c.plan);
+    }
 }
 
 // Folders come out deepest first and after the files in them.

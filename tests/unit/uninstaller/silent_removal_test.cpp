@@ -194,6 +194,7 @@ TEST(SilentRemoval, ChangedUninstallDataRemoveNothing) {
         {"an install of it unfinished",
          [](Installed& in) {
              Text journal = (in.uninst + "\\App.unj").c_str();
+             WriteFileText(journal.c_str(), "RunJournal 1\r\n");
              ASSERT_EQ(RegWriteString(RegRoot::LocalMachine, kJournalProofKey, journal, "1 x"), 0u);
          },
          "did not finish"},
