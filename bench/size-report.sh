@@ -13,8 +13,8 @@ report() {
     exe=$1
     name=$(basename "$exe")
     case "$name" in
-        Vazararo.exe) budget=98304 ;;  # 96 KB: room for checking the uninstall data it trusts
-        *) budget=131072 ;;            # 128 KB: room for a faster decoder, 64-bit mode and rollback
+        Vazararo.exe) budget=114688 ;; # 112 KB: room for checking the uninstall data it trusts, settling a run journal, shared files and the rule against links
+        *) budget=147456 ;;            # 144 KB: room for a faster decoder, 64-bit mode, rollback that no user can steer, and upgrades that drop what a release no longer ships
     esac
     [ -f "$exe" ] || { echo "size-report: no such file: $exe" >&2; exit 2; }
     bytes=$(stat -c %s "$exe")
