@@ -319,8 +319,9 @@ class Lifecycle : public testing::TestWithParam<Row> {
     }
 
     // Release 2 as an administrator deploys it: silent, /D= naming release
-    // 1's folder without its drive. With ~r=1 the held DLL waits for the
-    // restart (3010); without it, an ERROR line as always.
+    // 1's folder (without its drive where the row says so). With ~r=1 the
+    // held DLL waits for the restart (3010); without it, an ERROR line as
+    // always.
     void Release2Silently(const std::string& package) {
         std::string log = NextLog();
         std::string folder = row_.driveless ? reverb_.Folder().substr(2) : reverb_.Folder();
