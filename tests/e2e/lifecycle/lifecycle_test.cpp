@@ -470,13 +470,11 @@ TEST_P(Lifecycle, UntilTheRestart) {
     ExpectRelease2();
 
     bool window = row_.release2 == Release2::Window;
-    if (row_.sibling == Sibling::Newer) {
-        Remove(delay_, false);
-        Remove(reverb_, window);
-    } else {
-        Remove(reverb_, window);
-        Remove(delay_, false);
-    }
+    bool delayFirst = row_.sibling == Sibling::Newer;
+    Remove(delayFirst ? delay_ : reverb_, !delayFirst && window);
+    EXPECT_NE(Found(reverb_.Shared()), "missing")
+        << "the first removal took the shared file, which " << (delayFirst ? reverb_ : delay_).name << " still uses";
+    Remove(delayFirst ? reverb_ : delay_, delayFirst && window);
     Machine after = Look();
     std::string left = NotLeftToTheRestart(before, after);
     EXPECT_TRUE(left.empty()) << "left behind, and not by the restart:\n" << left;
