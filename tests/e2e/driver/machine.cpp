@@ -1,6 +1,7 @@
 #include "machine.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -162,8 +163,10 @@ bool LoadMachine(const std::string& path, Machine* machine) {
     size_t at = 0;
     auto piece = [&](std::string* out) {
         size_t blank = text.find(' ', at);
-        if (blank == std::string::npos) return false;
-        size_t length = std::stoul(text.substr(at, blank - at));
+        if (blank == std::string::npos || blank == at ||
+            text.find_first_not_of("0123456789", at) != blank || blank - at > 9)
+            return false;
+        size_t length = static_cast<size_t>(std::strtoul(text.c_str() + at, nullptr, 10));
         if (blank + 1 + length > text.size()) return false;
         *out = text.substr(blank + 1, length);
         at = blank + 1 + length;
