@@ -46,7 +46,9 @@ bool UninstallerCopyFolder(const std::string& name) {
            name.find_first_not_of("0123456789abcdef", 9) == std::string::npos;
 }
 
-std::string RegistryValue(const std::string& key, const std::string& value, REGSAM view, DWORD* type = nullptr) {
+}  // namespace
+
+std::string RegistryValue(const std::string& key, const std::string& value, REGSAM view, DWORD* type) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) return "";
     std::string data(65536, '\0');
@@ -56,8 +58,6 @@ std::string RegistryValue(const std::string& key, const std::string& value, REGS
     if (type) *type = kind;
     return result == ERROR_SUCCESS ? data.substr(0, size) : "";
 }
-
-}  // namespace
 
 bool NamesUninstallerCopy(const std::string& path) {
     size_t slash = path.rfind('\\');

@@ -31,6 +31,10 @@ std::string Found(const std::string& path);
 void Walk(const std::string& folder, Machine& machine);
 bool NamesUninstallerCopy(const std::string& path);
 
+// The data of a value below HKEY_LOCAL_MACHINE as its bytes, "" when it is
+// missing; `view` as below, `type` gets the value's type.
+std::string RegistryValue(const std::string& key, const std::string& value, REGSAM view = 0, DWORD* type = nullptr);
+
 // The values of `key` below HKEY_LOCAL_MACHINE as "<type> <data>", named
 // "registry<tag> <key>\\<value>"; `view` is 0, KEY_WOW64_32KEY or KEY_WOW64_64KEY.
 void Values(const std::string& key, Machine& machine, REGSAM view = 0, const std::string& tag = "");

@@ -387,12 +387,14 @@ class Lifecycle : public testing::TestWithParam<Row> {
             EXPECT_TRUE(run.ended) << "the removal of " << p.name << " did not end";
             code = run.code;
             log = driver::ReadTextFile(log);
-            // Between a 3010 upgrade and the restart what the restart will
-            // replace may be left to it, and the code then says so.
+            // Between a 3010 upgrade and the restart the held DLL's new
+            // version waits to be renamed onto it: both go at the restart,
+            // and the report and the code say so.
             bool waiting = row_.rollback && row_.release2 == Release2::SilentWithD && p.name == reverb_.name;
-            EXPECT_TRUE(code == static_cast<DWORD>(kExitCompleted) ||
-                        (waiting && code == static_cast<DWORD>(kExitRestartNeeded)))
-                << p.name << ": exit code " << code << "\n" << log;
+            EXPECT_EQ(code, static_cast<DWORD>(waiting ? kExitRestartNeeded : kExitCompleted)) << p.name << "\n" << log;
+            if (waiting)
+                EXPECT_NE(log.find("Removed at the next restart: " + p.Path(p.base + ".dll") + "\r\n"), std::string::npos)
+                    << log;
         }
         // The uninstaller's copy removes the installed one and its folder
         // just after the installed one has ended.

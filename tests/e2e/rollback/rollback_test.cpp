@@ -63,6 +63,7 @@ using driver::Differences;
 using driver::Found;
 using driver::Machine;
 using driver::PendingRenames;
+using driver::RegistryValue;
 using driver::Values;
 using driver::Walk;
 
