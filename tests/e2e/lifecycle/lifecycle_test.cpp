@@ -3,7 +3,8 @@
 // plug-in of the same vendor that ships its own build of one shared file;
 // release 1 of the plug-in in the README's form (~a=~v\~b, ~o=~c, ~x=auto,
 // its VST3 file in ~k\VST3); release 2 with one file changed, one added, one
-// dropped and the plug-in's DLL held by a host, in the window or silent with
+// dropped (which release 2 itself removes in the rows with ~d=1) and the
+// plug-in's DLL held by a host, in the window or silent with
 // /D= naming release 1's folder (without its drive in the 32-bit rows); the
 // host closed; both products removed as their entries' UninstallString
 // starts the uninstaller, the newer first. The packages lie on a drive of
@@ -47,6 +48,7 @@ struct Row {
     bool windows64;
     const char* code;  // names the row's products, so that rows sharing a prefix never meet
     bool rollback;     // [Options] ~r=1
+    bool dropping;     // [Options] ~d=1: release 2 removes the file it no longer ships
     Release2 release2;
     // /D= names release 1's folder without its drive (as "\Program Files\Vst\X"),
     // else with it.
@@ -57,14 +59,14 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 const Row kRows[] = {
-    {"Windows32_WindowWithoutRollback", false, "A", false, Release2::Window, false, Sibling::Older},
-    {"Windows32_WindowWithRollback", false, "B", true, Release2::Window, false, Sibling::Newer},
-    {"Windows32_SilentWithoutRollback", false, "C", false, Release2::SilentWithD, true, Sibling::Newer},
-    {"Windows32_SilentWithRollback", false, "D", true, Release2::SilentWithD, true, Sibling::Older},
-    {"Windows64_WindowWithoutRollback", true, "E", false, Release2::Window, false, Sibling::Newer},
-    {"Windows64_WindowWithRollback", true, "F", true, Release2::Window, false, Sibling::Older},
-    {"Windows64_SilentWithoutRollback", true, "G", false, Release2::SilentWithD, false, Sibling::Older},
-    {"Windows64_SilentWithRollback", true, "H", true, Release2::SilentWithD, false, Sibling::Newer},
+    {"Windows32_WindowWithoutRollback", false, "A", false, false, Release2::Window, false, Sibling::Older},
+    {"Windows32_WindowWithRollback", false, "B", true, true, Release2::Window, false, Sibling::Newer},
+    {"Windows32_SilentWithoutRollback", false, "C", false, true, Release2::SilentWithD, true, Sibling::Newer},
+    {"Windows32_SilentWithRollback", false, "D", true, false, Release2::SilentWithD, true, Sibling::Older},
+    {"Windows64_WindowWithoutRollback", true, "E", false, true, Release2::Window, false, Sibling::Newer},
+    {"Windows64_WindowWithRollback", true, "F", true, false, Release2::Window, false, Sibling::Older},
+    {"Windows64_SilentWithoutRollback", true, "G", false, false, Release2::SilentWithD, false, Sibling::Older},
+    {"Windows64_SilentWithRollback", true, "H", true, true, Release2::SilentWithD, false, Sibling::Newer},
 };
 
 bool In64BitPrefix() {
@@ -125,7 +127,7 @@ std::string TextOf(const std::vector<File>& files, const std::string& name) {
 // The README's worked form: ~a=~v\~b, the uninstaller in ~c, a vendor folder
 // below Common Files as ~t for the file both plug-ins ship, a group icon.
 std::string Script(const Product& p, const std::vector<File>& files, const std::string& version, bool rollback,
-                   bool readMe) {
+                   bool dropping, bool readMe) {
     std::string text = "[AppName]\r\n~n=" + p.name + "\r\n~b=" + p.base + "\r\n~u=" + p.name +
                        "\r\n\r\n[Version]\r\n~v=" + version + "\r\n~p=Morvel Audio\r\n\r\n[Paths]\r\n~a=~v\\~b\r\n~i=" +
                        p.name + "\r\n~o=~c\r\n~t=~k\\" + p.vendorFolder + "\r\n\r\n[Files]\r\n";
@@ -134,6 +136,7 @@ std::string Script(const Product& p, const std::vector<File>& files, const std::
     if (readMe) text += "Read Me=~i>~a\\Readme.txt\r\n";
     text += "\r\n[SpecialIcons]\r\n~s=h\r\n~d=0\r\n~m=0\r\n~r=0\r\n\r\n[Options]\r\n~x=auto\r\n~z=0\r\n";
     if (rollback) text += "~r=1\r\n";
+    if (dropping) text += "~d=1\r\n";
     return text + "\r\n[0]\r\nWelcome to " + p.name + ".\r\n";
 }
 
@@ -309,6 +312,7 @@ class Lifecycle : public testing::TestWithParam<Row> {
         EXPECT_TRUE(WaitForEnd(s, driver::kStartTimeoutMs)) << "the window's run did not end";
         Stop(s);
         std::string report = driver::ReadTextFile(log);
+        ExpectDropLine(report);
         EXPECT_EQ(asked, row_.rollback) << "the question about the held DLL\n" << report;
         if (row_.rollback) {
             EXPECT_EQ(s.exitCode, static_cast<DWORD>(kExitCompleted)) << page << "\n" << report;
@@ -328,12 +332,19 @@ class Lifecycle : public testing::TestWithParam<Row> {
         Ended run = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S /LOG=\"" + log + "\" /D=" + folder, package);
         EXPECT_TRUE(run.ended) << "release 2 did not end";
         std::string report = driver::ReadTextFile(log);
+        ExpectDropLine(report);
         if (row_.rollback) {
             EXPECT_EQ(run.code, static_cast<DWORD>(kExitReplacedAtRestart)) << report;
             EXPECT_EQ(LastLine(report), kRestartLine) << report;
         } else {
             ExpectHeldFileError(run.code, report);
         }
+    }
+
+    // With ~d=1 the report names the file release 2 no longer ships as it removes it.
+    void ExpectDropLine(const std::string& report) {
+        std::string line = "Removed " + reverb_.Path("Old.txt") + " (not in this release)\r\n";
+        EXPECT_EQ(report.find(line) != std::string::npos, row_.dropping) << report;
     }
 
     void ExpectHeldFileError(DWORD code, const std::string& report) {
@@ -344,9 +355,9 @@ class Lifecycle : public testing::TestWithParam<Row> {
         EXPECT_EQ(LastLine(report), kErrorsLine) << report;
     }
 
-    // Release 2's files where release 1's are; the dropped file stays, as
-    // it always did; the held DLL is release 2's only where the host was
-    // closed before the copy.
+    // Release 2's files where release 1's are; the dropped file stays, as it
+    // always did, unless ~d=1; the held DLL is release 2's only where the host
+    // was closed before the copy.
     void ExpectRelease2() {
         std::vector<File> files = Release2Files(reverb_);
         for (const File& f : files) {
@@ -357,7 +368,8 @@ class Lifecycle : public testing::TestWithParam<Row> {
         std::string dll = reverb_.base + ".dll";
         EXPECT_EQ(Found(reverb_.Path(dll)), driver::Digest(TextOf(replaced ? files : Release1Files(reverb_), dll)))
             << dll << (replaced ? " was not replaced" : " was replaced under the host");
-        EXPECT_EQ(Found(reverb_.Path("Old.txt")), driver::Digest(TextOf(Release1Files(reverb_), "Old.txt")));
+        EXPECT_EQ(Found(reverb_.Path("Old.txt")),
+                  row_.dropping ? "missing" : driver::Digest(TextOf(Release1Files(reverb_), "Old.txt")));
         EXPECT_EQ(Found(reverb_.Vst3()), driver::Digest("VST3 plug-in\r\n"));
         EXPECT_EQ(Found(reverb_.Shared()), driver::Digest(TextOf(files, "Shared.dll")));
         EXPECT_EQ(ReadView(reverb_.Key(), "InstallLocation"), reverb_.Folder());
@@ -445,12 +457,12 @@ class Lifecycle : public testing::TestWithParam<Row> {
 TEST_P(Lifecycle, UntilTheRestart) {
     SCOPED_TRACE(row_.name);
     std::string stick = driver::JoinPath(Stick(), row_.name);
-    std::string release1 = Package(stick + "\\Reverb 1", Script(reverb_, Release1Files(reverb_), "1.0", row_.rollback, true),
+    std::string release1 = Package(stick + "\\Reverb 1", Script(reverb_, Release1Files(reverb_), "1.0", row_.rollback, row_.dropping, true),
                                    Release1Files(reverb_));
-    std::string release2 = Package(stick + "\\Reverb 2", Script(reverb_, Release2Files(reverb_), "2.0", row_.rollback, true),
+    std::string release2 = Package(stick + "\\Reverb 2", Script(reverb_, Release2Files(reverb_), "2.0", row_.rollback, row_.dropping, true),
                                    Release2Files(reverb_));
     std::string sibling =
-        Package(stick + "\\Delay", Script(delay_, SiblingFiles(delay_), "1.0", row_.rollback, false), SiblingFiles(delay_));
+        Package(stick + "\\Delay", Script(delay_, SiblingFiles(delay_), "1.0", row_.rollback, false, false), SiblingFiles(delay_));
     Machine before = Look();
     ASSERT_TRUE(driver::SaveMachine(snapshot_, before));
 
