@@ -97,10 +97,10 @@ void Values(const std::string& key, Machine& machine, REGSAM view, const std::st
     RegCloseKey(opened);
 }
 
-void Tree(const std::string& key, Machine& machine, REGSAM view, const std::string& tag) {
+void Tree(const std::string& key, Machine& machine, REGSAM view, const std::string& tag, bool keys) {
     HKEY opened = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) return;
-    machine["registry" + tag + " " + key] = "key";
+    if (keys) machine["registry" + tag + " " + key] = "key";
     std::vector<std::string> below;
     char name[256];
     for (DWORD i = 0;; ++i) {
@@ -110,7 +110,7 @@ void Tree(const std::string& key, Machine& machine, REGSAM view, const std::stri
     }
     RegCloseKey(opened);
     Values(key, machine, view, tag);
-    for (const std::string& sub : below) Tree(key + "\\" + sub, machine, view, tag);
+    for (const std::string& sub : below) Tree(key + "\\" + sub, machine, view, tag, keys);
 }
 
 std::string PendingRenames() {

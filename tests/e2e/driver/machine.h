@@ -38,8 +38,9 @@ std::string RegistryValue(const std::string& key, const std::string& value, REGS
 // The values of `key` below HKEY_LOCAL_MACHINE as "<type> <data>", named
 // "registry<tag> <key>\\<value>"; `view` is 0, KEY_WOW64_32KEY or KEY_WOW64_64KEY.
 void Values(const std::string& key, Machine& machine, REGSAM view = 0, const std::string& tag = "");
-// The same for the key and every key below it; a key without values is named too.
-void Tree(const std::string& key, Machine& machine, REGSAM view, const std::string& tag);
+// The same for the key and every key below it; with `keys`, each key is named
+// too, so that one left without values shows.
+void Tree(const std::string& key, Machine& machine, REGSAM view, const std::string& tag, bool keys = true);
 
 // The renames waiting for the restart, as "from -> to" lines, the
 // uninstaller's own copies left out.

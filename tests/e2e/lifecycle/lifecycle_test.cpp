@@ -156,19 +156,24 @@ std::string Stick() {
 }
 
 // What the rows compare: every file of C: but the Windows folder, the whole
-// stick, the uninstall entries and this engine's keys in both registry views,
-// and the renames waiting for the restart.
+// stick, the uninstall entries (keys and values) and the values of the
+// engine's own key in both registry views, and the renames waiting for the
+// restart. The engine's own keys are its bookkeeping, not a product's: the
+// journal proofs' key (since ~r=1 came) and the shared files' stamps' key
+// stay, emptied, once made.
 Machine Look() {
     Machine machine;
     driver::Walk("C:", machine);
     driver::Walk(Stick(), machine);
-    for (const char* key : {kUninstallRoot, "SOFTWARE\\MorvelSetup"}) {
-        if (!In64BitPrefix()) {
-            driver::Tree(key, machine, 0, "");
-            continue;
-        }
-        driver::Tree(key, machine, KEY_WOW64_64KEY, "64");
-        driver::Tree(key, machine, KEY_WOW64_32KEY, "32");
+    struct View {
+        REGSAM view;
+        const char* tag;
+    };
+    std::vector<View> views = {{0, ""}};
+    if (In64BitPrefix()) views = {{KEY_WOW64_64KEY, "64"}, {KEY_WOW64_32KEY, "32"}};
+    for (const View& v : views) {
+        driver::Tree(kUninstallRoot, machine, v.view, v.tag);
+        driver::Tree("SOFTWARE\\MorvelSetup", machine, v.view, v.tag, false);
     }
     machine[driver::kPendingRenamesItem] = driver::PendingRenames();
     return machine;
