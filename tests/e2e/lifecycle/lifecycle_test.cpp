@@ -301,7 +301,10 @@ class Lifecycle : public testing::TestWithParam<Row> {
                     break;
                 }
                 asked = true;
-                EXPECT_NE(message.find(reverb_.Path(reverb_.base + ".dll")), std::string::npos) << message;
+                // Windows' Restart Manager names the host's program; Wine's names none, and the file is named.
+                EXPECT_TRUE(message.find(reverb_.Path(reverb_.base + ".dll")) != std::string::npos ||
+                            message.find("rollback_holder") != std::string::npos)
+                    << message;
                 driver::SaveScreenshot(box, shot + "-3-files-in-use");
                 EXPECT_TRUE(host.Release()) << "the host did not end";
                 EXPECT_TRUE(Answer(box, IDRETRY));
