@@ -10,6 +10,7 @@
 #include "install/uninstall_log.h"
 #include "install/window_calls.h"
 #include "platform/platform.h"
+#include "script/destination_rules.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -88,9 +89,12 @@ void InstallRun(const InstallChoices& choices, WindowRecord& window) {
     ShowProgressIn(&window);
     ShowCursorNow(window.WaitCursor);
     ResetRunFailures();
-    SetupVariables.a = choices.destination;
+    // Before the first write: a folder without a drive would mean the drive
+    // the program was started from, in every path of the files, log, record and journal.
+    SetupVariables.a = WithDrive(choices.destination, SetupVariables.w);
     SetupVariables.i = choices.programFolder;
     InterpretScript(ScriptPass::InstallPass);
+    CompleteDrives(SetupScript, SetupVariables);
     ReportProgress(kProgressBegin);
     ReportProgress(kProgressStepStart);
     // A damaged or cut-short package stops the run before anything is made.

@@ -8,9 +8,12 @@
 #include "install/copy_rules.h"
 #include "install/in_use_rules.h"
 #include "install/journal_file.h"
+#include "install/progress.h"
 #include "install/run_failures.h"
 #include "install/run_steps.h"
 #include "install/uninstall_entry_rules.h"
+#include "install/unshipped_rules.h"
+#include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -31,7 +34,8 @@
 namespace {
 
 // Again: a target an earlier step of the run writes too, the run's own by then.
-enum class How : char { New, Aside, AtRestart, Again };
+// Drop: a file of the previous release this one does not ship ([Options] ~d=1).
+enum class How : char { New, Aside, AtRestart, Again, Drop };
 
 struct Target {
     Text path;
@@ -52,6 +56,9 @@ struct RollbackRun {
     std::vector<Target> targets;  // in the copy's order
     size_t next = 0;              // where the copy's next target is expected
     const WindowRecord* window = nullptr;  // the owner of the questions; none in a silent run
+    // The folders made for the journal (~o, often ~a): the run's own, which
+    // the copy finds there and so does not record.
+    InstallRecord made;
 };
 RollbackRun* Run = nullptr;  // on the heap: as a global its initial values would take room in the file
 
@@ -198,6 +205,25 @@ void JournalEntry() {
     }
 }
 
+// The previous release's proven record, against this run's targets.
+std::vector<Text> FilesToDropNow() {
+    std::vector<Text> shipped;
+    if (!SetupScript.DropUnshipped) return shipped;
+    for (const Target& target : Run->targets) shipped.push_back(target.path);
+    Text bytes;
+    InstallRecord earlier;
+    Text digest = RegReadString(RegRoot::LocalMachine, UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u)),
+                                kDataDigestValue);
+    if (ReadWholeFile(InstallRecordName(SetupVariables.o, SetupVariables.n), &bytes) != 0 ||
+        !IsProvenRecord(digest, bytes) || !ParseInstallRecord(bytes.view(), earlier, nullptr))
+        return std::vector<Text>();
+    return FilesToDrop(earlier, shipped);
+}
+
+void ReportDropped(const Text& path, PlatError code) {
+    if (code == 0) ReportProgress(kProgressStatus, kLineKindStep, "Removed " + path + " (not in this release)");
+}
+
 void SetOutcome(RunOutcome outcome) {
     Run->outcome = outcome;
     Run->outcomeSet = true;
@@ -209,8 +235,14 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
     if (!Run) Run = new RollbackRun();
     *Run = RollbackRun();
     Run->window = window;
-    if (!SetupScript.Rollback) return true;
+    if (!SetupScript.Rollback && !SetupScript.DropUnshipped) return true;
     WalkProgramFiles(CollectTarget, &Run->targets);
+    std::vector<Text> drops = FilesToDropNow();
+    if (!SetupScript.Rollback) {
+        // One that cannot go now (a host holds it) stays recorded: the next upgrade or the removal takes it.
+        for (const Text& path : drops) ReportDropped(path, PlatDeleteFile(path.c_str()));
+        return true;
+    }
     MarkRepeatedTargets(Run->targets);
     for (;;) {
         Text held = ProbeTargets();
@@ -228,7 +260,7 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
     const Text& o = SetupVariables.o;
     NoteMissingFolders(o, folders);
     Text name = RunJournalName(o, SetupVariables.n);
-    PlatError code = CreateDirectoryPath(o);
+    PlatError code = CreateDirectoryPath(o, nullptr, RecordCreatedFolder, &Run->made);
     if (code == 0) code = BeginJournal(Run->journal, name);
     if (!JournalWritten(code, name)) {
         SetOutcome(RunOutcome::RolledBack);
@@ -258,7 +290,20 @@ bool BeginRollbackRun(const IconChoices& icons, const WindowRecord* window) {
         else
             AddLine(JournalKind::Aside, target.path, target.aside);
     }
-    return JournalWritten(ProveJournal(Run->journal), name) && !InstallFailed();
+    // Kept aside like a replaced file: put back by a rollback, deleted by the finish.
+    for (const Text& path : drops) {
+        Target target;
+        target.path = path;
+        target.aside = NextAside(path);
+        target.how = How::Drop;
+        AddLine(JournalKind::Aside, path, target.aside);
+        Run->targets.push_back(target);
+    }
+    if (!JournalWritten(ProveJournal(Run->journal), name) || InstallFailed()) return false;
+    for (const Target& target : Run->targets)
+        if (target.how == How::Drop)
+            ReportDropped(target.path, PlatMoveNoReplace(target.path.c_str(), target.aside.c_str()));
+    return true;
 }
 
 bool RunKeepsAside() { return Run && Run->on; }
@@ -292,6 +337,7 @@ bool AskAgainAboutHeld(const Text& target) {
 
 void RecordAtRestart(InstallRecord& record) {
     if (!RunKeepsAside()) return;
+    for (const RecordItem& folder : Run->made.items) AddRecordItem(record, folder);
     for (const Target& target : Run->targets)
         if (target.how == How::AtRestart) AddRecordItem(record, RecordKind::Pending, target.path);
 }

@@ -7,6 +7,7 @@
 #include "install/record_times.h"
 #include "install/run_failures.h"
 #include "install/uninstall_data_digest.h"
+#include "install/unshipped_rules.h"
 #include "install/whole_files.h"
 #include "platform/platform.h"
 #include "script/setup_script.h"
@@ -50,6 +51,12 @@ Text WriteUninstallLog(const IconChoices& choices, InstallRecord* record) {
     return Text();
 }
 
+// A pending line is never carried into the next record, which is all a gone file needs.
+static void ForgetGoneFiles(InstallRecord& record) {
+    for (RecordItem& item : record.items)
+        if (item.kind == RecordKind::File && !IsExistingFile(item.path)) item.kind = RecordKind::Pending;
+}
+
 Text WriteInstallRecord(InstallRecord& record) {
     Text name = InstallRecordName(SetupVariables.o, SetupVariables.n);
     if (name.size() > kLongestFileName) {
@@ -69,13 +76,14 @@ Text WriteInstallRecord(InstallRecord& record) {
         Text stored = RegReadString(RegRoot::LocalMachine,
                                     UninstallKey(UninstallEntryName(SetupVariables.n, SetupVariables.u)),
                                     kDataDigestValue);
-        size_t blank = stored.Find(' ');
-        if (!stored.empty() && (blank == Text::npos || stored.Sub(blank + 1) != Sha256Text(earlier.view())))
+        if (!stored.empty() && !IsProvenRecord(stored, earlier))
             ReportRunFailure("The install record " + name +
                                  " was changed after the last install; it is replaced, not merged",
                              0);
         else if (ParseInstallRecord(earlier.view(), older, &why)) {
             RecordTimesToUtc(older);
+            // The files the run dropped are gone (or kept aside until it finishes).
+            if (SetupScript.DropUnshipped) ForgetGoneFiles(older);
             MergeInstallRecords(record, older);
         }
         else

@@ -108,6 +108,7 @@ bool ApplyOptionLine(ScriptPass, const KeyValueLine& line) {
     case 'l': s.ExtraLogValue = ExpandVariables(line.value); return true;
     case 'x': s.Mode = InstallModeOfValue(line.value); return true;
     case 'r': s.Rollback = IsOne(line.value); return true;
+    case 'd': s.DropUnshipped = IsOne(line.value); return true;
     default: return false;
     }
 }
@@ -131,7 +132,7 @@ constexpr ScriptSection kScriptSections[] = {
     {'F', "[Files]", nullptr, "*", AddFileEntry},
     {'G', "[GroupIcons]", nullptr, "*", AddGroupIconEntry},
     {'S', "[SpecialIcons]", "sdmr", "", ApplySpecialIconLine},
-    {'O', "[Options]", "fzuylxr", "l", ApplyOptionLine},
+    {'O', "[Options]", "fzuylxrd", "l", ApplyOptionLine},
     {'V', "[Version]", "vph", "", ApplyVersionLine},
 };
 

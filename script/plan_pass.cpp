@@ -1,5 +1,6 @@
 #include "script/plan_pass.h"
 
+#include "script/destination_rules.h"
 #include "script/interpreter.h"
 #include "script/line_reader.h"
 #include "state/setup_state.h"
@@ -16,7 +17,11 @@ InterpretedScript InterpretForPlan(const Text& bytes, const Text& sourceFolder) 
     SetupVariables.w = WithTrailingBackslash(PlatformFolder(PlatWindowsDirectory));
     SetupVariables.t = WithTrailingBackslash(PlatformFolder(PlatSystemDirectory));
     SetupVariables.g = SpecialFolderPath(kCsidlPrograms);
-    // Both passes, as an install with the script's own folders runs them.
-    for (ScriptPass pass : {ScriptPass::StartupPass, ScriptPass::InstallPass}) InterpretScriptText(pass, bytes);
+    // Both passes, as an install with the script's own folders runs them,
+    // and the folders without a drive made whole between and after them.
+    InterpretScriptText(ScriptPass::StartupPass, bytes);
+    SetupVariables.a = WithDrive(SetupVariables.a, SetupVariables.w);
+    InterpretScriptText(ScriptPass::InstallPass, bytes);
+    CompleteDrives(SetupScript, SetupVariables);
     return InterpretedScript{SetupScript, SetupVariables, PathLogValues};
 }

@@ -61,6 +61,9 @@ struct SetupScriptRecord {
     // [Options] ~r=1: the run keeps what it replaces until it has finished,
     // and a failure, a cancel or a power cut puts the machine back as it was.
     bool Rollback = false;
+    // [Options] ~d=1: an upgrade removes what the previous release installed
+    // (its proven record) and this one does not ship, unless changed since.
+    bool DropUnshipped = false;
 };
 
 extern SetupScriptRecord SetupScript;

@@ -27,6 +27,9 @@ struct PathLogValuesRecord {
 
 extern SetupVariablesRecord SetupVariables;
 extern PathLogValuesRecord PathLogValues;
+// The InstallLocation of the entry v.u that UninstallLookup last read: the
+// folder of the installation a run upgrades; empty without one.
+extern Text PreviousInstallLocation;
 
 // The variable a reference letter reads in v, or nullptr for a letter without
 // one (letters are folded to lower case; 'e' reads a, '1' reads p).
@@ -38,8 +41,9 @@ const Text* VariableForLetter(char letter);
 Text ExpandVariables(const Text& text, const SetupVariablesRecord& v);
 // The same with the installer's own record.
 Text ExpandVariables(const Text& text);
-// Sets ~p, ~v and ~c of v from what the registry holds for the entry v.u
-// (an earlier installation's folders, else the machine's).
+// Sets ~p and ~c of v from what the registry holds for the entry v.u (an
+// earlier installation's folders, else the machine's), and ~v, always the
+// machine's VST plug-ins folder.
 void UninstallLookup(SetupVariablesRecord& v);
 void DataFolderLookup();
 enum class InstallMode : char;

@@ -12,6 +12,7 @@
 
 SetupVariablesRecord SetupVariables;
 PathLogValuesRecord PathLogValues;
+Text PreviousInstallLocation;
 
 namespace {
 
@@ -80,11 +81,15 @@ Text UninstallKey(const Text& name) {
 
 void UninstallLookup(SetupVariablesRecord& v) {
     const Text key = UninstallKey(v.u);
+    const Text programFiles = ReadMachine(kCurrentVersionKey, "ProgramFilesDir");
+    // Whatever an earlier installation registered: release 2's "~v\~b" must
+    // name the folder release 1's did, not the root of the current drive.
+    v.v = ReadMachine("SOFTWARE\\VST", "VSTPluginsPath");
+    if (v.v.empty()) v.v = programFiles + "\\Vst";
+    PreviousInstallLocation = ReadMachine(key, "InstallLocation");
     v.p = ReadMachine(key, "LastInstallPath");
     if (v.p.empty()) {
-        v.p = ReadMachine(kCurrentVersionKey, "ProgramFilesDir");
-        v.v = ReadMachine("SOFTWARE\\VST", "VSTPluginsPath");
-        if (v.v.empty()) v.v = v.p + "\\Vst";
+        v.p = programFiles;
         if (!v.b.empty()) v.p = v.p + "\\" + v.b;
     }
 

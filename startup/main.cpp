@@ -10,6 +10,7 @@
 #include "install/shortcut_rules.h"
 #include "install/run_failures.h"
 #include "platform/platform.h"
+#include "script/destination_rules.h"
 #include "script/locate.h"
 #include "script/setup_script.h"
 #include "script/setup_variables.h"
@@ -70,9 +71,9 @@ void ChooseFirstPage(const RunMode& mode) {
     }
 }
 
-// After the script's start-up pass, so that /D= wins over the script's and the registry's folder.
+// After the script's start-up pass, so that /D= and an upgrade's folder win over the script's.
 void TakeDestination(const Text& destination) {
-    if (!destination.empty()) SetupVariables.a = destination;
+    SetupVariables.a = StartDestination(destination, PreviousInstallLocation, SetupVariables.a);
 }
 
 [[noreturn]] void EndRun(RunEnd end) { ExitProgram(ExitCodeFor(end, SilentRun, RunLogFailed())); }

@@ -36,10 +36,12 @@ Text::Text(size_t n, char c) : rep_(nullptr) {
     rep_->len = n;
 }
 
+// o may be this text itself: its representation is taken before Release empties it.
 Text& Text::operator=(const Text& o) noexcept {
-    if (o.rep_) ++o.rep_->refs;
+    Rep* rep = o.rep_;
+    if (rep) ++rep->refs;
     Release();
-    rep_ = o.rep_;
+    rep_ = rep;
     return *this;
 }
 

@@ -86,6 +86,31 @@ Text Accepted(const RecordItem& item, const PlanContext& context, std::vector<Pl
     return Text();
 }
 
+// The record's pending lines, canonical: a few at most.
+std::vector<Text> PendingPaths(const InstallRecord& record) {
+    std::vector<Text> pending;
+    for (const RecordItem& item : record.items)
+        if (item.kind == RecordKind::Pending) {
+            const Text path = CanonicalPath(item.path);
+            pending.push_back(path);
+        }
+    return pending;
+}
+
+bool IsPending(const std::vector<Text>& pending, const Text& path) {
+    for (const Text& p : pending)
+        if (CompareTextNoCase(p, path) == 0) return true;
+    return false;
+}
+
+// The file a waiting rename moves into place is the version the record names.
+bool RecordedVersionWaits(const Text& source, const RecordItem& item, const InstallRecord& record) {
+    uint64_t size = 0;
+    uint32_t time = 0;
+    return !source.empty() && IsExistingFile(source, &size, &time) && size == item.size &&
+           RecordedTimeMatches(item.time, record.localTimes, PlatUtcDosTime(time));
+}
+
 bool IsHelpFile(const Text& path) { return UpperText(FileExtPart(path)) == ".HLP"; }
 
 // The record's folders deepest first, a refusal in its folder's place; longer
@@ -114,6 +139,7 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
     const RemovalFolders& folders = context.folders;
     Text own = CanonicalPath(context.ownPath);
     Text shared = CanonicalPath(folders.o + kUninstallerFileName);
+    std::vector<Text> pending = PendingPaths(record);
     for (const RecordItem& item : record.items) {
         if (!HasSizeAndTime(item.kind)) continue;
         Text path = Accepted(item, context, plan.files);
@@ -121,14 +147,25 @@ RemovalPlan PlanFromRecord(const InstallRecord& record, const PlanContext& conte
         if (path.empty() || CompareTextNoCase(path, own) == 0) continue;
         if (context.othersInLogFolder && CompareTextNoCase(path, shared) == 0) continue;
         Tick(context);
+        RecordedFileFacts facts;
+        facts.renameWaits = context.renames && IsPending(pending, path) &&
+                            RecordedVersionWaits(WaitingRenameSource(context.renames->view(), path), item, record);
         uint64_t size = 0;
         uint32_t time = 0;
-        if (!IsExistingFile(path, &size, &time)) continue;  // the user may have removed it
-        bool changed = size != item.size || !RecordedTimeMatches(item.time, record.localTimes, PlatUtcDosTime(time));
-        // The last installation to go removes it.
-        bool shared = !changed && context.elsewhere && IsNamedElsewhere(*context.elsewhere, path);
-        plan.files.push_back(Step(changed ? PlanStep::Keep : shared ? PlanStep::Shared : PlanStep::Delete, path, &item));
-        plan.files.back().helpCompanions = !changed && IsHelpFile(path);
+        // The user may have removed it.
+        if (!facts.renameWaits && !IsExistingFile(path, &size, &time)) continue;
+        uint32_t utc = PlatUtcDosTime(time);
+        facts.ownMatches = size == item.size && RecordedTimeMatches(item.time, record.localTimes, utc);
+        if (context.elsewhere) {
+            facts.namedElsewhere = IsNamedElsewhere(*context.elsewhere, path);
+            facts.writtenElsewhere = facts.namedElsewhere && IsWrittenElsewhere(*context.elsewhere, path, size, utc);
+        }
+        if (!facts.ownMatches && context.leftStamps)
+            facts.leftByRemoval =
+                RegReadString(RegRoot::LocalMachine, kSharedFilesKey, path) == FileStampText(size, utc);
+        PlanStep step = RecordedFileStep(facts);
+        plan.files.push_back(Step(step, path, &item));
+        plan.files.back().helpCompanions = step == PlanStep::Delete && IsHelpFile(path);
     }
     DropRepeatedFiles(plan.files);
     for (const RecordItem& item : record.items) {

@@ -7,21 +7,15 @@
 #include <vector>
 
 #include "support/text.h"
+#include "uninstall/recorded_file_rules.h"
 #include "uninstall/removal_rules.h"
 #include "uninstall/shared_file_rules.h"
 #include "uninstall_data/install_record.h"
 #include "uninstall_data/log_reader.h"
 
-enum class PlanStep {
-    Delete,  // the file, shortcut or folder goes
-    Keep,    // a file changed after the installation: it stays, and the run says so
-    Shared,  // a file another installation's record still names: it stays for the last one
-    Refuse,  // an item the removal may not touch: an error line
-};
-
 struct PlanItem {
     PlanStep step = PlanStep::Delete;
-    Text path;   // Delete and Keep; a folder ends in "\"
+    Text path;   // all but Refuse; a folder ends in "\"
     Text error;  // Refuse: the error line's text
     // A help file: the viewer's .gid and .FTS beside it go once it is gone.
     bool helpCompanions = false;
@@ -50,6 +44,11 @@ struct PlanContext {
     const UninstallLogRecord* log = nullptr;
     // The files other installations' records name; nullptr: none looked for.
     NamedPaths* elsewhere = nullptr;
+    // The renames waiting for the restart (WaitingRenameSource's form), read
+    // when the record has pending lines; nullptr: none.
+    const Text* renames = nullptr;
+    // A removal left files for other installations (kSharedFilesKey exists).
+    bool leftStamps = false;
 };
 
 // Exactly what the record names, as far as the rules accept it; the record

@@ -1,6 +1,7 @@
 #include "uninstall/removal_rules.h"
 
 #include "install/copy_rules.h"
+#include "script/script_grammar.h"
 #include "script/setup_variables.h"
 #include "support/paths.h"
 #include "support/strings.h"
@@ -60,6 +61,13 @@ RemovalFolders ResolveFolders(const UninstallLogRecord& log, const SystemFolders
     const Text* kept[] = {&system.windows,      &system.system,  &system.programs, &system.programFiles,
                           &system.commonFiles, &system.startup, &system.desktop,  &system.startMenu};
     for (int k = 0; k < 8; ++k) f.kept[k] = CanonicalPath(*kept[k]);
+    for (int32_t k = 0; k < log.fileCount; ++k) {
+        char letter = VariableLetter(log.files[k].letter);
+        const Text* value = VariableForLetter(v, letter);
+        if (!value || letter == 'a' || letter == 'o' || letter == 't' || letter == 'w') continue;
+        Text folder = CanonicalPath(*value);
+        if (!folder.empty()) f.lineFolders.push_back(folder);
+    }
     return f;
 }
 
@@ -232,8 +240,9 @@ Text RecordItemRefusal(const RecordItem& item, const RemovalFolders& folders, Te
     };
     for (const Text* letter : {&folders.a, &folders.o, &folders.t, &folders.w})
         if (inside(CanonicalPath(*letter))) return Text();
-    for (const Text& destination : folders.destinations)
-        if (inside(destination)) return Text();
+    for (const std::vector<Text>* list : {&folders.destinations, &folders.lineFolders})
+        for (const Text& folder : *list)
+            if (inside(folder)) return Text();
     if (item.kind == RecordKind::Folder)
         for (const Text& links : folders.linkFolders)
             if (IsAtOrBelow(*full, links)) return Text();

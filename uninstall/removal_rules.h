@@ -34,6 +34,10 @@ struct RemovalFolders {
     // Canonical: the folders every install merged into the record installed to,
     // each the installation's as much as the newest log's ~a.
     std::vector<Text> destinations;
+    // Canonical: the folders of the other letters the log's [DelFiles] lines
+    // name (~k, ~v, ~p, ~c...): a file the record names below one was written
+    // by a [Files] line of this installation, and is the installation's too.
+    std::vector<Text> lineFolders;
 };
 
 // What the installer read from the registry for ~p (~1), ~v and ~c, which the

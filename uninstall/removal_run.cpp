@@ -1,5 +1,7 @@
 #include "uninstall/removal_run.h"
 
+#include <cstdlib>
+
 #include "install/record_times.h"
 #include "install/uninstall_data_digest.h"
 #include "install/whole_files.h"
@@ -28,6 +30,9 @@ struct Run {
     bool ownLater = false;           // see RemoveInstallation
     NamedPaths elsewhere;            // the files other installations' records name
     int32_t modeBits = 0;            // the record's: kept by a record of what is left
+    bool leftStamps = false;         // see PlanContext
+    Text renames{};                  // see PlanContext
+    std::vector<Text> restartPaths{};  // the files and folders deleted at the restart, as planned
 
     void Line(RemovalLineKind kind, const Text& text) {
         outcome.report += (kind == RemovalLineKind::Error ? ErrorLine(text) : text) + "\r\n";
@@ -111,15 +116,46 @@ struct Run {
             // What the install wrote stays known while it stays on the disk.
             Keep(item);
             return Leave(item);
+        case PlanStep::HandOver: {
+            // The last one may find this build there, which is no change by the user. As it is
+            // now: a first record's time is a local one.
+            uint64_t size = 0;
+            uint32_t time = 0;
+            IsExistingFile(item.path, &size, &time);
+            if (PlatError code = RegWriteString(RegRoot::LocalMachine, kSharedFilesKey, item.path,
+                                                FileStampText(size, PlatUtcDosTime(time))))
+                Failed("HKEY_LOCAL_MACHINE\\" + Text(kSharedFilesKey) + "\\" + item.path, code);
+        }
+            [[fallthrough]];
         case PlanStep::Shared:
             // Not this installation's to keep: the last one that names it removes it.
             return Line(RemovalLineKind::Kept, "Kept (another installation still uses it): " + item.path);
+        case PlanStep::AtRestart: DeleteAtRestart(item); return;
         case PlanStep::Delete: break;
         }
-        if (!DeleteOne(item.path))
+        if (!DeleteOne(item.path)) return Leave(item);
+        if (item.helpCompanions) RemoveHelpCompanions(item.path);
+        if (leftStamps && item.recorded) PlatRegDeleteValue(RegRoot::LocalMachine, kSharedFilesKey, item.path.c_str());
+    }
+
+    // Its new version is renamed onto it at the restart; the deletion, asked
+    // for later, follows that rename. The folders holding it go after it.
+    bool DeleteAtRestart(const PlanItem& item) {
+        if (PlatError code = ScheduleDeletion(item.path)) {
+            Failed(item.path, code);
             Leave(item);
-        else if (item.helpCompanions)
-            RemoveHelpCompanions(item.path);
+            return false;
+        }
+        restartPaths.push_back(item.path);
+        return true;
+    }
+
+    // A folder that still holds a file going at the restart goes after it.
+    bool FolderAtRestart(const PlanItem& folder) {
+        Text canonical = CanonicalPath(folder.path);
+        for (const Text& path : restartPaths)
+            if (IsAtOrBelow(path, canonical)) return DeleteAtRestart(folder);
+        return false;
     }
 
     void RemoveFiles(const RemovalPlan& plan) {
@@ -170,7 +206,7 @@ struct Run {
         for (const PlanItem& item : plan.folders) {
             if (item.step == PlanStep::Refuse)
                 Refuse(item);
-            else if (!RemoveFolder(item.path))
+            else if (!RemoveFolder(item.path) && !FolderAtRestart(item))
                 Leave(item);
         }
     }
@@ -210,15 +246,20 @@ struct Run {
     }
 
     // Every record beside the log, and beside the uninstaller of every entry
-    // of this engine: damaged ones name nothing. Another record can only keep
-    // a file, never have one removed, so none needs proving.
+    // of this engine: damaged ones name nothing. Another record's naming a
+    // file only keeps it, which needs no proof; the size and time it gives
+    // count (a file another installation wrote is no change by the user) only
+    // for a record whose digest one of those entries holds.
     void FindOtherRecords(const Text& recordPath) {
         std::vector<Text> searched{FilePathPart(recordPath)};
+        Text digests;
         char name[kPlatPathBytes];
         Text uninstallKeys = WithoutTrailingBackslash(kUninstallKeyPrefix);
         for (uint32_t k = 0; PlatRegSubKey(RegRoot::LocalMachine, uninstallKeys.c_str(), k, name) == 0; ++k) {
-            Text folder = UninstallerFolderOfEntry(
-                RegReadString(RegRoot::LocalMachine, Text(kUninstallKeyPrefix) + name, "UninstallString"));
+            Text key = Text(kUninstallKeyPrefix) + name;
+            Text folder = UninstallerFolderOfEntry(RegReadString(RegRoot::LocalMachine, key, "UninstallString"));
+            Text stored = folder.empty() ? Text() : RegReadString(RegRoot::LocalMachine, key, kDataDigestValue);
+            if (stored.Find(' ') != Text::npos) digests += stored.Sub(stored.Find(' ')) + " ";
             bool known = folder.empty();
             for (const Text& s : searched) known = known || CompareTextNoCase(CanonicalPath(s), CanonicalPath(folder)) == 0;
             if (!known) searched.push_back(folder);
@@ -234,10 +275,35 @@ struct Run {
                 Text content;
                 InstallRecord other;
                 if (ReadWholeFile(path, &content) == 0 && ParseInstallRecord(content.view(), other, nullptr))
-                    AddNamedPaths(elsewhere, other);
+                    AddNamedPaths(elsewhere, other, IsProven(digests, content));
             }
             SearchClose(rec);
         }
+    }
+
+    // digests: the records' halves of the entries' values, " <digest> " each.
+    static bool IsProven(const Text& digests, const Text& content) {
+        Text digest = " " + Sha256Text(content.view()) + " ";
+        for (size_t at = 0; at + digest.size() <= digests.size(); ++at)
+            if (std::string_view(digests.data() + at, digest.size()) == digest.view()) return true;
+        return false;
+    }
+
+    // Only for a record with pending lines: the value may be long.
+    bool ReadWaitingRenames(const InstallRecord& record) {
+        bool pending = false;
+        for (const RecordItem& item : record.items) pending = pending || item.kind == RecordKind::Pending;
+        if (!pending) return false;
+        constexpr uint32_t kRoom = 1u << 20;
+        char* data = static_cast<char*>(std::calloc(kRoom, 1));
+        if (data && PlatRegQuery(RegRoot::LocalMachine, kSessionManagerKey, kPendingRenamesValue, data, kRoom) == 0) {
+            // Its strings are "\0"-separated: the last one ends where the zeroed room begins.
+            uint32_t size = kRoom - 1;
+            while (size > 0 && data[size - 1] == '\0') --size;
+            renames = Text(data, size);
+        }
+        std::free(data);
+        return !renames.empty();
     }
 
     // The record's bytes this run removes by against the entry's digest, when
@@ -275,6 +341,11 @@ struct Run {
             Removed(path);
             return 0;
         }
+        return ScheduleDeletion(path);
+    }
+
+    // A file, or a folder ending in "\\", deleted at the next restart.
+    PlatError ScheduleDeletion(const Text& path) {
         PlatError code = PlatDeleteAtRestart(WithoutTrailingBackslash(path).c_str());
         if (code == 0) {
             ++outcome.removed;
@@ -371,6 +442,9 @@ RemovalOutcome RemoveInstallation(const UninstallLogRecord& log, const Text& log
     // The program started first may tidy up its own files: the plan looks at the disk after it.
     run.StartProgramFirst(silent);
     PlanContext context{run.folders, ownPath, run.othersInLogFolder, reporter.tick, &log, &run.elsewhere};
+    run.leftStamps = PlatRegKeyExists(RegRoot::LocalMachine, kSharedFilesKey);
+    context.leftStamps = run.leftStamps;
+    if (run.ReadWaitingRenames(record)) context.renames = &run.renames;
     RemovalPlan plan = code == 0 ? PlanFromRecord(record, context) : PlanFromLog(log, context);
     run.RemoveFiles(plan);
     bool selfInstalled =

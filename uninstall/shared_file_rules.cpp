@@ -6,15 +6,22 @@
 #include "support/index_sort.h"
 #include "support/paths.h"
 #include "support/strings.h"
+#include "uninstall/recorded_file_rules.h"
 #include "uninstall/removal_rules.h"
 #include "uninstall_data/log_format.h"
 
 namespace {
 
 // Pointer arithmetic, not substr: the programs carry no exception code.
-std::string_view PathAt(const NamedPaths& named, int32_t start) {
-    size_t from = static_cast<size_t>(start);
-    return std::string_view(named.all.data() + from, named.all.Find('\n', from) - from);
+// tail: the stamp after the path, when a proven record gave one.
+std::string_view PathAt(const NamedPaths& named, int32_t start, std::string_view* tail = nullptr) {
+    const char* from = named.all.data() + start;
+    const char* end = from;
+    while (*end != '\n' && *end != '\t') ++end;
+    const char* stamp = end;
+    while (*stamp != '\n') ++stamp;
+    if (tail) *tail = end == stamp ? std::string_view() : std::string_view(end + 1, static_cast<size_t>(stamp - end - 1));
+    return std::string_view(from, static_cast<size_t>(end - from));
 }
 
 std::string_view At(const NamedPaths& named, int32_t k) { return PathAt(named, named.starts[k]); }
@@ -32,7 +39,7 @@ void Sort(NamedPaths& named) {
 
 NamedPaths::~NamedPaths() { std::free(starts); }
 
-void AddNamedPaths(NamedPaths& named, const InstallRecord& other) {
+void AddNamedPaths(NamedPaths& named, const InstallRecord& other, bool proven) {
     for (const RecordItem& item : other.items) {
         if (item.kind != RecordKind::File && item.kind != RecordKind::Backup) continue;
         Text path = UpperText(CanonicalPath(item.path));
@@ -46,15 +53,19 @@ void AddNamedPaths(NamedPaths& named, const InstallRecord& other) {
         }
         named.starts[named.count++] = static_cast<int32_t>(named.all.size());
         named.all += path;
+        // A first record's local times match only within a zone's offset: no stamp to compare.
+        if (proven && !other.localTimes) named.all += "\t" + FileStampText(item.size, item.time);
         named.all += '\n';
         named.sorted = false;
     }
 }
 
-bool IsNamedElsewhere(NamedPaths& named, const Text& path) {
-    if (named.count == 0) return false;
+namespace {
+
+// The first of the entries for path, or count when none names it.
+int32_t FirstNaming(NamedPaths& named, const Text& key) {
+    if (named.count == 0) return 0;
     if (!named.sorted) Sort(named);
-    Text key = UpperText(CanonicalPath(path));
     int32_t low = 0, high = named.count;
     while (low < high) {
         int32_t mid = low + (high - low) / 2;
@@ -63,7 +74,23 @@ bool IsNamedElsewhere(NamedPaths& named, const Text& path) {
         else
             high = mid;
     }
-    return low < named.count && At(named, low) == key.view();
+    return low < named.count && At(named, low) == key.view() ? low : named.count;
+}
+
+}  // namespace
+
+bool IsNamedElsewhere(NamedPaths& named, const Text& path) {
+    return FirstNaming(named, UpperText(CanonicalPath(path))) < named.count;
+}
+
+bool IsWrittenElsewhere(NamedPaths& named, const Text& path, uint64_t size, uint32_t utcTime) {
+    Text key = UpperText(CanonicalPath(path)), stamp = FileStampText(size, utcTime);
+    for (int32_t k = FirstNaming(named, key); k < named.count; ++k) {
+        std::string_view tail;
+        if (PathAt(named, named.starts[k], &tail) != key.view()) break;
+        if (tail == stamp.view()) return true;
+    }
+    return false;
 }
 
 Text UninstallerFolderOfEntry(const Text& uninstallString) {

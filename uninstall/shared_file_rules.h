@@ -11,7 +11,9 @@
 #include "support/text.h"
 
 struct NamedPaths {
-    Text all;                  // the paths, canonical and upper-case, "\n" after each
+    // The paths, canonical and upper-case, "\n" after each; a proven record's
+    // with a tab and the file's stamp (FileStampText) before it.
+    Text all;
     int32_t* starts = nullptr;  // where each begins in all
     int32_t count = 0;
     int32_t capacity = 0;
@@ -22,10 +24,14 @@ struct NamedPaths {
     NamedPaths& operator=(const NamedPaths&) = delete;
     ~NamedPaths();
 };
-// Adds the files and backups another record names.
-void AddNamedPaths(NamedPaths& named, const InstallRecord& other);
+// Adds the files and backups another record names. proven: the record's
+// bytes are the ones its entry's digest vouches for, so the size and time it
+// gives each file tell another installation's file from one the user changed.
+void AddNamedPaths(NamedPaths& named, const InstallRecord& other, bool proven = false);
 // True when a record added names the file at path (any spelling).
 bool IsNamedElsewhere(NamedPaths& named, const Text& path);
+// True when a proven record added gives the file at path this size and UTC time.
+bool IsWrittenElsewhere(NamedPaths& named, const Text& path, uint64_t size, uint32_t utcTime);
 
 // The ~o folder an uninstall entry's UninstallString runs this engine's
 // uninstaller from ("<folder>\Vazararo.exe", quoted or bare, with or without

@@ -1,5 +1,6 @@
 #include "tools/isutool/check.h"
 
+#include "script/destination_rules.h"
 #include "script/install_mode_rules.h"
 #include "script/line_reader.h"
 #include "script/script_grammar.h"
@@ -65,6 +66,9 @@ struct Checker {
     // depend on the mode, whose line may come later.
     std::vector<std::pair<int, std::string>> folders32;
     std::vector<int> commonFilesLines;
+    bool dataFolderSeen = false;
+    Text pathValues[4];  // ~a ~o ~t ~w as [Paths] gives them
+    std::vector<std::pair<int, Text>> filesValues;
 
     void Add(Severity severity, const std::string& message) { findings.push_back({line, severity, message}); }
     void Error(const std::string& message) { Add(Severity::Error, message); }
@@ -111,20 +115,24 @@ struct Checker {
         switch (section) {
         case 'A': CheckAppName(kv); break;
         case 'P':
+            for (int k = 0; k < 4; ++k)
+                if (kv.keyLetter == "aotw"[k]) pathValues[k] = kv.value;
+            if (kv.keyLetter == 'a') CheckDestinationDrive(kv.value);
             if (kv.keyLetter == 'o' && RefersToDestination(kv.value))
                 Warning(
                     "~o refers to ~a, which is expanded when Setup starts: a destination chosen in the wizard "
                     "does not move the uninstaller's folder (~c is the usual choice)");
             break;
         case 'F':
+            filesValues.push_back({line, kv.value});
             CheckEntryCount(0);
             CheckSourceName(kv);
             if (IsUninstallerLine(kv) && entries[0] <= kTableSlots) installsUninstaller = true;
             break;
         case 'G': CheckEntryCount(1); break;
         case 'O':
-            if ((kv.keyLetter == 'f' || kv.keyLetter == 'z' || kv.keyLetter == 'u') && kv.value != "1" &&
-                kv.value != "0")
+            if ((kv.keyLetter == 'f' || kv.keyLetter == 'z' || kv.keyLetter == 'u' || kv.keyLetter == 'd') &&
+                kv.value != "1" && kv.value != "0")
                 Error("option value " + Quoted(kv.value) + " is not exactly \"1\"; the option stays off");
             if (kv.keyLetter == 'u') noUninstallInfo = kv.value == "1";
             if (kv.keyLetter == 'x') CheckModeLine(kv.value);
@@ -154,7 +162,7 @@ struct Checker {
         if (mode == InstallMode::Legacy) {
             for (int at : commonFilesLines) {
                 line = at;
-                Warning("~k has a value only with an [Options] ~x line; here it expands to nothing");
+                Error("~k has a value only with an [Options] ~x line; here it expands to nothing");
             }
             return;
         }
@@ -164,6 +172,48 @@ struct Checker {
                     InstallModeName(mode) + " mode: on 64-bit Windows its 64-bit files belong in the 64-bit "
                     "folders (~p, ~v, ~k, ~t name them)");
         }
+    }
+
+    // The installer completes such a destination with the Windows folder's
+    // drive; the author most likely meant a folder the look-ups give.
+    void CheckDestinationDrive(const Text& value) {
+        const char* why = nullptr;
+        if (value.size() >= 2 && value[0] == '~') {
+            char letter = VariableLetter(value[1]);
+            if ((letter == 'v' || letter == 'c' || (letter == 'p' && !dataFolderSeen)) && !uninstallNameLine)
+                why = " (~p, ~v and ~c have values only after a ~u line in [AppName])";
+            else if (letter == 'n' || letter == 'b' || letter == 'i' || letter == 'u')
+                why = "";
+        } else if (NamesNoDrive(value)) {
+            why = "";
+        }
+        if (why)
+            Warning("the destination " + Quoted(value) + " names no drive" + why +
+                    ": Setup puts it on the drive of the Windows folder");
+    }
+
+    // A value with the [Paths] lines of ~a, ~o, ~t and ~w it begins with put in.
+    Text WithPathLines(Text value) const {
+        for (int depth = 0; depth < 4 && value.size() >= 2 && value[0] == '~'; ++depth) {
+            int k = 0;
+            while (k < 4 && VariableLetter(value[1]) != "aotw"[k]) ++k;
+            if (k == 4 || pathValues[k].empty()) break;
+            value = pathValues[k] + value.Sub(2);
+        }
+        return value;
+    }
+
+    // 64, 32 or 0 (neither or not known) for the folder a value (WithPathLines)
+    // names on 64-bit Windows; the mode is the whole script's.
+    int FolderBits(const Text& value) const {
+        if (Folder32Named(value)) return 32;
+        if (value.size() < 2 || value[0] != '~') return 0;
+        char letter = VariableLetter(value[1]);
+        if (letter == 'k') return mode == InstallMode::Legacy ? 0 : 64;
+        // Without its line ~t is the System folder.
+        if (letter == 'p' || letter == 'v' || letter == 'c' || (letter == 't' && pathValues[2].empty()))
+            return mode == InstallMode::Legacy ? 32 : 64;
+        return 0;
     }
 
     // A key is the package file's name; "~e=Vazararo.exe" has the sides swapped
@@ -191,7 +241,10 @@ struct Checker {
             baseNameSeen = true;
         } else if (kv.keyLetter == 'u') {
             uninstallNameLine = line;
-        } else if (kv.keyLetter == '1' && uninstallNameLine) {
+        } else if (kv.keyLetter == '1') {
+            dataFolderSeen = true;
+        }
+        if (kv.keyLetter == '1' && uninstallNameLine) {
             Warning("~1 after ~u (line " + std::to_string(uninstallNameLine) + ") replaces the ~p that ~u looked up");
         }
     }
@@ -364,4 +417,28 @@ std::vector<Finding> CheckScript(const std::string& bytes) {
     }
     checker.CheckWhole();
     return checker.findings;
+}
+
+std::vector<FilesLineFolder> FilesLineFolders(const std::string& bytes) {
+    Checker checker;
+    Text text = ScriptTextAsUtf8(Text(bytes.data(), bytes.size()), &checker.encoding);
+    MemorySource source{text.data(), text.size(), 0};
+    LineReader reader;
+    StartLineReader(reader, ReadFromMemory, &source);
+    Text raw;
+    while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
+    std::vector<FilesLineFolder> folders;
+    for (const auto& [line, value] : checker.filesValues) {
+        Text folder = checker.WithPathLines(value);
+        if (int bits = checker.FolderBits(folder)) folders.push_back({line, bits, std::string(folder.view())});
+    }
+    return folders;
+}
+
+std::string MachineMismatch(const std::string& file, int imageBits, const FilesLineFolder& folder) {
+    if (imageBits == 0 || imageBits == folder.bits) return std::string();
+    const char* image = imageBits == 32 ? "a 32-bit (i386) library" : "a 64-bit library";
+    return file + " is " + image + ", but the line installs it into " + folder.folder + ", a " +
+           std::to_string(folder.bits) + "-bit folder on 64-bit Windows: a " + std::to_string(folder.bits) +
+           "-bit host does not load it";
 }

@@ -14,3 +14,18 @@ std::string EncodingReport(const std::string& bytes);
 // The install mode the script's [Options] ~x line asks for ("install mode: 64-bit
 // only (~x=64)"); empty for a script without the line.
 std::string ModeReport(const std::string& bytes);
+
+// The kind of folder each [Files] line installs into, as the installer
+// expands its value on 64-bit Windows: 64 for a 64-bit folder (~p, ~v, ~k,
+// ~c, ~t in a script with an [Options] ~x line), 32 for a 32-bit one (the
+// same letters without the line, or "Program Files (x86)" and "SysWOW64"
+// spelled out); lines whose folder is neither are left out.
+struct FilesLineFolder {
+    int line;
+    int bits;
+    std::string folder;  // the value, with ~a, ~o, ~t, ~w as [Paths] gives them
+};
+std::vector<FilesLineFolder> FilesLineFolders(const std::string& bytes);
+// The warning for a package file whose library image (LibraryBits) does not
+// fit the folder its line installs it into; empty when it fits or is none.
+std::string MachineMismatch(const std::string& file, int imageBits, const FilesLineFolder& folder);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "tools/isutool/check.h"
 #include "tools/isutool/pack.h"
 #include "tools/isutool/payload_pack.h"
@@ -66,6 +67,15 @@ bool ReadWholeFile(const std::string& name, std::string& bytes) {
     return !in.bad();
 }
 
+// Enough of a file for its image headers.
+std::string FileHead(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(&head[0], static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    return head;
+}
+
 int BadUsage(std::ostream& err, const std::string& why) {
     err << "isutool: " << why << "\n" << kUsage;
     return 2;
@@ -114,6 +124,13 @@ int Check(const std::string& scriptName, const std::string& folder, std::ostream
             findings.push_back({line, Severity::Warning, "the line matches nothing in " + folder});
         for (const std::string& name : coverage.neverInstalled)
             findings.push_back({1, Severity::Warning, folder + "\\" + name + " is in the package, but no line installs it"});
+        std::vector<FilesLineFolder> kinds = FilesLineFolders(script);
+        for (const auto& [line, at] : coverage.installs)
+            for (const FilesLineFolder& kind : kinds) {
+                if (kind.line != line || (items[at].attributes & kAttrDirectory)) continue;
+                std::string mismatch = MachineMismatch(folder + "\\" + items[at].name, LibraryBits(FileHead(items[at].path)), kind);
+                if (!mismatch.empty()) findings.push_back({line, Severity::Warning, mismatch});
+            }
     }
     std::string encoding = EncodingReport(script);
     if (!encoding.empty()) out << scriptName << ": " << encoding << '\n';

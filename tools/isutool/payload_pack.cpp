@@ -478,8 +478,10 @@ Coverage CheckCoverage(const std::vector<ScriptFileLine>& lines, const std::vect
         for (; at >= 0; at = FindPayloadItem(toc, paths.SubFolder, pattern, exclude, at + 1)) {
             Text name = PayloadItemName(toc.items[at]);
             if (!IsSkippedItem(name, toc.items[at].attributes) &&
-                !IsExcluded(table.data(), static_cast<int32_t>(table.size()), paths.SubFolder, name))
+                !IsExcluded(table.data(), static_cast<int32_t>(table.size()), paths.SubFolder, name)) {
                 reached[at] = true;
+                coverage.installs.push_back({l.line, static_cast<size_t>(at)});
+            }
         }
     }
     for (size_t i = 0; i < items.size(); ++i)

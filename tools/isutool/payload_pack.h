@@ -49,6 +49,7 @@ std::vector<ScriptFileLine> FilesLines(const std::string& script);
 struct Coverage {
     std::vector<int> matchNothing;              // lines whose search finds no file or folder
     std::vector<std::string> neverInstalled;    // files no line installs
+    std::vector<std::pair<int, size_t>> installs;  // a line and an item it installs
 };
 Coverage CheckCoverage(const std::vector<ScriptFileLine>& lines, const std::vector<PackItem>& items);
 

@@ -90,3 +90,13 @@ std::string PackableImageProblem(const std::string& image, const std::string& na
                "would break it. Pack the unsigned Setup.exe first, then sign the packed file";
     return "";
 }
+
+int LibraryBits(const std::string& header) {
+    const Reader r{header};
+    if (!r.Has(0, 64) || header[0] != 'M' || header[1] != 'Z') return 0;
+    const size_t pe = r.Get(0x3c, 4);
+    if (!r.Has(pe, 24) || header.compare(pe, 4, std::string("PE\0\0", 4)) != 0 || !(r.Get(pe + 22, 2) & kDll))
+        return 0;
+    const uint32_t machine = r.Get(pe + 4, 2);
+    return machine == kMachineI386 ? 32 : machine == 0x8664 || machine == 0xaa64 ? 64 : 0;
+}

@@ -185,7 +185,11 @@ struct Planner {
             ++errors;
             out << "missing " << Source(step.from) << " (not in the package: an error line; " << entry << ")\n";
             break;
-        case CopyStepKind::Passed: out << "skip " << Source(step.from) << " (" << PassedReason(step) << ")\n"; break;
+        case CopyStepKind::Passed:
+            // A folder's search names the folder itself and its parent; the install says nothing of them.
+            if (FileNamePart(step.from) == "." || FileNamePart(step.from) == "..") break;
+            out << "skip " << Source(step.from) << " (" << PassedReason(step) << ")\n";
+            break;
         }
     }
 
@@ -217,11 +221,22 @@ struct Planner {
     }
 };
 
-void PlanFiles(Planner& p, const SetupScriptRecord& s) {
+void PlanFiles(Planner& p, const InterpretedScript& r) {
+    const SetupScriptRecord& s = r.script;
     std::vector<FileEntry> table(s.FileTable, s.FileTable + s.FileCount);
     for (FileEntry& e : table) e.DestFolder = p.standIn.Of(e.DestFolder);
 
     std::set<std::string> folders;
+    // A run that can be rolled back makes ~o first, for its journal: the copy
+    // then finds it there, and the record does not name it.
+    if (s.Rollback && !r.variables.o.empty()) {
+        Text o = WithTrailingBackslash(p.standIn.Of(r.variables.o));
+        folders.insert(S(o));
+        if (!IsExistingDirectory(o) && !MachineHasFolder(WithoutTrailingBackslash(r.variables.o)))
+            p.out << "folder " << S(WithTrailingBackslash(r.variables.o)) << "\n";
+        std::error_code ignored;
+        fs::create_directories(NativePath(o), ignored);
+    }
     for (const FileEntry& e : table) {
         Text folder = DeriveCopyPaths(e, p.sourceFolder).DestFolder;
         if (folders.insert(S(folder)).second && !IsExistingDirectory(folder))
@@ -394,7 +409,7 @@ void PlanLaunch(StepPlan& plan) {
 bool PlanStep(RunStep step, void* context) {
     StepPlan& plan = *static_cast<StepPlan*>(context);
     switch (step) {
-    case RunStep::Files: PlanFiles(plan.p, plan.r.script); break;
+    case RunStep::Files: PlanFiles(plan.p, plan.r); break;
     case RunStep::Shortcuts: {
         ShortcutPlan shortcuts{plan.p};
         WalkShortcutSteps(plan.r.script, plan.r.variables.g, plan.choices, PlanShortcut, &shortcuts);
@@ -493,6 +508,10 @@ int PrintInstallPlan(const PlanRequest& request, std::ostream& out, std::ostream
     out << "plan: " << request.script << " installed from " << request.package << " to " << S(r.variables.a)
         << (request.existing.empty() ? " (empty)" : " (as " + request.existing + ")") << "\n";
     AddRecordItem(planner.record, RecordKind::Destination, r.variables.a);
+    // The machine's previous installation decides which: the plan has none.
+    if (r.script.DropUnshipped)
+        out << "drop every file the previous release installed and this one does not copy, unless changed since "
+               "(~d=1: the installation's proven record decides, before the copy)\n";
     StepPlan steps{planner, r, choices, sourceFolder + "Setup.exe"};
     // A plan is of an install with a window: it shows the start, marked as not in a silent run.
     WalkRunSteps(r.script, false, PlanStep, &steps);

@@ -111,13 +111,13 @@ Machine Look(const std::string& entry, const std::string& folder) {
 // --- the product, its two versions and their runs
 
 std::string Script(const std::string& product, const std::string& folder, const std::vector<File>& files,
-                   bool rollback) {
+                   bool rollback, const std::string& options = "") {
     std::string text = "[AppName]\r\n~n=" + product + "\r\n~b=" + product + "\r\n\r\n[Paths]\r\n~a=" + folder +
                        "\r\n~i=" + product + "\r\n~o=~a\r\n\r\n[Files]\r\n";
     for (const File& f : files) text += f.name + "=~a\r\n";
     text += "\r\n[GroupIcons]\r\n\r\n[SpecialIcons]\r\n~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n\r\n[Options]\r\n~z=1\r\n";
     if (rollback) text += "~r=1\r\n";
-    return text + "\r\n[0]\r\nWelcome.\r\n";
+    return text + options + "\r\n[0]\r\nWelcome.\r\n";
 }
 
 bool WritePackageFile(const std::string& path, const File& f) {
@@ -147,12 +147,12 @@ struct Product {
 
 // Both packages, and version 1 installed silently.
 void Prepare(Product& p, const std::string& name, const std::string& folder, bool rollback,
-             const std::vector<File>& files2 = kVersion2) {
+             const std::vector<File>& files2 = kVersion2, const std::string& options = "") {
     p.name = name;
     p.folder = folder;
     p.files2 = files2;
-    p.version1 = MakePackage(name + " 1", Script(name, folder, kVersion1, rollback), {});
-    p.version2 = MakePackage(name + " 2", Script(name, folder, files2, rollback), {});
+    p.version1 = MakePackage(name + " 1", Script(name, folder, kVersion1, rollback, options), {});
+    p.version2 = MakePackage(name + " 2", Script(name, folder, files2, rollback, options), {});
     for (const File& f : kVersion1) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version1, f.name), f));
     for (const File& f : files2) ASSERT_TRUE(WritePackageFile(driver::JoinPath(p.version2, f.name), f));
     driver::Process setup = driver::StartProgram(driver::JoinPath(p.version1, "Setup.exe"), "/S", p.version1);
@@ -367,6 +367,49 @@ TEST(RollbackAfterRestart, HeldFileIsVersion2) {
     EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p));
 }
 
+// The product removed between that upgrade and the restart, the host still
+// holding the file: the removal completes but for what the restart finishes,
+// says so, and leaves nothing of the product once the prefix has restarted
+// (RollbackAfterRestart's check).
+const char kRemovedProduct[] = "Removed Held";
+const char kRemovedFolder[] = "C:\\Apps\\Removed Held";
+
+TEST(Rollback, HeldFileInTheSilentFormRemovedBeforeTheRestart) {
+    Product p;
+    ASSERT_NO_FATAL_FAILURE(Prepare(p, kRemovedProduct, kRemovedFolder, true));
+    Holder host(p.Path(kHeld), "removed host");
+    std::string log = p.NextLog();
+    ASSERT_EQ(RunSilent(p.version2, log), kRestartCode) << driver::ReadTextFile(log);
+
+    std::string uninstaller = driver::JoinPath(driver::ScratchFolder("removal uninstaller"), "Vazararo.exe");
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), uninstaller));
+    std::string removal = p.NextLog();
+    driver::Process u = driver::StartProgram(
+        uninstaller, "/S \"" + p.Path(p.name + ".uns") + "\" /LOG=\"" + removal + "\"", "C:\\");
+    DWORD code = 0xFFFF;
+    EXPECT_TRUE(driver::WaitForExit(u, driver::kStartTimeoutMs, &code));
+    driver::EndProcess(u);
+    std::string report = driver::ReadTextFile(removal);
+    EXPECT_EQ(code, kRestartCode) << report;
+    EXPECT_EQ(report.find("ERROR"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Kept"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: " + p.Path(kHeld) + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Removed at the next restart: " + p.folder + "\\\r\n"), std::string::npos) << report;
+    for (const File& f : p.files2)
+        if (f.name != kHeld) EXPECT_EQ(Found(p.Path(f.name)), "missing") << f.name;
+    EXPECT_EQ(Found(p.Path(p.name + ".uns")), "missing");
+    EXPECT_EQ(Found(p.Path(p.name + ".unr")), "missing");
+    EXPECT_EQ(RegistryValue(kUninstallKey + p.name, "DisplayName"), "");
+}
+
+// After the restart: the removed product's held file, the version that
+// waited for it and their folder are gone.
+TEST(RollbackAfterRestart, RemovedProductIsGone) {
+    if (!std::getenv("E2E_AFTER_RESTART")) GTEST_SKIP() << "runs after the prefix's restart (rollback_test.sh)";
+    EXPECT_EQ(Found(kRemovedFolder), "missing") << NamesIn(kRemovedFolder);
+    EXPECT_EQ(PendingRenames(), "");
+}
+
 // Something in the way of version 2's copy after some of its files are in
 // place: with the option the run puts everything back and says so; without
 // it the run goes on past the failure as it always did.
@@ -446,6 +489,51 @@ TEST(Rollback, TwoLinesWriteOneFile) {
     EXPECT_EQ(code, 0u) << report;
     ExpectVersion2(p);
     EXPECT_EQ(NamesIn(p.folder), UpgradedNames(p)) << report;
+}
+
+// Version 2 no longer ships Help.txt and Old.txt; with [Options] ~d=1 the
+// upgrade removes Old.txt and keeps Help.txt, which the user changed. With
+// "~r=1" a failure in the middle of the copy puts Old.txt back with the rest.
+TEST(Rollback, AnUpgradeDropsWhatItNoLongerShips) {
+    const std::vector<File> files2 = {kVersion2[0], kVersion2[2], kVersion2[3]};
+    const struct {
+        const char* name;
+        bool rollback;
+        bool obstacle;
+    } cases[] = {
+        {"Dropped", false, false},
+        {"Dropped Kept Aside", true, false},
+        {"Dropped Put Back", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Product p;
+        ASSERT_NO_FATAL_FAILURE(Prepare(p, c.name, std::string("C:\\Apps\\") + c.name, c.rollback, files2, "~d=1\r\n"));
+        ASSERT_TRUE(driver::WriteTextFile(p.Path("Help.txt"), "the user's notes\r\n"));
+        if (c.obstacle) ASSERT_TRUE(CreateDirectoryA(p.Path(kMiddle).c_str(), nullptr));
+        Machine before = Look(p.name, p.folder);
+        std::string log = p.NextLog();
+        DWORD code = RunSilent(p.version2, log);
+        std::string report = driver::ReadTextFile(log);
+        if (c.obstacle) {
+            EXPECT_EQ(code, 1u) << report;
+            EXPECT_EQ(LastLine(report), kRolledBack) << report;
+            EXPECT_EQ(Differences(before, Look(p.name, p.folder)), "") << report;
+            continue;
+        }
+        EXPECT_EQ(code, 0u) << report;
+        EXPECT_NE(report.find("Removed " + p.Path("Old.txt") + " (not in this release)"), std::string::npos) << report;
+        ExpectVersion2(p);
+        EXPECT_EQ(Found(p.Path("Old.txt")), "missing") << report;
+        EXPECT_EQ(driver::ReadTextFile(p.Path("Help.txt")), "the user's notes\r\n") << report;
+        std::string names;
+        for (const char* name : {"Help.txt", "Last.txt", "New.dat", "Plug.dll"}) names += std::string(name) + "\n";
+        EXPECT_EQ(NamesIn(p.folder), c.name + std::string(".unr\n") + c.name + ".uns\n" + names) << report;
+        std::string record = driver::ReadTextFile(p.Path(p.name + ".unr"));
+        EXPECT_EQ(record.find("Old.txt"), std::string::npos) << record;
+        EXPECT_NE(record.find("Help.txt"), std::string::npos) << "the user's file stays known\n" << record;
+        EXPECT_EQ(JournalProofs(), "");
+    }
 }
 
 // A real full disk: rollback_test.sh mounts a 4 MiB disk when the machine

@@ -7,7 +7,8 @@
 # installed alone from an empty folder, it must install the same again.
 # isutool must refuse to pack the signed file and write nothing. "isutool plan"
 # of the same script and package must name the files, the uninstall log byte
-# for byte, the registry values and the shortcuts that the install made.
+# for byte, the registry values and the shortcuts that the install made; the
+# same for the script with ~r=1, whose run keeps aside and journals first.
 #
 # Usage: signed_install_test.sh <wine-run.sh> <isutool.exe> <Setup.exe>
 #            <install_snapshot.exe> <fixture folder> <scratch folder>
@@ -20,7 +21,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 must() { "$@" || { echo "FAIL: $*"; exit 1; }; }
 
 rm -rf "$scratch"
-must mkdir -p "$scratch/unsigned" "$scratch/signed" "$scratch/single" "$scratch/files"
+must mkdir -p "$scratch/unsigned" "$scratch/signed" "$scratch/single" "$scratch/files" "$scratch/rollback"
 cd "$scratch" || exit 1
 
 # A throw-away key and certificate; nothing leaves the machine.
@@ -30,8 +31,12 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Test Vendor" \
 
 # isutool.exe runs in a working folder of its own: it gets full paths.
 cp "$setup" Setup.exe && cp "$fixtures/setup.isu" setup.isu || exit 1
+sed 's/^~u=0\r*$/~u=0\r\n~r=1\r/' setup.isu >rollback.isu
+grep -q '^~r=1' rollback.isu || { echo "FAIL: no ~r=1 line in rollback.isu"; exit 1; }
 "$wine_run" "$isutool" pack "$scratch/Setup.exe" "$scratch/setup.isu" "$scratch/packed.exe" ||
     { echo "FAIL: isutool pack refused the script"; exit 1; }
+"$wine_run" "$isutool" pack "$scratch/Setup.exe" "$scratch/rollback.isu" "$scratch/rollback-packed.exe" ||
+    { echo "FAIL: isutool pack refused the script with ~r=1"; exit 1; }
 osslsigncode sign -certs cert.pem -key key.pem -n "$entry" -in packed.exe -out signed.exe >sign.log 2>&1 ||
     { cat sign.log; echo "FAIL: osslsigncode could not sign the packed installer"; exit 1; }
 osslsigncode verify -CAfile cert.pem -in signed.exe >verify.log 2>&1 ||
@@ -51,8 +56,9 @@ osslsigncode verify -CAfile cert.pem -in single-signed.exe >single-verify.log 2>
     { cat single-verify.log; fail "osslsigncode verify rejected the signed single file"; }
 cp single-signed.exe single/Setup.exe
 
-for kind in unsigned signed; do cp -p files/* "$kind/"; done
+for kind in unsigned signed rollback; do cp -p files/* "$kind/"; done
 cp packed.exe unsigned/Setup.exe
+cp rollback-packed.exe rollback/Setup.exe
 cp signed.exe signed/Setup.exe
 
 # The refusal and the two installs run side by side, each in its own prefix.
@@ -70,6 +76,8 @@ single=$!
 
 wait $refusal
 status=$?
+"$wine_run" "$snapshot" "$scratch/rollback" "$scratch/rollback.txt" "$entry" >rollback.log 2>&1 &
+rollback=$!
 [ "$status" -eq 1 ] || fail "isutool pack of a signed file ended with $status, not 1"
 grep -q "already carries a signature" refusal.err &&
     grep -q "Pack the unsigned Setup.exe first, then sign the packed file" refusal.err ||
@@ -79,6 +87,7 @@ grep -q "already carries a signature" refusal.err &&
 wait $unsigned || { cat unsigned.log; fail "the unsigned installer did not complete"; }
 wait $signed || { cat signed.log; fail "the signed installer did not complete"; }
 wait $single || { cat single.log; fail "the signed single file did not complete"; }
+wait $rollback || { cat rollback.log; fail "the installer with ~r=1 did not complete"; }
 
 # The snapshot must hold the installation itself, not two empty lists.
 dest='C:\Program Files\Vst\SignedDemo' common='C:\Program Files\Common Files\SignedDemo'
@@ -103,50 +112,57 @@ cmp -s unsigned.txt single.txt || {
     fail "the signed single file installed something else than the installer beside its files"
 }
 
-# The plan against the unsigned installation, made after it so that no
-# fifth Wine process slows the installs' start; isutool.exe writes CR LF.
-"$wine_run" "$isutool" plan "$scratch/setup.isu" "$scratch/unsigned" >plan.out 2>plan.err ||
-    { cat plan.err; fail "isutool plan ended with $? for a script without errors"; }
-tr -d '\r' <plan.out >plan.txt
+# The plan against each installation, made after them so that no further
+# Wine process slows the installs' start; isutool.exe writes CR LF.
+# compare_plan <script> <installed folder> <snapshot> <tag>
+compare_plan() {
+script=$1 installed=$2 snap=$3 tag=$4
+"$wine_run" "$isutool" plan "$scratch/$script" "$scratch/$installed" >$tag-plan.out 2>$tag-plan.err ||
+    { cat $tag-plan.err; fail "$tag: isutool plan ended with $? for a script without errors"; }
+tr -d '\r' <$tag-plan.out >$tag-plan.txt
+grep '^skip \.\.* ' $tag-plan.txt && fail "$tag: the plan skips the folder's own entries"
 {
-    sed -n 's/^copy .* -> \(.*\) (\([0-9]*\) bytes; .*/file \1 \2 bytes/p' plan.txt
-    sed -n 's/^uninstall log \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
-    sed -n 's/^install record \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' plan.txt
-} | sort -u >plan-files.txt
+    sed -n 's/^copy .* -> \(.*\) (\([0-9]*\) bytes; .*/file \1 \2 bytes/p' $tag-plan.txt
+    sed -n 's/^uninstall log \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' $tag-plan.txt
+    sed -n 's/^install record \(.*\) (\([0-9]*\) bytes, .*/file \1 \2 bytes/p' $tag-plan.txt
+} | sort -u >$tag-plan-files.txt
 # The snapshot's own file lines end with their size; the install record's
 # text, which the snapshot also holds, has "file" lines of its own, which end
 # with a path.
-grep -a '^file .* [0-9]* bytes$' unsigned.txt | sort -u >installed-files.txt
+grep -a '^file .* [0-9]* bytes$' $snap | sort -u >$tag-installed-files.txt
 sed -n -e 's/^  \([A-Za-z0-9]*\) REG_SZ \(.*\)$/  value \1 type 1 = \2/p' \
-    -e 's/^  \([A-Za-z0-9]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' plan.txt | sort >plan-values.txt
-grep -a '^  value ' unsigned.txt | sort >installed-values.txt
-sed -n 's/^shortcut \(.*\) -> \(.*\)$/link \1 -> \2/p' plan.txt | sed 's/ arguments .*$//' | sort -u >plan-links.txt
-grep -a '^link ' unsigned.txt | sort -u >installed-links.txt
+    -e 's/^  \([A-Za-z0-9]*\) REG_DWORD \(.*\)$/  value \1 type 4 = \2/p' $tag-plan.txt | sort >$tag-plan-values.txt
+grep -a '^  value ' $snap | sort >$tag-installed-values.txt
+sed -n 's/^shortcut \(.*\) -> \(.*\)$/link \1 -> \2/p' $tag-plan.txt | sed 's/ arguments .*$//' | sort -u >$tag-plan-links.txt
+grep -a '^link ' $snap | sort -u >$tag-installed-links.txt
 # The log and the record: the plan's indented lines, each ended by CR LF
 # again, against the bytes the snapshot holds after the file's "file" line.
 for written in "uninstall log:uns" "install record:unr"; do
     title=${written%:*} ext=${written#*:}
-    sed -n "/^$title /,\$p" plan.txt | sed -n '1d; /^  /!q; s/^  //p' | sed 's/$/\r/' >"plan.$ext"
-    header=$(grep -a -m1 "^file .*\.$ext [0-9]* bytes\$" unsigned.txt)
-    offset=$(grep -a -b -m1 "^file .*\.$ext [0-9]* bytes\$" unsigned.txt | cut -d: -f1)
+    sed -n "/^$title /,\$p" $tag-plan.txt | sed -n '1d; /^  /!q; s/^  //p' | sed 's/$/\r/' >"$tag-plan.$ext"
+    header=$(grep -a -m1 "^file .*\.$ext [0-9]* bytes\$" $snap)
+    offset=$(grep -a -b -m1 "^file .*\.$ext [0-9]* bytes\$" $snap | cut -d: -f1)
     size=$(echo "$header" | sed 's/.* \([0-9]*\) bytes$/\1/')
     if [ -z "$header" ]; then
-        fail "the installation wrote no $title"
+        fail "$tag: the installation wrote no $title"
         continue
     fi
-    tail -c +$((offset + ${#header} + 2)) unsigned.txt | head -c "$size" >"installed.$ext"
-    cmp -s "plan.$ext" "installed.$ext" || {
-        diff "plan.$ext" "installed.$ext" | head -20
-        fail "the plan's $title differs from the installed one"
+    tail -c +$((offset + ${#header} + 2)) $snap | head -c "$size" >"$tag-installed.$ext"
+    cmp -s "$tag-plan.$ext" "$tag-installed.$ext" || {
+        diff "$tag-plan.$ext" "$tag-installed.$ext" | head -20
+        fail "$tag: the plan's $title differs from the installed one"
     }
 done
 for part in files values links; do
-    [ -s "plan-$part.txt" ] || fail "the plan lists no $part"
-    cmp -s "plan-$part.txt" "installed-$part.txt" || {
-        diff "plan-$part.txt" "installed-$part.txt" | head -20
-        fail "the plan's $part differ from the installation's"
+    [ -s "$tag-plan-$part.txt" ] || fail "$tag: the plan lists no $part"
+    cmp -s "$tag-plan-$part.txt" "$tag-installed-$part.txt" || {
+        diff "$tag-plan-$part.txt" "$tag-installed-$part.txt" | head -20
+        fail "$tag: the plan's $part differ from the installation's"
     }
 done
+}
+compare_plan setup.isu unsigned unsigned.txt unsigned
+compare_plan rollback.isu rollback rollback.txt rollback
 
 [ "$failures" -eq 0 ] || exit 1
 echo "signed and unsigned installers installed the same: $(wc -l <unsigned.txt) lines of snapshot"

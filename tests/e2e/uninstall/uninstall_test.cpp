@@ -23,6 +23,7 @@ struct Script {
     std::string icons;
     std::string special = "~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n";
     std::string options;
+    std::string paths;  // further [Paths] lines
 };
 
 std::string Text(const Script& s) {
@@ -33,7 +34,7 @@ std::string Text(const Script& s) {
         text += "~i=" + s.i + "\r\n";
     else
         text += "~i=" + s.n + "\r\n";
-    text += "~o=" + s.o + "\r\n\r\n[Files]\r\n" + s.files + "\r\n[GroupIcons]\r\n" + s.icons +
+    text += "~o=" + s.o + "\r\n" + s.paths + "\r\n[Files]\r\n" + s.files + "\r\n[GroupIcons]\r\n" + s.icons +
             "\r\n[SpecialIcons]\r\n" + s.special + "\r\n[Options]\r\n" + s.options + "\r\n[0]\r\nWelcome.\r\n";
     return text;
 }
@@ -475,6 +476,69 @@ TEST(Uninstall, AFileTwoProductsShareStaysUntilTheLastGoes) {
     report = driver::ReadTextFile("C:\\shared-b.txt");
     EXPECT_FALSE(Exists(folder + "runtime.dll")) << "the last product removes it\n" << report;
     EXPECT_FALSE(Exists(folder + "B.dll")) << report;
+}
+
+// Two products, each in a folder of its own, ship different builds of one
+// file into a shared folder (~t). In either order both removals complete and
+// the last takes the file; a file the user changed afterwards stays with
+// both entries.
+TEST(Uninstall, AFileTwoProductsShipInDifferentBuildsGoesWithTheLast) {
+    const std::string shared = "C:\\Common\\Shared\\shared.dll";
+    const char kLeftStamps[] = "SOFTWARE\\MorvelSetup\\SharedFiles";
+    SYSTEMTIME may = {2024, 5, 5, 3, 12, 30, 4, 0}, june = {2024, 6, 6, 7, 9, 0, 0, 0};
+    FILETIME older, newer;
+    SystemTimeToFileTime(&may, &older);
+    SystemTimeToFileTime(&june, &newer);
+    struct Case {
+        const char* name;
+        bool firstInstalledGoesFirst;
+        bool userChanges;
+    } cases[] = {
+        {"Builds 1", true, false},
+        {"Builds 2", false, false},
+        {"Builds 3", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string products[2] = {std::string(c.name) + " A", std::string(c.name) + " B"};
+        for (int k = 0; k < 2; ++k) {
+            Script s;
+            s.n = products[k];
+            s.o = "~a";
+            s.a = "C:\\Apps\\" + products[k];
+            s.i = "";
+            s.paths = "~t=C:\\Common\\Shared\r\n";
+            s.files = "shared.dll=~t\r\nown.dll=~a\r\nVazararo.exe=~o\r\n";
+            Install(products[k], s, {{"shared.dll", k ? "build 2 of the shared file\r\n" : "build 1\r\n"}, {"own.dll", products[k]}},
+                    k ? &newer : &older);
+        }
+        ASSERT_EQ(driver::ReadTextFile(shared), "build 2 of the shared file\r\n");
+        if (c.userChanges) WriteLater(shared);
+        int first = c.firstInstalledGoesFirst ? 0 : 1;
+        for (int k : {first, 1 - first}) {
+            Command command = EntryCommand(products[k]);
+            std::string report = "C:\\" + products[k] + ".txt";
+            DWORD code = RunToEnd(command.exe, "/S" + command.arguments + " /LOG=\"" + report + "\"");
+            report = driver::ReadTextFile(report);
+            bool last = k != first;
+            EXPECT_EQ(code, Code(c.userChanges ? kExitWithErrors : kExitCompleted)) << products[k] << "\n" << report;
+            EXPECT_EQ(report.find("changed after the installation") != std::string::npos, c.userChanges) << report;
+            EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, kUninstallKey + products[k], "DisplayName").empty(), !c.userChanges)
+                << report;
+            EXPECT_FALSE(Exists("C:\\Apps\\" + products[k] + "\\own.dll")) << report;
+            if (c.userChanges) {
+                EXPECT_EQ(driver::ReadTextFile(shared), "mine\r\n") << report;
+            } else if (!last) {
+                EXPECT_EQ(driver::ReadTextFile(shared), "build 2 of the shared file\r\n") << report;
+                EXPECT_NE(report.find("Kept (another installation still uses it): " + shared + "\r\n"), std::string::npos)
+                    << report;
+            } else {
+                EXPECT_FALSE(Exists(shared)) << "the last product removes it\n" << report;
+                EXPECT_EQ(ReadRegistry(HKEY_LOCAL_MACHINE, kLeftStamps, shared), "") << "nothing left behind";
+            }
+        }
+        DeleteFileA(shared.c_str());
+    }
 }
 
 // ~o=~w and ~z=1: a file held open cannot go; the rest does, exit code 1.

@@ -49,6 +49,14 @@ std::string System32(const std::string& name) {
     return std::string(system) + "\\" + name;
 }
 
+// The uninstaller's copy removes the installed uninstaller and its folder
+// once the installed one has ended, which may be after the test sees it end.
+bool GoneSoon(const std::string& folder) {
+    for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStepTimeoutMs; Sleep(100))
+        if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
+    return false;
+}
+
 struct Ended {
     bool ended = false;
     DWORD exitCode = 0xFFFFFFFF;
@@ -119,11 +127,40 @@ TEST(Windows64, TheModeInstallsWhere64BitHostsLookAndTheUninstallerRemovesItAll)
         RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2) + " /LOG=C:\\wide64-removal.log", shared);
     ASSERT_TRUE(removal.ended);
     EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile("C:\\wide64-removal.log");
-    for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link, shared + "\\Vazararo.exe"})
+    for (const std::string& gone : {vst3, vst2, System64(name + "Helper.dll"), link})
         EXPECT_FALSE(driver::FileExists(gone)) << gone;
-    EXPECT_EQ(GetFileAttributesA(shared.c_str()), INVALID_FILE_ATTRIBUTES) << shared;
+    EXPECT_TRUE(GoneSoon(shared)) << shared << ", with the uninstaller";
     EXPECT_EQ(GetFileAttributesA(("C:\\Program Files\\Vst\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(KeyExists(true, key));
+}
+
+// A [Files] line may write wherever its letter points: a .vst3 straight into
+// ~k\VST3 (not through ~t) is the installation's, and its removal takes it.
+TEST(Windows64, AFileInTheVst3FolderOfItsLetterGoesWithTheRemoval) {
+    const std::string name = "Vst3Only";
+    const std::string vst3 = "C:\\Program Files\\Common Files\\VST3\\" + name + ".vst3";
+    const std::string shared = "C:\\Program Files\\Common Files\\" + name;
+    const std::string script = "[AppName]\r\n~n=" + name + "\r\n~b=" + name + "\r\n~u=" + name +
+                               "\r\n[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n[Files]\r\n" + name +
+                               ".dll=~a\r\n" + name + ".vst3=~k\\VST3\r\nVazararo.exe=~o\r\n[SpecialIcons]\r\n"
+                               "~s=0\r\n~d=0\r\n~m=0\r\n~r=0\r\n[Options]\r\n~x=64\r\n~z=1\r\n[0]\r\nWelcome.\r\n";
+    std::string package =
+        MakePackage(name, script, {{name + ".dll", "VST2 twin\r\n"}, {name + ".vst3", "VST3 plug-in\r\n"}});
+    ASSERT_TRUE(driver::CopyFileTo(driver::WindowsPath(VAZARARO_EXE), driver::JoinPath(package, "Vazararo.exe")));
+    Ended install = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S /LOG=setup.log", package);
+    ASSERT_TRUE(install.ended);
+    ASSERT_EQ(install.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile(package + "\\setup.log");
+    ASSERT_EQ(driver::ReadTextFile(vst3), "VST3 plug-in\r\n");
+
+    std::string quiet = ReadView(true, kUninstallKey + name, "QuietUninstallString");
+    ASSERT_EQ(quiet.rfind("\"" + shared + "\\Vazararo.exe\" ", 0), 0u) << quiet;
+    Ended removal =
+        RunToEnd(shared + "\\Vazararo.exe", quiet.substr(quiet.find("\" ") + 2) + " /LOG=C:\\vst3-removal.log", shared);
+    ASSERT_TRUE(removal.ended);
+    EXPECT_EQ(removal.exitCode, static_cast<DWORD>(kExitCompleted)) << driver::ReadTextFile("C:\\vst3-removal.log");
+    EXPECT_FALSE(driver::FileExists(vst3));
+    EXPECT_TRUE(GoneSoon(shared)) << shared;
+    EXPECT_FALSE(KeyExists(true, kUninstallKey + name));
 }
 
 TEST(Windows64, AScriptWithoutTheModeInstallsAsItAlwaysDid) {

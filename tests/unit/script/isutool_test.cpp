@@ -75,6 +75,8 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"unknown version key", kUninstaller + "[Version]\r\n~n=App\r\n", {{4, E, "\"~n\" is not known in [Version]"}}},
         {"value cut at semicolon", kUninstaller + "[AppName]\r\n~n=Rock;Roll\r\n", {{4, W, "\"Rock\" is read"}}},
         {"option 01", kUninstaller + "[Options]\r\n~u=01\r\n", {{4, E, "\"01\" is not exactly \"1\""}}},
+        {"dropping unshipped files", kUninstaller + "[Options]\r\n~d=1\r\n~d=0\r\n", {}},
+        {"dropping unshipped files, yes", kUninstaller + "[Options]\r\n~d=yes\r\n", {{4, E, "\"yes\" is not exactly \"1\""}}},
         {"52nd entry", many, {{53, E, "more than 51 entries in [Files]"}}},
         {"sections after the text",
          kUninstaller + "[0]\r\nHello\r\n[Files]\r\n*.*=~a\r\n",
@@ -85,10 +87,10 @@ TEST(CheckScript, FlagsWhatTheInterpreterSkipsOrMisreads) {
         {"1 after u", kUninstaller + "[AppName]\r\n~b=B\r\n~u=App\r\n~1=C:\r\n", {{6, W, "replaces the ~p"}}},
         {"unknown reference", kUninstaller + "[Paths]\r\n~a=~q\\x\r\n", {{4, E, "~q names no variable"}}},
         {"uninstaller folder follows the destination",
-         kUninstaller + "[Paths]\r\n~a=~v\\~b\r\n~o=~a\r\n",
+         kUninstaller + "[Paths]\r\n~a=~w\\~b\r\n~o=~a\r\n",
          {{5, W, "~o refers to ~a"}}},
         {"~E reads ~a too", kUninstaller + "[Paths]\r\n~O=~E\\Uninstall\r\n", {{4, W, "~c is the usual choice"}}},
-        {"~o in the common folder", kUninstaller + "[Paths]\r\n~a=~v\\~b\r\n~o=~c\r\n", {}},
+        {"~o in the common folder", kUninstaller + "[Paths]\r\n~a=~w\\~b\r\n~o=~c\r\n", {}},
         {"before the first header", "~n=App\r\n" + kUninstaller, {{1, E, "before the first section"}}},
         {"text after Ctrl-Z", kUninstaller + "\x1a[Files]\r\n", {{2, W, "the 9 bytes after it"}}},
         {"Ctrl-Z at the very end", kUninstaller + "\x1a", {}},
@@ -694,6 +696,23 @@ TEST(IsutoolPlan, FilesShortcutsEntryAndLogOfTheInstall) {
     EXPECT_FALSE(FolderExists("C:\\Plan")) << "a plan installs nothing";
 }
 
+// With ~r=1 the run makes ~o first, for its journal, and the copy finds it
+// there: the record names only the destination's folder. Neither plan names the
+// search's "." and "..", which the install never reports.
+TEST(IsutoolPlan, ARunThatCanBeRolledBackMakesTheUninstallerFolderFirst) {
+    ScratchDir dir;
+    MakePlanPackage();
+    WriteFileText("in.isu", std::string(kPlanScript) + "~r=1\r\n");
+    std::string out, err;
+    EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 1) << out << err;
+    size_t first = out.find("folder ");
+    ASSERT_NE(first, std::string::npos) << out;
+    const std::string folders = "folder C:\\Plan\\Uninstall\\\nfolder C:\\Plan\\App\\\n";
+    EXPECT_EQ(out.substr(first, folders.size()), folders) << out;
+    EXPECT_TRUE(Has(out, "  InstallRecord 2\n  destination C:\\Plan\\App\n  folder C:\\Plan\\App\n  file 10 ")) << out;
+    for (const char* self : {"skip . (", "skip .. ("}) EXPECT_FALSE(Has(out, self)) << out;
+}
+
 // The record names only the folders the install makes: Program Files, the
 // Windows folder and the Programs folder are the machine's, and the
 // uninstaller would otherwise try to remove them.
@@ -774,6 +793,22 @@ TEST(IsutoolPlan, ExistingDestinationDecidesKeptAndBackedUpFiles) {
     EXPECT_EQ(ReadFileText("dest\\Options.ini"), "the user's own\r\n") << "the stand-in is a copy";
 }
 
+// Which files go is the machine's previous installation's to say: the plan names the step.
+TEST(IsutoolPlan, DroppingUnshippedFilesIsNamed) {
+    ScratchDir dir;
+    MakeFolder("pkg");
+    WriteFileText("pkg\\Plug.dll", "2\r\n");
+    const char drop[] = "drop every file the previous release installed and this one does not copy";
+    for (bool on : {false, true}) {
+        WriteFileText("in.isu", "[Paths]\r\n~a=C:\\Plan\\App\r\n[Files]\r\nPlug.dll=~a\r\n[Options]\r\n~u=1\r\n" +
+                                    std::string(on ? "~d=1\r\n" : ""));
+        std::string out, err;
+        EXPECT_EQ(RunTool({"plan", "in.isu", "pkg"}, &out, &err), 0) << out << err;
+        EXPECT_EQ(Has(out, drop), on) << out;
+        if (on) EXPECT_LT(out.find(drop), out.find("copy Plug.dll")) << out;
+    }
+}
+
 TEST(IsutoolPlan, WrongCallsAndUnreadableInput) {
     ScratchDir dir;
     MakePlanPackage();
@@ -815,9 +850,9 @@ TEST(IsutoolMode, CheckReportsTheModeAndWarnsAboutFoldersThatContradictIt) {
                     {14, Severity::Warning, "names the 32-bit folder SysWOW64"}});
     // Without the line the folders are the script's business, as always; ~k has no value then.
     ExpectFindings(kVst3Script + "Extra.dll=C:\\Program Files (x86)\\Morvel\r\n",
-                   {{8, Severity::Warning, "~k has a value only with an [Options] ~x line"}});
+                   {{8, Severity::Error, "~k has a value only with an [Options] ~x line"}});
     ExpectFindings(kVst3Script + "[Options]\r\n~x=x64\r\n",
-                   {{8, Severity::Warning, "~k has a value only with an [Options] ~x line"},
+                   {{8, Severity::Error, "~k has a value only with an [Options] ~x line"},
                     {14, Severity::Error, "~x value \"x64\" is neither \"64\" nor \"auto\""}});
 
     const struct {
@@ -836,6 +871,82 @@ TEST(IsutoolMode, CheckReportsTheModeAndWarnsAboutFoldersThatContradictIt) {
         std::string out;
         EXPECT_EQ(RunTool({"check", "in.isu"}, &out), 0) << out;
         EXPECT_EQ(out, c.report);
+    }
+}
+
+// Setup completes such a destination with the Windows folder's drive; the
+// author meant a folder of the look-ups, which need the ~u line.
+TEST(CheckScript, WarnsAboutADestinationWithoutADrive) {
+    const Severity W = Severity::Warning;
+    const CheckCase cases[] = {
+        {"~v without ~u", "[AppName]\r\n~b=B\r\n[Paths]\r\n~a=~v\\~b\r\n" + kUninstaller,
+         {{4, W, "the destination \"~v\\~b\" names no drive (~p, ~v and ~c have values only after a ~u line"}}},
+        {"~u after the destination", "[Paths]\r\n~a=~p\\B\r\n[AppName]\r\n~u=B\r\n" + kUninstaller,
+         {{2, W, "names no drive (~p, ~v and ~c"}}},
+        {"a path from the root", "[Paths]\r\n~a=\\Apps\\X\r\n" + kUninstaller,
+         {{2, W, "the destination \"\\Apps\\X\" names no drive: Setup puts it on the drive of the Windows folder"}}},
+        {"a base name alone", "[AppName]\r\n~b=B\r\n[Paths]\r\n~a=~b\r\n" + kUninstaller, {{4, W, "names no drive"}}},
+        {"~v after ~u", "[AppName]\r\n~u=B\r\n[Paths]\r\n~a=~v\\B\r\n" + kUninstaller, {}},
+        {"~p from the data folder line", "[AppName]\r\n~1=C:\r\n[Paths]\r\n~a=~p\\B\r\n" + kUninstaller, {}},
+        {"the Windows folder", "[Paths]\r\n~a=~w\\B\r\n" + kUninstaller, {}},
+        {"a drive", "[Paths]\r\n~a=D:\\B\r\n" + kUninstaller, {}},
+        {"a share", "[Paths]\r\n~a=\\\\srv\\share\\B\r\n" + kUninstaller, {}},
+    };
+    for (const CheckCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectFindings(c.script, c.findings);
+    }
+}
+
+// Just enough of a PE image for its machine and its characteristics.
+std::string ImageFor(uint16_t machine, bool library = true) {
+    std::string image(0x40, '\0');
+    image[0] = 'M';
+    image[1] = 'Z';
+    image[0x3c] = 0x40;
+    image += std::string("PE\0\0", 4);
+    image += static_cast<char>(machine & 0xff);
+    image += static_cast<char>(machine >> 8);
+    image += std::string(16, '\0');
+    image += library ? std::string("\x02\x20", 2) : std::string("\x02\x00", 2);
+    return image + std::string(64, '\0');
+}
+
+TEST(IsutoolMode, CheckWarnsAboutAnImageInTheOtherKindOfFolder) {
+    const std::string x86 = ImageFor(0x014c), x64 = ImageFor(0x8664);
+    const struct {
+        const char* name;
+        std::string options;
+        std::string dll, vst3;
+        std::vector<std::string> says;  // each a warning of its own
+    } cases[] = {
+        {"64-bit mode, 64-bit images", "[Options]\r\n~x=64\r\n", x64, x64, {}},
+        {"64-bit mode, a 32-bit VST3", "[Options]\r\n~x=64\r\n", x64, x86,
+         {"in.isu:11: warning: pkg\\Reverb.vst3 is a 32-bit (i386) library, but the line installs it into ~k\\VST3, "
+          "a 64-bit folder on 64-bit Windows: a 64-bit host does not load it"}},
+        {"auto mode, a 32-bit VST2 through ~a", "[Options]\r\n~x=auto\r\n", x86, x64,
+         {"in.isu:10: warning: pkg\\Reverb.dll is a 32-bit (i386) library, but the line installs it into ~v\\~b"}},
+        {"32-bit folders, a 64-bit VST2", "[Options]\r\n~z=0\r\n", x64, "not an image",
+         {"in.isu:10: warning: pkg\\Reverb.dll is a 64-bit library, but the line installs it into ~v\\~b, a 32-bit "
+          "folder on 64-bit Windows: a 32-bit host does not load it"}},
+        {"32-bit folders, 32-bit images", "", x86, "text", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        MakeFolder("pkg");
+        WriteFileText("pkg\\Reverb.dll", c.dll);
+        WriteFileText("pkg\\Reverb.vst3", c.vst3);
+        WriteFileText("pkg\\Vazararo.exe", ImageFor(0x014c, false));  // a program runs from either kind
+        WriteFileText("in.isu", "[AppName]\r\n~n=Reverb\r\n~b=Morvel\r\n~u=Morvel Reverb\r\n[Paths]\r\n~a=~v\\~b\r\n"
+                                "~o=~c\r\n[Files]\r\nVazararo.exe=~o\r\nReverb.dll=~a\r\nReverb.vst3=~k\\VST3\r\n" +
+                                    c.options);
+        std::string out;
+        RunTool({"check", "--files", "pkg", "in.isu"}, &out);
+        size_t count = 0;
+        for (size_t at = out.find("library, but"); at != std::string::npos; at = out.find("library, but", at + 1)) ++count;
+        EXPECT_EQ(count, c.says.size()) << out;
+        for (const std::string& says : c.says) EXPECT_NE(out.find(says), std::string::npos) << out;
     }
 }
 
@@ -861,7 +972,7 @@ TEST(IsutoolMode, PlanShowsTheFoldersOfEachKindOfWindows) {
         {"auto on 32-bit Windows", "~x=auto", "32", 0,
          {"  ~k C:\\Program Files\\Common Files\n",
           "copy Reverb.vst3 -> C:\\Program Files\\Common Files\\VST3\\Reverb.vst3"}},
-        {"a legacy script on 64-bit Windows", "", "64", 0,
+        {"a legacy script on 64-bit Windows", "", "64", 1,
          {"target: 64-bit Windows, install mode 32-bit (no ~x line): 32-bit folders, the registry's WOW6432Node view",
           "  ~a C:\\Program Files (x86)\\Vst\\Morvel\n",
           "registry HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Morvel "
@@ -881,7 +992,8 @@ TEST(IsutoolMode, PlanShowsTheFoldersOfEachKindOfWindows) {
 #endif
         EXPECT_EQ(RunTool({"plan", "--target", c.target, "in.isu", "pkg"}, &out, &err), c.code) << out << err;
         for (const std::string& line : c.lines) EXPECT_TRUE(Has(out, line)) << line << "\n---\n" << out;
-        if (c.code) EXPECT_FALSE(Has(out, "copy ")) << "a refused plan installs nothing";
+        // A plan with check errors (~k without the line) still shows what the install would do.
+        if (Has(out, "refused (exit code 5)")) EXPECT_FALSE(Has(out, "copy ")) << "a refused plan installs nothing";
     }
     std::string out, err;
     EXPECT_EQ(RunTool({"plan", "--target", "128", "in.isu", "pkg"}, &out, &err), 2);

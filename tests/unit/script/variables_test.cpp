@@ -68,12 +68,19 @@ protected:
     const char* kVersionKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
 };
 
-TEST_F(Lookup, PreviousInstallPathSkipsTheVstLookup) {
+// Release 2 of "~a=~v\~b" names the folder release 1 did, not "\Base".
+TEST_F(Lookup, PreviousInstallPathKeepsTheVstLookup) {
     SetMachine(UninstallKey("PrevApp"), "LastInstallPath", "D:\\Old\\Place");
     SetMachine("SOFTWARE\\VST", "VSTPluginsPath", "C:\\VstPlugins");
-    InterpretBytes(ScriptPass::StartupPass, "[AppName]\r\n~b=Base\r\n~u=PrevApp\r\n");
+    InterpretBytes(ScriptPass::StartupPass, "[AppName]\r\n~b=Base\r\n~u=PrevApp\r\n[Paths]\r\n~a=~v\\~b\r\n");
     EXPECT_EQ(SetupVariables.p, "D:\\Old\\Place");
-    EXPECT_EQ(SetupVariables.v, "");
+    EXPECT_EQ(SetupVariables.v, "C:\\VstPlugins");
+    EXPECT_EQ(SetupVariables.a, "C:\\VstPlugins\\Base");
+
+    SetMachine("SOFTWARE\\VST", "VSTPluginsPath", "");
+    SetMachine(kVersionKey, "ProgramFilesDir", "C:\\Program Files");
+    InterpretBytes(ScriptPass::StartupPass, "[AppName]\r\n~b=Base\r\n~u=PrevApp\r\n[Paths]\r\n~a=~v\\~b\r\n");
+    EXPECT_EQ(SetupVariables.a, "C:\\Program Files\\Vst\\Base");
 }
 
 TEST_F(Lookup, FreshInstallTakesProgramFilesAndVst) {

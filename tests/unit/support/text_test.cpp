@@ -24,6 +24,18 @@ TEST(Text, AppendToASharedCopyLeavesTheOriginal) {
     EXPECT_EQ("abc", a);
 }
 
+// "a = Choose(b, a)" with a function that hands back one of its arguments.
+TEST(Text, AssignmentToItselfKeepsTheText) {
+    Text a("abc");
+    const Text& same = a;
+    a = same;
+    EXPECT_EQ("abc", a);
+    Text shared = a;
+    a = same;
+    EXPECT_EQ("abc", a);
+    EXPECT_EQ(a.c_str(), shared.c_str());
+}
+
 TEST(Text, AppendOfAViewIntoItself) {
     Text t("0123456789");
     for (int i = 0; i < 5; ++i) t += t.view();  // grows past its capacity each time

@@ -366,4 +366,45 @@ TEST(RemovalRules, ARecordsItemsStayInsideTheInstallationsFolders) {
     }
 }
 
+// A [Files] line may write wherever its letter points ("X.vst3=~k\VST3"): what
+// the record names below such a letter's folder is the installation's, under
+// the same guards as the rest.
+TEST(RemovalRules, ARecordsFilesBelowTheLettersOfTheLogsLinesAreTheInstallations) {
+    UninstallLogRecord log = LogWith({{"Reverb.vst3", 'k'}, {"Reverb.dll", 'v'}, {"Name", 'n'}, {"Notes.txt", 'e'}});
+    log.paths.o = "~c";
+    RemovalFolders f = ResolveFolders(log, MachineFolders(),
+                                      RegisteredFolders{"C:\\Program Files\\Base", "C:\\Program Files\\Vst",
+                                                        "C:\\Program Files\\Common Files\\Base",
+                                                        "C:\\Program Files\\Common Files"});
+    struct Case {
+        RecordKind kind;
+        const char* path;
+        bool accepted;
+    } cases[] = {
+        {RecordKind::File, "C:\\Program Files\\Common Files\\VST3\\Reverb.vst3", true},
+        {RecordKind::Folder, "C:\\Program Files\\Common Files\\VST3", true},
+        {RecordKind::File, "C:\\Program Files\\Vst\\Reverb.dll", true},
+        // The letters' folders themselves, and what no line's letter reaches, stay.
+        {RecordKind::File, "C:\\Program Files\\Common Files", false},
+        {RecordKind::File, "C:\\Program Files\\Other\\x.dll", false},
+        {RecordKind::File, "C:\\Program Files\\Common Files\\VST3\\..\\..\\..\\x.dll", false},
+        {RecordKind::File, "D:\\Program Files\\Common Files\\VST3\\Reverb.vst3", false},
+    };
+    for (const Case& c : cases) {
+        RecordItem item;
+        item.kind = c.kind;
+        item.path = c.path;
+        Text full;
+        Text refusal = RecordItemRefusal(item, f, &full);
+        EXPECT_EQ(refusal.empty(), c.accepted) << c.path << ": " << refusal.c_str();
+    }
+    // Without such a line the same file is outside the installation's folders, as before.
+    RemovalFolders plain = ResolveFolders(LogWith({{"Reverb.dll", 'a'}}), MachineFolders(),
+                                          RegisteredFolders{"", "", "", "C:\\Program Files\\Common Files"});
+    RecordItem item;
+    item.path = "C:\\Program Files\\Common Files\\VST3\\Reverb.vst3";
+    Text full;
+    EXPECT_EQ(RecordItemRefusal(item, plain, &full), "outside the installation's folders");
+}
+
 }  // namespace

@@ -12,6 +12,9 @@
 #include "scratch_folder.h"
 #include "support/files.h"
 #include "support/registry.h"
+#include "support/sha256.h"
+#include "uninstall/recorded_file_rules.h"
+#include "uninstall/removal_rules.h"
 #include "tests/unit/install/table_entries.h"
 #include "uninstall_data/log_writer.h"
 
@@ -323,6 +326,60 @@ TEST(RemovalRun, AFileAnotherInstallationStillNamesStays) {
     }
     EXPECT_TRUE(Exists(in.plugins)) << "the folder holding it stays";
     EXPECT_FALSE(Exists(in.logPath)) << "this installation is gone all the same";
+}
+
+// Another installation's build of a shared file in place of this one's: no
+// change by the user when that installation's proven record gives its size
+// and time, or when a removal left them; this one's own build, kept for
+// another record, leaves its size and time for the last one.
+TEST(RemovalRun, AnotherInstallationsBuildOfASharedFileIsNoChange) {
+    enum class Other { None, Proven, Unproven };
+    const struct {
+        const char* name;
+        bool otherBuild;  // another installation's build is in place
+        Other other;      // a record of another installation names the file
+        bool left;        // a removal left the size and time in place
+        bool kept;        // "changed after the installation"
+        bool stays;
+        bool leftAfter;   // the size and time are left for the last one
+    } cases[] = {
+        {"the other's build, its record proven", true, Other::Proven, false, false, true, false},
+        {"the other's build, its record unproven", true, Other::Unproven, false, true, true, false},
+        {"a build a removal left", true, Other::None, true, false, false, false},
+        {"this one's build, another names it", false, Other::Unproven, false, false, true, true},
+        {"changed by the user", true, Other::None, false, true, true, false},
+    };
+    const char kLeft[] = "SOFTWARE\\MorvelSetup\\SharedFiles";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded in;
+        Text plug = in.plugins + "\\Plug.dll", other = in.root + "\\Other\\";
+        if (c.otherBuild) WriteFileText(plug.c_str(), "another build, longer\r\n");
+        uint64_t size = 0;
+        uint32_t time = 0;
+        ASSERT_TRUE(IsExistingFile(plug, &size, &time));
+        time = PlatUtcDosTime(time);
+        if (c.other != Other::None) {
+            MakeFolder(other);
+            InstallRecord theirs;
+            AddRecordItem(theirs, RecordKind::File, plug, size, time);
+            Text bytes = InstallRecordText(theirs);
+            WriteFileText((other + "Tool C.unr").c_str(), bytes.c_str());
+            Text key = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tool C";
+            RegWriteString(RegRoot::LocalMachine, key, "UninstallString", "\"" + other + "Vazararo.exe\" \"Tool C\"");
+            if (c.other == Other::Proven)
+                RegWriteString(RegRoot::LocalMachine, key, "UninstallDataSha256", Text(64, 'a') + " " + Sha256Text(bytes.view()));
+        }
+        if (c.left) RegWriteString(RegRoot::LocalMachine, kLeft, CanonicalPath(plug), FileStampText(size, time));
+        RemovalOutcome out = in.Remove();
+        std::string report(out.report.view());
+        EXPECT_EQ(out.errors, 0) << report;
+        EXPECT_EQ(out.kept, c.kept ? 1 : 0) << report;
+        EXPECT_EQ(Exists(plug), c.stays) << report;
+        EXPECT_EQ(Exists(in.logPath), c.kept) << report;
+        EXPECT_EQ(RegReadString(RegRoot::LocalMachine, kLeft, CanonicalPath(plug)),
+                  c.leftAfter ? FileStampText(size, time) : Text());
+    }
 }
 
 TEST(RemovalRun, ARecordedFileChangedSinceIsKept) {

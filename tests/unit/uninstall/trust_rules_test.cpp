@@ -5,6 +5,7 @@
 
 #include "support/sha256.h"
 #include "uninstall/data_proof_rules.h"
+#include "uninstall/recorded_file_rules.h"
 #include "uninstall_data/record_time_rules.h"
 #include "uninstall/shared_file_rules.h"
 #include "uninstall/system_item_rules.h"
@@ -115,6 +116,89 @@ TEST(SharedFiles, AFileAnotherRecordNamesStays) {
     for (const Case& c : cases) EXPECT_EQ(IsNamedElsewhere(named, c.path), c.named) << c.path;
     NamedPaths none;
     EXPECT_FALSE(IsNamedElsewhere(none, "C:\\Plugins\\Shared\\runtime.dll"));
+}
+
+// Two products ship different builds of one file: only a proven record's
+// size and time say that another installation wrote what is there now.
+TEST(SharedFiles, AProvenRecordTellsWhichBuildItWrote) {
+    InstallRecord proven, planted, firstVersion;
+    AddRecordItem(proven, RecordKind::File, "C:\\Common\\Shared\\shared.dll", 2000, 77);
+    AddRecordItem(proven, RecordKind::Backup, "C:\\Common\\Shared\\shared.ini", 5, 9);
+    AddRecordItem(planted, RecordKind::File, "C:\\Common\\Shared\\user.dll", 40, 50);
+    AddRecordItem(firstVersion, RecordKind::File, "C:\\Common\\Shared\\old.dll", 40, 50);
+    firstVersion.localTimes = true;
+    NamedPaths named;
+    AddNamedPaths(named, proven, true);
+    AddNamedPaths(named, planted);
+    AddNamedPaths(named, firstVersion, true);
+    struct Case {
+        const char* path;
+        uint64_t size;
+        uint32_t time;
+        bool written;
+    } cases[] = {
+        {"C:\\Common\\Shared\\shared.dll", 2000, 77, true},
+        {"c:/common/shared/SHARED.DLL", 2000, 77, true},
+        {"C:\\Common\\Shared\\shared.ini", 5, 9, true},
+        {"C:\\Common\\Shared\\shared.dll", 2000, 78, false},  // the user's, written later
+        {"C:\\Common\\Shared\\shared.dll", 2001, 77, false},
+        {"C:\\Common\\Shared\\shared.ini", 2000, 77, false},  // another file's stamp
+        {"C:\\Common\\Shared\\user.dll", 40, 50, false},      // named, but no proof: it only keeps
+        {"C:\\Common\\Shared\\old.dll", 40, 50, false},       // a local time matches only within a zone
+        {"C:\\Common\\Shared\\other.dll", 2000, 77, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWrittenElsewhere(named, c.path, c.size, c.time), c.written) << c.path;
+    EXPECT_TRUE(IsNamedElsewhere(named, "C:\\Common\\Shared\\user.dll"));
+    EXPECT_TRUE(IsNamedElsewhere(named, "C:\\Common\\Shared\\shared.dll"));
+}
+
+TEST(SharedFiles, WhatBecomesOfARecordedFile) {
+    using S = PlanStep;
+    struct Case {
+        const char* name;
+        bool own, named, written, left, waits;
+        PlanStep step;
+    } cases[] = {
+        {"this installation's file", true, false, false, false, false, S::Delete},
+        {"this one's, another still names it", true, true, false, false, false, S::HandOver},
+        {"another installation's build, still installed", false, true, true, false, false, S::Shared},
+        {"changed by the user", false, false, false, false, false, S::Keep},
+        {"changed by the user, another names it unproven", false, true, false, false, false, S::Keep},
+        {"left by a removal, the last one now", false, false, false, true, false, S::Delete},
+        {"left by a removal, a third still names it", false, true, false, true, false, S::Shared},
+        {"the new version waits for the restart", false, false, false, false, true, S::AtRestart},
+        {"waits, though in place already", true, true, false, false, true, S::AtRestart},
+    };
+    for (const Case& c : cases) {
+        RecordedFileFacts f;
+        f.ownMatches = c.own;
+        f.namedElsewhere = c.named;
+        f.writtenElsewhere = c.written;
+        f.leftByRemoval = c.left;
+        f.renameWaits = c.waits;
+        EXPECT_EQ(RecordedFileStep(f), c.step) << c.name;
+    }
+}
+
+TEST(SharedFiles, TheRenameThatWaitsForTheRestart) {
+    using namespace std::string_literals;
+    const std::string renames = "\\??\\C:\\Vst\\App\\~rb1-0.tmp\0!\\??\\C:\\Vst\\App\\App.dll\0"
+                                "\\??\\C:\\Temp\\x.tmp\0\0"
+                                "\\??\\C:\\Vst\\App\\~rb2-0.tmp\0!\\??\\C:\\Vst\\App\\Two.dll\0"
+                                "\\??\\C:\\Vst\\App\\~rb3-0.tmp\0!\\??\\C:\\Vst\\App\\Two.dll"s;
+    struct Case {
+        const char* target;
+        const char* source;
+    } cases[] = {
+        {"C:\\Vst\\App\\App.dll", "C:\\Vst\\App\\~rb1-0.tmp"},
+        {"c:/vst/app/APP.DLL", "C:\\Vst\\App\\~rb1-0.tmp"},
+        {"C:\\Vst\\App\\Two.dll", "C:\\Vst\\App\\~rb3-0.tmp"},  // the last rename wins
+        {"C:\\Temp\\x.tmp", ""},                                   // deleted, not replaced
+        {"C:\\Vst\\App\\Three.dll", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WaitingRenameSource(renames, c.target), c.source) << c.target;
+    EXPECT_EQ(WaitingRenameSource("", "C:\\Vst\\App\\App.dll"), "");
 }
 
 TEST(SharedFiles, TheUninstallerFolderOfAnEntry) {
