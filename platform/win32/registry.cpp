@@ -65,7 +65,7 @@ PlatError PlatRegSetDword(RegRoot root, const char* key, const char* value, uint
 
 PlatError PlatRegSubKey(RegRoot root, const char* key, uint32_t index, char* name) {
     HKEY h;
-    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ, &h);
+    LONG r = RegOpenKeyExW(RootKey(root), Wide(key), 0, KEY_READ | View(root), &h);
     if (r != ERROR_SUCCESS) return r == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_ITEMS : r;
     wchar_t wide[256];
     DWORD n = 256;

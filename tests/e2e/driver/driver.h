@@ -39,6 +39,28 @@ bool HasExited(const Process& process);
 // Kills the process if it still runs and releases the handle.
 void EndProcess(Process& process);
 
+// --- holder.cpp
+// A host that has a plug-in loaded, played by a holder program (the tests'
+// HOLDER_EXE): it opens the file without sharing, so that nobody can write,
+// rename or delete it, until Release, a restart or the object's end.
+class Holder {
+  public:
+    // scratchName: the scratch folder for its stop and ready files.
+    Holder(const std::string& holderExe, const std::string& file, const std::string& scratchName);
+    ~Holder();
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    // True once the holder has the file.
+    bool Holds() const { return holds_; }
+    // Lets the file go, as the user closes the host; false when the holder did not end.
+    bool Release();
+
+  private:
+    Process process_;
+    std::string stop_;
+    bool holds_ = false;
+};
+
 // --- windows.cpp
 // A top-level window of `className` belonging to `processId` (0: any process).
 HWND FindTopWindow(const char* className, DWORD processId);

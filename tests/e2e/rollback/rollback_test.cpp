@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 
+#include "machine.h"
 #include "scratch_folder.h"
 #include "wizard_session.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char kJournalProofs[] = "SOFTWARE\\MorvelSetup\\RunJournals";
-const char kSessionManager[] = "System\\CurrentControlSet\\Control\\Session Manager";
 const char kRolledBack[] = "Installation failed; everything it changed was put back.";
 const char kCancelled[] = "Installation cancelled; everything it changed was put back.";
 const char kRestartLine[] = "Installation completed; files in use are replaced when Windows restarts.";
@@ -57,131 +57,30 @@ const std::vector<File> kVersion2 = {{"Plug.dll", "Plug.dll, version 2: longer t
 const char kMiddle[] = "New.dat";
 const char kHeld[] = "Plug.dll";
 
-// --- what a user can see of the machine
+// --- what a user can see of the machine (driver/machine.h)
 
-uint64_t Fnv(uint64_t hash, const char* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ static_cast<unsigned char>(data[i])) * 1099511628211ull;
-    return hash;
-}
-
-std::string SizeAndHash(uint64_t size, uint64_t hash) {
-    char text[64];
-    snprintf(text, sizeof text, "%llu bytes %016llx", static_cast<unsigned long long>(size),
-             static_cast<unsigned long long>(hash));
-    return text;
-}
+using driver::Differences;
+using driver::Found;
+using driver::Machine;
+using driver::PendingRenames;
+using driver::RegistryValue;
+using driver::Values;
+using driver::Walk;
 
 // The bytes of a package file, as a size and a digest.
 std::string Expected(const File& f) {
-    if (!f.size) return SizeAndHash(f.text.size(), Fnv(14695981039346656037ull, f.text.data(), f.text.size()));
+    if (!f.size) return driver::Digest(f.text);
     std::string block(1 << 20, f.text[0]);
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = driver::kFnvStart;
     for (uint64_t left = f.size; left > 0; left -= std::min<uint64_t>(left, block.size()))
-        hash = Fnv(hash, block.data(), static_cast<size_t>(std::min<uint64_t>(left, block.size())));
-    return SizeAndHash(f.size, hash);
-}
-
-// The bytes of a file on the drive: "missing", "folder", "held" when another
-// program keeps it from being read, else its size and digest.
-std::string Found(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return "missing";
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "folder";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "held";
-    std::string block(1 << 20, '\0');
-    uint64_t hash = 14695981039346656037ull, size = 0;
-    DWORD got = 0;
-    while (ReadFile(file, &block[0], static_cast<DWORD>(block.size()), &got, nullptr) && got > 0) {
-        hash = Fnv(hash, block.data(), got);
-        size += got;
-    }
-    CloseHandle(file);
-    return SizeAndHash(size, hash);
+        hash = driver::Fnv(hash, block.data(), static_cast<size_t>(std::min<uint64_t>(left, block.size())));
+    return driver::SizeAndHash(f.size, hash);
 }
 
 uint64_t SizeOf(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA d;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &d)) return ~0ull;
     return (static_cast<uint64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
-}
-
-using Machine = std::map<std::string, std::string>;
-
-// The uninstaller runs from a copy in a folder of its own in the temporary
-// folder, whose emptied folder waits for the next restart: the uninstaller's
-// own, never an install's, so the machine's look leaves it out.
-bool UninstallerCopyFolder(const std::string& name) {
-    return name.size() == 9 + 32 && name.rfind("Vazararo-", 0) == 0 &&
-           name.find_first_not_of("0123456789abcdef", 9) == std::string::npos;
-}
-
-bool NamesUninstallerCopy(const std::string& path) {
-    size_t slash = path.rfind('\\');
-    return UninstallerCopyFolder(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
-void Walk(const std::string& folder, Machine& machine) {
-    WIN32_FIND_DATAA d;
-    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &d);
-    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &d)) {
-        std::string name = d.cFileName, path = folder + "\\" + name;
-        if (name == "." || name == "..") continue;
-        if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && UninstallerCopyFolder(name)) continue;
-        if (!(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-            machine[path] = Found(path);
-        } else if (_stricmp(path.c_str(), "C:\\windows") != 0) {
-            machine[path] = "folder";
-            Walk(path, machine);
-        }
-    }
-    if (search != INVALID_HANDLE_VALUE) FindClose(search);
-}
-
-std::string RegistryValue(const std::string& key, const std::string& value, DWORD* type = nullptr) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return "";
-    std::string data(65536, '\0');
-    DWORD size = static_cast<DWORD>(data.size()), kind = 0;
-    LONG result = RegQueryValueExA(opened, value.c_str(), nullptr, &kind, reinterpret_cast<BYTE*>(&data[0]), &size);
-    RegCloseKey(opened);
-    if (type) *type = kind;
-    return result == ERROR_SUCCESS ? data.substr(0, size) : "";
-}
-
-// The renames waiting for the restart, as "from -> to" lines.
-std::string PendingRenames() {
-    std::string value = RegistryValue(kSessionManager, "PendingFileRenameOperations"), lines;
-    std::vector<std::string> names;
-    for (size_t at = 0; at < value.size();) {
-        size_t end = value.find('\0', at);
-        if (end == std::string::npos) end = value.size();
-        names.push_back(value.substr(at, end - at));
-        at = end + 1;
-    }
-    // A pair is two strings, the second empty for a deletion; the list ends with an empty one.
-    for (size_t i = 0; i + 1 < names.size(); i += 2) {
-        if (names[i].empty()) break;
-        if (!NamesUninstallerCopy(names[i])) lines += names[i] + " -> " + names[i + 1] + "\n";
-    }
-    return lines;
-}
-
-void Values(const std::string& key, Machine& machine) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return;
-    char name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = sizeof name;
-        if (RegEnumValueA(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        DWORD type = 0;
-        std::string data = RegistryValue(key, name, &type);
-        if (type == REG_SZ && !data.empty() && data.back() == '\0') data.pop_back();
-        if (type == REG_DWORD && data.size() == 4) data = std::to_string(*reinterpret_cast<const DWORD*>(data.data()));
-        machine["registry " + key + "\\" + name] = std::to_string(type) + " " + data;
-    }
-    RegCloseKey(opened);
 }
 
 // The proofs of journals that wait for the next start, one a line.
@@ -205,23 +104,8 @@ Machine Look(const std::string& entry, const std::string& folder) {
     }
     Values(kUninstallKey + entry, machine);
     Values(kJournalProofs, machine);
-    machine["registry renames waiting for the restart"] = PendingRenames();
+    machine[driver::kPendingRenamesItem] = PendingRenames();
     return machine;
-}
-
-// One line for each path that differs: "-" gone, "+" new, "~" changed.
-std::string Differences(const Machine& before, const Machine& after) {
-    std::string lines;
-    for (const auto& item : before) {
-        auto now = after.find(item.first);
-        if (now == after.end())
-            lines += "- " + item.first + ": " + item.second + "\n";
-        else if (now->second != item.second)
-            lines += "~ " + item.first + ": " + item.second + " -> " + now->second + "\n";
-    }
-    for (const auto& item : after)
-        if (!before.count(item.first)) lines += "+ " + item.first + ": " + item.second + "\n";
-    return lines;
 }
 
 // --- the product, its two versions and their runs
@@ -327,27 +211,12 @@ const File& Version1(const std::string& name) {
 }
 
 // A host that holds one of the product's files open without sharing.
-struct Holder {
-    driver::Process process;
-    std::string stop;
-
-    Holder(const std::string& file, const std::string& name) {
-        std::string folder = driver::ScratchFolder(name);
-        stop = driver::JoinPath(folder, "stop");
-        std::string ready = driver::JoinPath(folder, "ready");
-        process = driver::StartProgram(driver::WindowsPath(HOLDER_EXE), "\"" + file + "\" \"" + stop + "\" \"" + ready + "\"", "C:\\");
-        for (DWORD start = GetTickCount(); GetTickCount() - start < driver::kStartTimeoutMs; Sleep(50))
-            if (driver::FileExists(ready) || driver::HasExited(process)) break;
-        EXPECT_TRUE(driver::FileExists(ready)) << "the holder did not take " << file;
+struct Holder : driver::Holder {
+    Holder(const std::string& file, const std::string& name)
+        : driver::Holder(driver::WindowsPath(HOLDER_EXE), file, name) {
+        EXPECT_TRUE(Holds()) << "the holder did not take " << file;
     }
-    // Lets the file go, as the user closes the host.
-    void Release() {
-        driver::WriteTextFile(stop, "");
-        DWORD code = 0xFFFF;
-        EXPECT_TRUE(driver::WaitForExit(process, driver::kStepTimeoutMs, &code)) << "the holder did not end";
-        driver::EndProcess(process);
-    }
-    ~Holder() { driver::EndProcess(process); }
+    void Release() { EXPECT_TRUE(driver::Holder::Release()) << "the holder did not end"; }
 };
 
 // The window's run from the first page up to the end: the completed page's
@@ -587,7 +456,7 @@ void RunObstacleCase(const ObstacleCase& c, const std::string& folder) {
         return;
     }
     EXPECT_EQ(LastLine(report), kWithErrors) << report;
-    EXPECT_EQ(PendingRenames(), before["registry renames waiting for the restart"]) << "scheduled by the run";
+    EXPECT_EQ(PendingRenames(), before[driver::kPendingRenamesItem]) << "scheduled by the run";
     ExpectVersion2(p, blocked);
     EXPECT_EQ(Found(p.Path(blocked)), c.obstacle == Obstacle::Folder     ? "folder"
                                       : c.obstacle == Obstacle::FullDisk ? "missing"
