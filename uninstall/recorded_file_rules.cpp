@@ -54,3 +54,20 @@ Text WaitingRenameSource(std::string_view renames, const Text& target) {
     }
     return source;
 }
+
+bool DeletionWaitsBelow(std::string_view renames, const Text& folder) {
+    Text wanted = CanonicalPath(folder);
+    if (wanted.empty()) return false;
+    const char* end = renames.data() + renames.size();
+    for (const char* from = renames.data(); from < end;) {
+        const char* fromEnd = StringEnd(from, end);
+        if (fromEnd == end) break;
+        const char* to = fromEnd + 1;
+        const char* toEnd = StringEnd(to, end);
+        Text path = CanonicalPath(WithoutNtPrefix(from, fromEnd));
+        if (to == toEnd && !path.empty() && CompareTextNoCase(path, wanted) != 0 && IsAtOrBelow(path, wanted))
+            return true;
+        from = toEnd + 1;
+    }
+    return false;
+}

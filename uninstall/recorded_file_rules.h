@@ -42,3 +42,6 @@ constexpr char kPendingRenamesValue[] = "PendingFileRenameOperations";
 // then to, "!" before it to replace, "\??\" before both, an empty to for a
 // deletion) moves onto target at the restart; empty when none does.
 Text WaitingRenameSource(std::string_view renames, const Text& target);
+// Whether a deletion waits at the restart for something below folder (an
+// earlier removal's file or folder), after which the folder may go as well.
+bool DeletionWaitsBelow(std::string_view renames, const Text& folder);

@@ -32,6 +32,7 @@ struct Run {
     int32_t modeBits = 0;            // the record's: kept by a record of what is left
     bool leftStamps = false;         // see PlanContext
     Text renames{};                  // see PlanContext
+    bool renamesRead = false;
     std::vector<Text> restartPaths{};  // the files and folders deleted at the restart, as planned
 
     void Line(RemovalLineKind kind, const Text& text) {
@@ -150,12 +151,15 @@ struct Run {
         return true;
     }
 
-    // A folder that still holds a file going at the restart goes after it.
+    // A folder that still holds a file going at the restart goes after it,
+    // also when an earlier removal (another product's, in a shared folder)
+    // left that file to the restart.
     bool FolderAtRestart(const PlanItem& folder) {
         Text canonical = CanonicalPath(folder.path);
         for (const Text& path : restartPaths)
             if (IsAtOrBelow(path, canonical)) return DeleteAtRestart(folder);
-        return false;
+        ReadRenames();
+        return DeletionWaitsBelow(renames.view(), folder.path) && DeleteAtRestart(folder);
     }
 
     void RemoveFiles(const RemovalPlan& plan) {
@@ -294,6 +298,13 @@ struct Run {
         bool pending = false;
         for (const RecordItem& item : record.items) pending = pending || item.kind == RecordKind::Pending;
         if (!pending) return false;
+        ReadRenames();
+        return !renames.empty();
+    }
+
+    void ReadRenames() {
+        if (renamesRead) return;
+        renamesRead = true;
         constexpr uint32_t kRoom = 1u << 20;
         char* data = static_cast<char*>(std::calloc(kRoom, 1));
         if (data && PlatRegQuery(RegRoot::LocalMachine, kSessionManagerKey, kPendingRenamesValue, data, kRoom) == 0) {
@@ -303,7 +314,6 @@ struct Run {
             renames = Text(data, size);
         }
         std::free(data);
-        return !renames.empty();
     }
 
     // The record's bytes this run removes by against the entry's digest, when

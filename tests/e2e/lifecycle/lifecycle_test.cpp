@@ -410,10 +410,19 @@ class Lifecycle : public testing::TestWithParam<Row> {
             // Between a 3010 upgrade and the restart the held DLL's new
             // version waits to be renamed onto it: both go at the restart,
             // and the report and the code say so.
-            bool waiting = row_.rollback && row_.release2 == Release2::SilentWithD && p.name == reverb_.name;
-            EXPECT_EQ(code, static_cast<DWORD>(waiting ? kExitRestartNeeded : kExitCompleted)) << p.name << "\n" << log;
+            bool reverbWaits = row_.rollback && row_.release2 == Release2::SilentWithD;
+            bool waiting = reverbWaits && p.name == reverb_.name;
+            // An older sibling made the VST folder, which still holds the
+            // plug-in's folder until the restart: it goes after it, then.
+            bool folderWaits = reverbWaits && p.name != reverb_.name && row_.sibling == Sibling::Older;
+            EXPECT_EQ(code, static_cast<DWORD>(waiting || folderWaits ? kExitRestartNeeded : kExitCompleted))
+                << p.name << "\n" << log;
             if (waiting)
                 EXPECT_NE(log.find("Removed at the next restart: " + p.Path(p.base + ".dll") + "\r\n"), std::string::npos)
+                    << log;
+            if (folderWaits)
+                EXPECT_NE(log.find("Removed at the next restart: " + std::string(kProgramFiles) + "\\Vst\\\r\n"),
+                          std::string::npos)
                     << log;
         }
         // The uninstaller's copy removes the installed one and its folder

@@ -206,6 +206,32 @@ TEST(SharedFiles, TheRenameThatWaitsForTheRestart) {
     EXPECT_EQ(WaitingRenameSource("", "C:\\Vst\\App\\App.dll"), "");
 }
 
+// A folder two products share goes at the restart after what an earlier
+// removal left to it; a rename into it, or a deletion beside it, keeps it.
+TEST(SharedFiles, AFolderGoesAfterTheDeletionsWaitingBelowIt) {
+    using namespace std::string_literals;
+    const std::string renames = "\\??\\C:\\Vst\\App\\~rb1.tmp\0!\\??\\C:\\Vst\\App\\App.dll\0"
+                                "\\??\\C:\\Vst\\App\\App.dll\0\0"
+                                "\\??\\C:\\Vst\\App\0\0"
+                                "\\??\\C:\\Temp\\x.tmp\0\0"s;
+    struct Case {
+        const char* folder;
+        bool waits;
+    } cases[] = {
+        {"C:\\Vst", true},
+        {"c:/vst/", true},
+        {"C:\\Vst\\App", true},       // its file goes first
+        {"C:\\Vst\\App\\Sub", false},  // nothing below it goes
+        {"C:\\Vs", false},              // a name that only starts alike
+        {"C:\\Temp\\x.tmp", false},   // the deletion itself is no deletion below it
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeletionWaitsBelow(renames, c.folder), c.waits) << c.folder;
+    // Only a deletion counts: a rename into the folder leaves it a file.
+    EXPECT_FALSE(DeletionWaitsBelow("\\??\\C:\\Vst\\App\\~rb1.tmp\0!\\??\\C:\\Vst\\App\\App.dll"s, "C:\\Vst"));
+    EXPECT_FALSE(DeletionWaitsBelow("", "C:\\Vst"));
+}
+
 TEST(SharedFiles, TheUninstallerFolderOfAnEntry) {
     struct Case {
         const char* uninstallString;
