@@ -384,14 +384,19 @@ std::string EncodingReport(const std::string& bytes) {
     return HasByteAbove127(script) ? "read in the system's legacy code page" : std::string();
 }
 
-std::string ModeReport(const std::string& bytes) {
-    Checker checker;
+// Every line of the script through the checker, as the installer reads them.
+void CheckAllLines(Checker& checker, const std::string& bytes) {
     Text text = ScriptTextAsUtf8(Text(bytes.data(), bytes.size()), &checker.encoding);
     MemorySource source{text.data(), text.size(), 0};
     LineReader reader;
     StartLineReader(reader, ReadFromMemory, &source);
     Text raw;
     while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
+}
+
+std::string ModeReport(const std::string& bytes) {
+    Checker checker;
+    CheckAllLines(checker, bytes);
     if (!checker.modeLineSeen) return std::string();
     return std::string("install mode: ") +
            (checker.mode == InstallMode::Legacy ? "32-bit (the ~x value is not known)" : InstallModeName(checker.mode)) +
@@ -435,12 +440,7 @@ std::vector<Finding> CheckScript(const std::string& bytes) {
 
 std::vector<FilesLineFolder> FilesLineFolders(const std::string& bytes) {
     Checker checker;
-    Text text = ScriptTextAsUtf8(Text(bytes.data(), bytes.size()), &checker.encoding);
-    MemorySource source{text.data(), text.size(), 0};
-    LineReader reader;
-    StartLineReader(reader, ReadFromMemory, &source);
-    Text raw;
-    while (ReadScriptLine(reader, raw)) checker.CheckLine(raw.Sub(0, raw.Find('\0')));
+    CheckAllLines(checker, bytes);
     std::vector<FilesLineFolder> folders;
     for (const auto& [line, value] : checker.filesValues) {
         Text folder = checker.WithPathLines(value);
