@@ -4,13 +4,7 @@
 #include "support/files.h"
 #include "support/index_sort.h"
 #include "support/name_case.h"
-#include "support/sha256.h"
 #include "uninstall_data/record_time_rules.h"
-
-bool IsProvenRecord(const Text& entryDigest, const Text& bytes) {
-    size_t blank = entryDigest.Find(' ');
-    return blank != Text::npos && entryDigest.Sub(blank + 1) == Sha256Text(bytes.view());
-}
 
 namespace {
 

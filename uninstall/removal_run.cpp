@@ -263,7 +263,7 @@ struct Run {
             Text key = Text(kUninstallKeyPrefix) + name;
             Text folder = UninstallerFolderOfEntry(RegReadString(RegRoot::LocalMachine, key, "UninstallString"));
             Text stored = folder.empty() ? Text() : RegReadString(RegRoot::LocalMachine, key, kDataDigestValue);
-            if (stored.Find(' ') != Text::npos) digests += stored.Sub(stored.Find(' ')) + " ";
+            if (!RecordDigestOf(stored).empty()) digests += " " + RecordDigestOf(stored) + " ";
             bool known = folder.empty();
             for (const Text& s : searched) known = known || CompareTextNoCase(CanonicalPath(s), CanonicalPath(folder)) == 0;
             if (!known) searched.push_back(folder);

@@ -38,6 +38,13 @@ bool WaitForExit(const Process& process, DWORD timeoutMs, DWORD* exitCode);
 bool HasExited(const Process& process);
 // Kills the process if it still runs and releases the handle.
 void EndProcess(Process& process);
+struct Ended {
+    bool ended = false;
+    DWORD exitCode = 0xFFFFFFFF;
+};
+// Starts the program, waits up to kStartTimeoutMs for its end, and kills it
+// if it has not ended by then.
+Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder);
 
 // --- holder.cpp
 // A host that has a plug-in loaded, played by a holder program (the tests'

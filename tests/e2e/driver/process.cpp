@@ -38,4 +38,12 @@ void EndProcess(Process& process) {
     process.handle = nullptr;
 }
 
+Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
+    Ended run;
+    Process p = StartProgram(exe, arguments, folder);
+    run.ended = WaitForExit(p, kStartTimeoutMs, &run.exitCode);
+    EndProcess(p);
+    return run;
+}
+
 }  // namespace driver

@@ -221,18 +221,8 @@ std::string LastLine(const std::string& text) {
     return text.substr(start, end - start + 1);
 }
 
-struct Ended {
-    bool ended = false;
-    DWORD code = 0xFFFF;
-};
-
-Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
-    Ended run;
-    driver::Process p = driver::StartProgram(exe, arguments, folder);
-    run.ended = driver::WaitForExit(p, driver::kStartTimeoutMs, &run.code);
-    driver::EndProcess(p);
-    return run;
-}
+using driver::Ended;
+using driver::RunToEnd;
 
 class Lifecycle : public testing::TestWithParam<Row> {
   protected:
@@ -254,7 +244,7 @@ class Lifecycle : public testing::TestWithParam<Row> {
         std::string log = NextLog();
         Ended run = RunToEnd(driver::JoinPath(package, "Setup.exe"), "/S /LOG=\"" + log + "\"", package);
         EXPECT_TRUE(run.ended) << what << " did not end";
-        EXPECT_EQ(run.code, static_cast<DWORD>(kExitCompleted)) << what << "\n" << driver::ReadTextFile(log);
+        EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitCompleted)) << what << "\n" << driver::ReadTextFile(log);
     }
 
     void ExpectRelease1() {
@@ -342,10 +332,10 @@ class Lifecycle : public testing::TestWithParam<Row> {
         std::string report = driver::ReadTextFile(log);
         ExpectDropLine(report);
         if (row_.rollback) {
-            EXPECT_EQ(run.code, static_cast<DWORD>(kExitReplacedAtRestart)) << report;
+            EXPECT_EQ(run.exitCode, static_cast<DWORD>(kExitReplacedAtRestart)) << report;
             EXPECT_EQ(LastLine(report), kRestartLine) << report;
         } else {
-            ExpectHeldFileError(run.code, report);
+            ExpectHeldFileError(run.exitCode, report);
         }
     }
 
@@ -405,7 +395,7 @@ class Lifecycle : public testing::TestWithParam<Row> {
         } else {
             Ended run = RunToEnd(exe, arguments + " /S /LOG=\"" + log + "\"", "C:\\");
             EXPECT_TRUE(run.ended) << "the removal of " << p.name << " did not end";
-            code = run.code;
+            code = run.exitCode;
             log = driver::ReadTextFile(log);
             // Between a 3010 upgrade and the restart the held DLL's new
             // version waits to be renamed onto it: both go at the restart,

@@ -14,19 +14,8 @@ namespace {
 
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-struct Ended {
-    bool ended = false;
-    DWORD exitCode = 0xFFFFFFFF;
-};
-
-Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
-    Ended run;
-    driver::Process p = driver::StartProgram(exe, arguments, folder);
-    if (!p.handle) return run;
-    run.ended = driver::WaitForExit(p, driver::kStartTimeoutMs, &run.exitCode);
-    driver::EndProcess(p);
-    return run;
-}
+using driver::Ended;
+using driver::RunToEnd;
 
 // The README's form: the plug-in into ~v\~b, the uninstaller into ~c.
 std::string Script(const std::string& name, const std::string& options) {

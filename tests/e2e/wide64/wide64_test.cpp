@@ -57,19 +57,8 @@ bool GoneSoon(const std::string& folder) {
     return false;
 }
 
-struct Ended {
-    bool ended = false;
-    DWORD exitCode = 0xFFFFFFFF;
-};
-
-Ended RunToEnd(const std::string& exe, const std::string& arguments, const std::string& folder) {
-    Ended run;
-    driver::Process p = driver::StartProgram(exe, arguments, folder);
-    if (!p.handle) return run;
-    run.ended = driver::WaitForExit(p, driver::kStartTimeoutMs, &run.exitCode);
-    driver::EndProcess(p);
-    return run;
-}
+using driver::Ended;
+using driver::RunToEnd;
 
 // A VST3 plug-in (~t, made the VST3 folder, in a script with the mode; a
 // legacy script has no ~k and keeps it in ~a), its VST2 twin (~a), a helper

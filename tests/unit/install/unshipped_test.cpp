@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/unshipped_rules.h"
+#include "uninstall_data/data_digest.h"
 #include "platform/platform.h"
 #include "scratch_folder.h"
 #include "support/files.h"
